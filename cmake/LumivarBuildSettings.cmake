@@ -1,0 +1,39 @@
+# Configured values of the game. Real values are given at configure time
+# (-DLUMIVAR_QUOR_AUTHORIZATION_TOKEN=...); the defaults are placeholders of the right form.
+set(LUMIVAR_APPLICATION_ID "com.tavrin.lumivar" CACHE STRING "Application identifier")
+set(LUMIVAR_QUOR_AUTHORIZATION_TOKEN "PlaceholderToken00000000000000000000000000000000000000000000"
+  CACHE STRING "Backend token: 60 letters and digits")
+set(LUMIVAR_AD_SDK_KEY "placeholder-ad-sdk-key-000000000000000000000000000000000000000000000000000000000000000"
+  CACHE STRING "Ad mediation SDK key: 86 letters, digits and hyphens")
+set(LUMIVAR_INTERSTITIAL_AD_UNIT_ID "0000000000000001" CACHE STRING "Interstitial ad unit: 16 hex digits")
+set(LUMIVAR_REWARDED_AD_UNIT_ID "0000000000000002" CACHE STRING "Rewarded ad unit: 16 hex digits")
+set(LUMIVAR_BANNER_AD_UNIT_ID "0000000000000003" CACHE STRING "Banner ad unit: 16 hex digits")
+set(LUMIVAR_ATTRIBUTION_APP_TOKEN "placeholder0" CACHE STRING "Attribution app token: 12 lower-case letters and digits")
+set(LUMIVAR_FEEDBACK_URL
+  "mailto:support@lumivar.example?subject=%5B${LUMIVAR_APPLICATION_ID}%5D%3A%20Support&body=Hello%2C%20"
+  CACHE STRING "Feedback mail link")
+set(LUMIVAR_PRIVACY_POLICY_URL "https://lumivar.example/privacy" CACHE STRING "Privacy policy page")
+
+function(lumivar_check_setting name regex what)
+  if(NOT "${${name}}" MATCHES "${regex}")
+    message(FATAL_ERROR "${name} must be ${what}")
+  endif()
+endfunction()
+lumivar_check_setting(LUMIVAR_QUOR_AUTHORIZATION_TOKEN "^[A-Za-z0-9]+$" "60 letters and digits")
+string(LENGTH "${LUMIVAR_QUOR_AUTHORIZATION_TOKEN}" _len)
+if(NOT _len EQUAL 60)
+  message(FATAL_ERROR "LUMIVAR_QUOR_AUTHORIZATION_TOKEN must be 60 characters long")
+endif()
+lumivar_check_setting(LUMIVAR_AD_SDK_KEY "^[A-Za-z0-9-]+$" "86 letters, digits and hyphens")
+string(LENGTH "${LUMIVAR_AD_SDK_KEY}" _len)
+if(NOT _len EQUAL 86)
+  message(FATAL_ERROR "LUMIVAR_AD_SDK_KEY must be 86 characters long")
+endif()
+foreach(unit INTERSTITIAL REWARDED BANNER)
+  lumivar_check_setting(LUMIVAR_${unit}_AD_UNIT_ID "^[0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]$" "16 hexadecimal digits")
+endforeach()
+lumivar_check_setting(LUMIVAR_ATTRIBUTION_APP_TOKEN "^[a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9][a-z0-9]$" "12 lower-case letters and digits")
+lumivar_check_setting(LUMIVAR_FEEDBACK_URL "^mailto:" "a mailto: link")
+lumivar_check_setting(LUMIVAR_PRIVACY_POLICY_URL "^https://" "an https address")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${PROJECT_BINARY_DIR}/generated/lumivar/build_settings.h @ONLY)

@@ -1,0 +1,11 @@
+# Warnings and sanitizers shared by every target of the project.
+add_library(lumivar_options INTERFACE)
+target_compile_options(lumivar_options INTERFACE -Wall -Wextra)
+target_compile_features(lumivar_options INTERFACE cxx_std_20)
+if(LUMIVAR_SANITIZE)
+  target_compile_options(lumivar_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(lumivar_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(lumivar_options INTERFACE
+  LUMIVAR_DEVELOPMENT=$<BOOL:${LUMIVAR_DEVELOPMENT}>
+  LUMIVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

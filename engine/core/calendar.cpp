@@ -1,0 +1,67 @@
+#include "engine/core/calendar.h"
+
+namespace Engine::Calendar {
+namespace {
+using namespace std::chrono;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+}  // namespace
+
+// Howard Hinnant's days_from_civil / civil_from_days.
+std::int64_t DaysFromCivil(CivilDate date) {
+  std::int64_t y = date.year - (date.month <= 2 ? 1 : 0);
+  const std::int64_t era = FloorDiv(y, 400);
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t m = date.month;
+  const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + date.day - 1;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+CivilDate CivilFromDays(std::int64_t z) {
+  z += 719468;
+  const std::int64_t era = FloorDiv(z, 146097);
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t y = yoe + era * 400;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const auto d = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
+  const auto m = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
+  return CivilDate{static_cast<int>(y + (m <= 2 ? 1 : 0)), m, d};
+}
+
+CivilDateTime Split(system_clock::time_point wallClock) {
+  const auto ns = duration_cast<nanoseconds>(wallClock.time_since_epoch()).count();
+  constexpr std::int64_t nsPerDay = 86'400'000'000'000;
+  const std::int64_t days = FloorDiv(ns, nsPerDay);
+  std::int64_t rest = ns - days * nsPerDay;
+  CivilDateTime out;
+  out.date = CivilFromDays(days);
+  out.hour = static_cast<int>(rest / 3'600'000'000'000);
+  rest %= 3'600'000'000'000;
+  out.minute = static_cast<int>(rest / 60'000'000'000);
+  rest %= 60'000'000'000;
+  out.second = static_cast<int>(rest / 1'000'000'000);
+  out.nanosecond = rest % 1'000'000'000;
+  return out;
+}
+
+system_clock::time_point Join(const CivilDateTime& v) {
+  const std::int64_t days = DaysFromCivil(v.date);
+  nanoseconds ns{days * 86'400'000'000'000 + v.hour * 3'600'000'000'000LL + v.minute * 60'000'000'000LL +
+                 v.second * 1'000'000'000LL + v.nanosecond};
+  return system_clock::time_point{duration_cast<system_clock::duration>(ns)};
+}
+
+std::int64_t DayDifference(system_clock::time_point a, system_clock::time_point b) {
+  return DaysFromCivil(Split(b).date) - DaysFromCivil(Split(a).date);
+}
+
+system_clock::time_point NextMidnight(system_clock::time_point wallClock) {
+  CivilDateTime next;
+  next.date = CivilFromDays(DaysFromCivil(Split(wallClock).date) + 1);
+  return Join(next);
+}
+
+}  // namespace Engine::Calendar

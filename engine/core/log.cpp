@@ -1,0 +1,31 @@
+#include "engine/core/log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <mutex>
+
+namespace Engine::Log {
+namespace {
+std::shared_ptr<spdlog::logger> MakeLogger() {
+  auto logger = std::make_shared<spdlog::logger>("engine", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+  logger->set_pattern("%H:%M:%S.%e %^%l%$ %v");
+  logger->set_level(spdlog::level::info);
+  return logger;
+}
+std::shared_ptr<spdlog::logger>& Instance() {
+  static std::shared_ptr<spdlog::logger> logger = MakeLogger();
+  return logger;
+}
+}  // namespace
+
+spdlog::logger& Get() { return *Instance(); }
+
+void SetSink(std::shared_ptr<spdlog::sinks::sink> sink) {
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  auto& sinks = Instance()->sinks();
+  sinks.clear();
+  sinks.push_back(sink ? sink : std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+}
+
+}  // namespace Engine::Log

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the release preset and runs every benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)"
+for b in build/release/bench/*/*_bench; do
+  echo "== $b"
+  "$b" "$@"
+done
