@@ -37,3 +37,15 @@ lumivar_check_setting(LUMIVAR_FEEDBACK_URL "^mailto:" "a mailto: link")
 lumivar_check_setting(LUMIVAR_PRIVACY_POLICY_URL "^https://" "an https address")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${PROJECT_BINARY_DIR}/generated/lumivar/build_settings.h @ONLY)
+
+# Backend server addresses, one per environment; placeholders until real hosts are given.
+set(LUMIVAR_QUOR_SERVER_PRODUCTION "https://api.quor.example/" CACHE STRING "Backend production server")
+set(LUMIVAR_QUOR_SERVER_QA1 "https://qa1.quor.example/" CACHE STRING "Backend first test server")
+set(LUMIVAR_QUOR_SERVER_QA2 "https://qa2.quor.example/" CACHE STRING "Backend second test server")
+set(LUMIVAR_QUOR_SERVER_STAGING1 "https://staging1.quor.example/" CACHE STRING "Backend staging server")
+set(LUMIVAR_QUOR_SERVER_DEV1 "https://dev1.quor.example/" CACHE STRING "Backend first development server")
+set(LUMIVAR_QUOR_SERVER_DEV2 "https://dev2.quor.example/" CACHE STRING "Backend second development server")
+foreach(server PRODUCTION QA1 QA2 STAGING1 DEV1 DEV2)
+  lumivar_check_setting(LUMIVAR_QUOR_SERVER_${server} "^https://[^/]+/$" "an https base address ending in /")
+endforeach()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${PROJECT_BINARY_DIR}/generated/lumivar/build_settings.h @ONLY)

@@ -1,0 +1,67 @@
+#include "backend/core/torvel_main_thread_dispatcher.h"
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+
+namespace Tavrin::Core {
+
+std::atomic<TorvelMainThreadDispatcher*> TorvelMainThreadDispatcher::_instance{nullptr};
+
+TorvelMainThreadDispatcher::TorvelMainThreadDispatcher() {
+  TorvelMainThreadDispatcher* none = nullptr;
+  _instance.compare_exchange_strong(none, this);
+}
+
+TorvelMainThreadDispatcher::~TorvelMainThreadDispatcher() { Unregister(); }
+
+void TorvelMainThreadDispatcher::OnDestroyed() { Unregister(); }
+
+void TorvelMainThreadDispatcher::Unregister() {
+  TorvelMainThreadDispatcher* self = this;
+  _instance.compare_exchange_strong(self, nullptr);
+}
+
+TorvelMainThreadDispatcher& TorvelMainThreadDispatcher::Instance() {
+  auto* instance = _instance.load();
+  if (!instance) {
+    throw std::runtime_error(
+        "No TorvelMainThreadDispatcher object was found in the scene. Create the backend core before handing work "
+        "to the main thread.");
+  }
+  return *instance;
+}
+
+bool TorvelMainThreadDispatcher::Exists() { return _instance.load() != nullptr; }
+
+void TorvelMainThreadDispatcher::Enqueue(Action action) {
+  if (!action) return;
+  std::lock_guard lock(_queueLock);
+  _executionQueue.push_back(std::move(action));
+}
+
+std::size_t TorvelMainThreadDispatcher::PendingCount() const {
+  std::lock_guard lock(_queueLock);
+  return _executionQueue.size();
+}
+
+void TorvelMainThreadDispatcher::OnUpdate() {
+  for (;;) {
+    Action item;
+    {
+      std::lock_guard lock(_queueLock);
+      if (_executionQueue.empty()) return;
+      item = std::move(_executionQueue.front());
+      _executionQueue.pop_front();
+    }
+    try {
+      item();
+    } catch (const std::exception& e) {
+      Engine::Log::Error("[QUORCore] Main thread work item failed: {}", e.what());
+    } catch (...) {
+      Engine::Log::Error("[QUORCore] Main thread work item failed with an unknown error");
+    }
+  }
+}
+
+}  // namespace Tavrin::Core

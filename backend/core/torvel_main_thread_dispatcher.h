@@ -1,0 +1,76 @@
+// TorvelMainThreadDispatcher: the one way for worker threads (sends, timers, outside SDKs) to hand
+// work to the main thread.
+//
+// Contract:
+// - Enqueue may be called from any thread; the work runs on the main thread in the next frame's
+//   OnUpdate, in the order enqueued. Work enqueued while the frame's work runs (by a work item,
+//   or by another thread meanwhile) runs in the same frame.
+// - An error escaping a work item is logged and ends that item only; the rest still run.
+// - EnqueueAsync completes (on the awaiting task's executor) once the action ran, or fails with
+//   the action's error. Any Asio completion token works; the default is the SDK's Task.
+// - Instance() is the dispatcher in use (the first one created) and fails when none exists.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "backend/core/async.h"
+#include "engine/scene/component.h"
+
+namespace Tavrin::Core {
+
+class TorvelMainThreadDispatcher : public Engine::Component {
+ public:
+  using Action = std::function<void()>;
+
+  TorvelMainThreadDispatcher();
+  ~TorvelMainThreadDispatcher() override;
+  TorvelMainThreadDispatcher(const TorvelMainThreadDispatcher&) = delete;
+  TorvelMainThreadDispatcher& operator=(const TorvelMainThreadDispatcher&) = delete;
+
+  static TorvelMainThreadDispatcher& Instance();
+  static bool Exists();
+
+  void Enqueue(Action action);
+
+  template <class CompletionToken = const asio::use_awaitable_t<>&>
+  auto EnqueueAsync(Action action, CompletionToken&& token = asio::use_awaitable) {
+    return asio::async_initiate<CompletionToken, void(std::exception_ptr)>(
+        [this](auto handler, Action work) {
+          auto shared = std::make_shared<decltype(handler)>(std::move(handler));
+          Enqueue([shared, work = std::move(work)] {
+            std::exception_ptr error;
+            try {
+              work();
+            } catch (...) {
+              error = std::current_exception();
+            }
+            auto executor = asio::get_associated_executor(*shared, Async::Executor());
+            asio::post(executor, [shared, error]() mutable { (*shared)(error); });
+          });
+        },
+        token, std::move(action));
+  }
+
+  // Runs the pending work (the frame loop calls this once per frame on the main thread).
+  void OnUpdate() override;
+  void OnDestroyed() override;
+
+  std::size_t PendingCount() const;
+
+ private:
+  void Unregister();
+
+  // Guards the queue only: items run outside it, so a work item that waits on a worker thread
+  // which enqueues cannot deadlock the frame.
+  mutable std::mutex _queueLock;
+  std::deque<Action> _executionQueue;
+  static std::atomic<TorvelMainThreadDispatcher*> _instance;
+};
+
+}  // namespace Tavrin::Core
