@@ -93,7 +93,7 @@ LevelDescription LoadWithGeneration(int flasksCount, int maxSegmentsCount, int a
         if (availableColorsCount > 1 && color == open.colorId) {
           color = RedrawColor(pool, open.colorId, availableColorsCount, random);
         }
-        if (color == open.colorId) {
+        if (availableColorsCount > 1 && color == open.colorId) {
           ++open.size;
         } else {
           description.segments.push_back(open);
