@@ -14,7 +14,7 @@ function(lumivar_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE lumivar_options ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "LUMIVAR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+    PROPERTIES ENVIRONMENT "LUMIVAR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;LUMIVAR_LOG_LEVEL=warn")
 endfunction()
 
 # lumivar_bench(name SOURCES ... DEPS ...): one Google Benchmark executable (built, never run by CTest).

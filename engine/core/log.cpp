@@ -2,6 +2,7 @@
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace Engine::Log {
@@ -10,6 +11,8 @@ std::shared_ptr<spdlog::logger> MakeLogger() {
   auto logger = std::make_shared<spdlog::logger>("engine", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
   logger->set_pattern("%H:%M:%S.%e %^%l%$ %v");
   logger->set_level(spdlog::level::info);
+  // Tests and quiet runs lower the noise: LUMIVAR_LOG_LEVEL=warn.
+  if (const char* level = std::getenv("LUMIVAR_LOG_LEVEL")) logger->set_level(spdlog::level::from_str(level));
   return logger;
 }
 std::shared_ptr<spdlog::logger>& Instance() {

@@ -17,8 +17,12 @@ class LogCapture {
   LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(4096)) {
     sink_->set_pattern("%l %v");
     Engine::Log::SetSink(sink_);
+    Engine::Log::Get().set_level(spdlog::level::trace);
   }
-  ~LogCapture() { Engine::Log::SetSink(nullptr); }
+  ~LogCapture() {
+    Engine::Log::Get().set_level(previous_);
+    Engine::Log::SetSink(nullptr);
+  }
 
   std::vector<std::string> Lines() const { return sink_->last_formatted(); }
   bool Contains(const std::string& text) const {
@@ -27,6 +31,7 @@ class LogCapture {
   }
 
  private:
+  spdlog::level::level_enum previous_ = Engine::Log::Get().level();
   std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
 };
 

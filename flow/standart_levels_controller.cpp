@@ -1,0 +1,207 @@
+#include "flow/standart_levels_controller.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "flow/config.h"
+#include "flow/constants.h"
+#include "flow/list_utils.h"
+
+namespace Lumivar {
+
+StandartLevelsController::StandartLevelsController(Engine::IPreferences& preferences,
+                                                   std::vector<LevelPreset> tutorialLevels)
+    : tutorialLevels(std::move(tutorialLevels)), store_(preferences) {}
+
+void StandartLevelsController::Initialize(std::shared_ptr<ILevelProvider> provider) {
+  levelProvider = std::move(provider);
+  DevLog::Logf(DebugLogType::LevelsController, "Loaded {} levels", LevelsCount());
+}
+
+// ---- stored positions
+
+int StandartLevelsController::TutorialLevelIndex() const {
+  return static_cast<int>(std::clamp<std::int64_t>(store_.ReadRaw(Constants::TUTORIAL_LEVEL_ID_KEY, 0), -1,
+                                                   std::numeric_limits<int>::max()));
+}
+void StandartLevelsController::SetTutorialLevelIndex(int value) {
+  store_.WriteInt(Constants::TUTORIAL_LEVEL_ID_KEY, value);
+}
+
+bool StandartLevelsController::IsTutorialCompleted() const {
+  const int index = TutorialLevelIndex();
+  // A stored index outside the presets (also a negative one) means the tutorial is over.
+  return index < 0 || index >= TutorialLevelsCount() || TutorialLevelsCount() < GlobalLevelId();
+}
+
+int StandartLevelsController::GlobalLevelId() const {
+  return std::max(1, store_.ReadPosition(Constants::GLOBAL_LEVEL_ID_KEY, 1));
+}
+void StandartLevelsController::SetGlobalLevelId(int value) { store_.WriteInt(Constants::GLOBAL_LEVEL_ID_KEY, value); }
+
+int StandartLevelsController::CurrentLevelId() const { return store_.ReadPosition(Constants::CURRENT_LEVEL_ID_KEY, 0); }
+void StandartLevelsController::SetCurrentLevelId(int value) { store_.WriteInt(Constants::CURRENT_LEVEL_ID_KEY, value); }
+
+int StandartLevelsController::NextLevelId() const { return store_.ReadPosition(Constants::NEXT_LEVEL_ID_KEY, 0); }
+void StandartLevelsController::SetNextLevelId(int value) { store_.WriteInt(Constants::NEXT_LEVEL_ID_KEY, value); }
+
+std::string StandartLevelsController::NotCompletedLevel() const { return store_.ReadString(Constants::SAVED_LEVEL_KEY); }
+void StandartLevelsController::SetNotCompletedLevel(std::string_view value) {
+  store_.WriteString(Constants::SAVED_LEVEL_KEY, value);
+}
+
+int StandartLevelsController::CurrentRandomLevelIndex() const {
+  return store_.ReadPosition(Constants::CURRENT_RANDOM_LEVEL_INDEX_KEY, 0);
+}
+void StandartLevelsController::SetCurrentRandomLevelIndex(int value) {
+  store_.WriteInt(Constants::CURRENT_RANDOM_LEVEL_INDEX_KEY, value);
+}
+
+const std::optional<std::vector<int>>& StandartLevelsController::RandomLevelIndexes() const {
+  if (!randomLevelIndexes_) randomLevelIndexes_ = store_.ReadIndexList(Constants::RANDOM_LEVEL_INDEXES_KEY, LevelsCount());
+  return *randomLevelIndexes_;
+}
+
+void StandartLevelsController::SetRandomLevelIndexes(std::optional<std::vector<int>> value) {
+  store_.WriteIndexList(Constants::RANDOM_LEVEL_INDEXES_KEY, value);
+  randomLevelIndexes_ = std::move(value);
+}
+
+// ---- loading
+
+void StandartLevelsController::LoadLevel(std::shared_ptr<Level> level, int seed) {
+  SetIsCurrentLevelCompleted(false);
+  FlaskLevelsControllerBase<Level>::LoadLevel(std::move(level), seed);
+}
+
+void StandartLevelsController::LoadFromPreset(const LevelPreset& preset) {
+  LoadLevel(std::make_shared<Level>(preset.flaskData), preset.seed);
+}
+
+void StandartLevelsController::LoadCurrentLevel() {
+  if (!IsTutorialCompleted()) {
+    LoadFromPreset(tutorialLevels[static_cast<std::size_t>(TutorialLevelIndex())]);
+    return;
+  }
+  const int current = CurrentLevelId();
+  if (current < LevelsCount()) {
+    auto initial = levelProvider->GetLevelByIndex(current);
+    auto saved = store_.TakeSavedLevel(Constants::SAVED_LEVEL_KEY, initial);
+    LoadLevel(std::make_shared<Level>(std::move(initial), std::move(saved)), -1);
+  } else if (LevelsCount() > Config::RANDOM_RANGE_BEFORE_LEVELS) {
+    LoadRandomLevel();
+  } else {
+    LoadUniformRandomLevel();
+  }
+}
+
+void StandartLevelsController::LoadNextLevel() {
+  if (!IsTutorialCompleted()) {
+    LoadFromPreset(tutorialLevels[static_cast<std::size_t>(TutorialLevelIndex())]);
+  } else if (CurrentLevelId() < LevelsCount()) {
+    LoadLevel(std::make_shared<Level>(levelProvider->GetLevelByIndex(CurrentLevelId())), -1);
+  } else if (LevelsCount() > Config::RANDOM_RANGE_BEFORE_LEVELS) {
+    LoadRandomLevel();
+  } else {
+    LoadUniformRandomLevel();
+  }
+}
+
+void StandartLevelsController::LoadUniformRandomLevel() {
+  if (LevelsCount() <= 0) throw std::logic_error("StandartLevelsController: no levels to load");
+  const int index = Engine::Random::Range(0, LevelsCount());
+  LoadLevel(std::make_shared<Level>(levelProvider->GetLevelByIndex(index)), -1);
+}
+
+void StandartLevelsController::LoadRandomLevel() {
+  auto usable = [this] {
+    const auto& indexes = RandomLevelIndexes();
+    return indexes && !indexes->empty() && CurrentRandomLevelIndex() < static_cast<int>(indexes->size());
+  };
+  if (CurrentRandomLevelIndex() >= Config::RANDOM_RANGE_BEFORE_LEVELS || !usable()) {
+    SetupRandomLevels();
+    SetCurrentRandomLevelIndex(0);
+  }
+  if (!usable()) {
+    // Only a damaged store gets here (authored levels not exhausted by NextLevelId).
+    Engine::Log::Warning("Levels: no random level order could be built; picking a random level");
+    LoadUniformRandomLevel();
+    return;
+  }
+  const int index = (*RandomLevelIndexes())[static_cast<std::size_t>(CurrentRandomLevelIndex())];
+  LoadLevel(std::make_shared<Level>(levelProvider->GetLevelByIndex(index)), -1);
+}
+
+void StandartLevelsController::SetupRandomLevels() {
+  const int count = LevelsCount();
+  if (NextLevelId() < count) return;
+  if (const auto& existing = RandomLevelIndexes(); existing && !existing->empty()) {
+    SetRandomLevelIndexes(ListUtils::SortingPairs(*existing));
+    return;
+  }
+  const int window = Config::RANDOM_RANGE_BEFORE_LEVELS;
+  const int newest = Config::RANDOM_TAKE_LEVELS_COUNT;
+  std::vector<int> older(static_cast<std::size_t>(window - newest));
+  std::iota(older.begin(), older.end(), count - window);
+  std::vector<int> latest(static_cast<std::size_t>(newest));
+  std::iota(latest.begin(), latest.end(), count - newest);
+  auto order = ListUtils::SortingPairs(older);
+  auto tail = ListUtils::SortingPairs(latest);
+  order.insert(order.end(), tail.begin(), tail.end());
+  SetRandomLevelIndexes(std::move(order));
+}
+
+// ---- progression
+
+void StandartLevelsController::CompleteCurrentLevel() {
+  onLevelCompleted.Raise(GlobalLevelId(), CurrentLevel());
+  DevLog::Log(DebugLogType::LevelsController, "CompleteCurrentLevel");
+  SetGlobalLevelId(GlobalLevelId() + 1);
+  SetIsCurrentLevelCompleted(true);
+  if (IsTutorialCompleted()) {
+    SetNotCompletedLevel("");
+  } else if (TutorialLevelIndex() < TutorialLevelsCount()) {
+    SetTutorialLevelIndex(TutorialLevelIndex() + 1);
+    return;
+  }
+  const int count = LevelsCount();
+  const int next = NextLevelId();
+  if (next < count) {
+    SetCurrentLevelId(next);
+    SetNextLevelId(next + 1);
+  } else if (next == count && next != CurrentLevelId()) {
+    SetCurrentLevelId(count);
+    onAllLevelsEnded.Raise();
+  } else {
+    SetCurrentRandomLevelIndex(CurrentRandomLevelIndex() + 1);
+  }
+}
+
+void StandartLevelsController::LoadWithGlobalId(int id) {
+  if (id <= 0) return;
+  const int presets = TutorialLevelsCount();
+  if (id < presets) {
+    SetGlobalLevelId(id);
+    SetTutorialLevelIndex(id - 1);
+    return;
+  }
+  SetNotCompletedLevel("");
+  SetGlobalLevelId(id);
+  SetCurrentLevelId(std::max(0, id - presets - 1));
+  SetNextLevelId(CurrentLevelId() + 1);
+  SetRandomLevelIndexes(std::nullopt);
+  SetCurrentRandomLevelIndex(0);
+  LoadCurrentLevel();
+}
+
+void StandartLevelsController::SkipTutorial() {
+  SetGlobalLevelId(TutorialLevelsCount() + 1);
+  SetCurrentLevelId(0);
+  SetNextLevelId(1);
+  LoadCurrentLevel();
+}
+
+}  // namespace Lumivar
