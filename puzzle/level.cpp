@@ -67,6 +67,12 @@ Level::SaveData Level::GetSaveData() const {
 
 bool Level::TryMoveWater(const FlaskPtr& from, const FlaskPtr& to) {
   if (!from || !to) throw std::invalid_argument("A move needs two flasks");
+  // A flask kept from before a Reload shares its id with a new one; pouring it would record a
+  // snapshot that undo then writes into the wrong flask.
+  const auto owned = [this](const FlaskPtr& flask) {
+    return std::find(flasks.begin(), flasks.end(), flask) != flasks.end();
+  };
+  if (!owned(from) || !owned(to)) throw std::invalid_argument("A move takes flasks of this level only");
   auto snapshot = GetState({from, to});
   if (!to->TryMergeLastSegments(*from)) {
     for (auto& flask : snapshot) flask->Dispose();

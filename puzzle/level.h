@@ -68,7 +68,8 @@ class Level : public BaseClassWithFinalizer {
   // A copy: the result shares no segment with the flasks in play.
   SaveData GetSaveData() const;
 
-  // Throws std::invalid_argument for a null flask.
+  // Throws std::invalid_argument for a null flask or one that is not in Flasks() (for instance
+  // one kept from before a Reload).
   bool TryMoveWater(const FlaskPtr& from, const FlaskPtr& to);
   bool TryUndoStep();
   void ResetUndoSteps();

@@ -86,7 +86,7 @@ TEST(LevelJsonTest, DefaultsForMissingMembers) {
 struct MalformedCase {
   const char* name;
   const char* text;
-  const char* mentions;  // part of the message that points at the problem
+  const char* mentions;  // words of the message that point at the problem
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }

@@ -136,10 +136,19 @@ TEST_F(LevelTest, MoveFiresWithTheFlasksAndKeepsTheUndoCount) {
   EXPECT_EQ(level.UndoCount(), 3);
 }
 
-TEST_F(LevelTest, NullFlaskIsRefusedLoudly) {
+TEST_F(LevelTest, MovesTakeOnlyTheLevelsOwnFlasks) {
   Level level(FiveMoveLevel());
   EXPECT_THROW(level.TryMoveWater(nullptr, level.Flasks()[1]), std::invalid_argument);
   EXPECT_THROW(level.TryMoveWater(level.Flasks()[0], nullptr), std::invalid_argument);
+
+  // A flask kept from before a restart has the id of a new flask but is not part of the level.
+  const FlaskPtr stale = level.Flasks()[0];
+  level.Reload();
+  EventLog log(level);
+  EXPECT_THROW(level.TryMoveWater(stale, level.Flasks()[1]), std::invalid_argument);
+  EXPECT_FALSE(level.TryUndoStep());
+  EXPECT_TRUE(log.Take().empty());
+  EXPECT_EQ(Dump(level.Flasks()), "1x1 2x1 3x1 4x1 | - | - | - | -");
 }
 
 TEST_F(LevelTest, UndoCountAssignmentAlwaysAnnounces) {

@@ -43,7 +43,9 @@ using Runs = std::vector<std::pair<int, int>>;
 inline Lumivar::FlaskData Data(const Runs& runs, int capacity = 4) {
   Lumivar::FlaskData data;
   data.maxSegmentsCount = capacity;
-  for (const auto& [colour, size] : runs) data.segments.push_back(std::make_shared<Lumivar::FlaskSegment>(colour, size));
+  for (const auto& [colour, size] : runs) {
+    data.segments.push_back(std::make_shared<Lumivar::FlaskSegment>(colour, size));
+  }
   return data;
 }
 
