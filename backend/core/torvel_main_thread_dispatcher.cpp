@@ -40,6 +40,12 @@ void TorvelMainThreadDispatcher::Enqueue(Action action) {
   _executionQueue.push_back(std::move(action));
 }
 
+void TorvelMainThreadDispatcher::Enqueue(Engine::Routine routine) {
+  // Work items are copyable functions; the routine itself is move-only.
+  auto shared = std::make_shared<Engine::Routine>(std::move(routine));
+  Enqueue([this, shared] { StartRoutine(std::move(*shared)); });
+}
+
 std::size_t TorvelMainThreadDispatcher::PendingCount() const {
   std::lock_guard lock(_queueLock);
   return _executionQueue.size();

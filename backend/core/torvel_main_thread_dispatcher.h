@@ -21,6 +21,7 @@
 
 #include "backend/core/async.h"
 #include "engine/scene/component.h"
+#include "engine/scene/routine.h"
 
 namespace Tavrin::Core {
 
@@ -37,6 +38,9 @@ class TorvelMainThreadDispatcher : public Engine::Component {
   static bool Exists();
 
   void Enqueue(Action action);
+  // Starts the routine on this component at the next frame (it then runs as the engine's
+  // routines do, stopping with the dispatcher).
+  void Enqueue(Engine::Routine routine);
 
   template <class CompletionToken = const asio::use_awaitable_t<>&>
   auto EnqueueAsync(Action action, CompletionToken&& token = asio::use_awaitable) {
