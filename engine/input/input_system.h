@@ -1,0 +1,64 @@
+// InputSystem: turns the platform's pointer and key events into taps on the canvas and key
+// events for desktop shortcuts. One per scene (Scene::System<InputSystem>()).
+//
+// Pointer rules:
+// - A press hit-tests the canvas from the topmost graphic down (reverse drawing order). Only
+//   graphics with raycastTarget on, inside every enclosing mask, and not under a canvas group
+//   that is non-interactable or does not block hit-tests take part. The first graphic hit
+//   takes the press — it blocks what lies beneath — and the press goes to the nearest pointer
+//   handler at or above its node.
+// - The release goes to the handler that took the press; a click follows when the release
+//   hits the same handler. Moving while pressed sends drags to it.
+// - A handler destroyed while pressed is forgotten.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/event.h"
+#include "engine/app/platform.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/pointer_handler.h"
+
+namespace Engine {
+
+class Graphic;
+
+struct KeyEvent {
+  std::int32_t key = 0;  // SDL keycode
+  std::uint16_t mods = 0;
+  bool down = true;
+};
+
+class InputSystem : public ISceneSystem {
+ public:
+  explicit InputSystem(Scene& scene) : scene_(scene) {}
+
+  // Pointer coordinates of the event are window pixels of a window this size.
+  void HandleEvent(const PlatformEvent& event, int windowWidth, int windowHeight);
+  // Same, with canvas coordinates already.
+  void PointerDown(Vec2 canvasPoint);
+  void PointerMove(Vec2 canvasPoint);
+  void PointerUp(Vec2 canvasPoint);
+
+  // Every hit-testable graphic under the point, topmost first.
+  std::vector<Graphic*> RaycastAll(Vec2 canvasPoint) const;
+  // The handler a press at the point would go to (nullptr when none).
+  IPointerHandler* HandlerAt(Vec2 canvasPoint) const;
+  bool IsPressed() const { return pressed_; }
+
+  Common::Event<const KeyEvent&> OnKey;
+
+  void Update(Scene&) override {}
+  void OnNodeDestroyed(Node& node) override;
+
+ private:
+  Scene& scene_;
+  bool pressed_ = false;
+  IPointerHandler* pressHandler_ = nullptr;
+  Node* pressNode_ = nullptr;
+  PointerEventData data_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,46 @@
+#include "engine/render/canvas_element.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+
+namespace Engine {
+
+Quad DrawContext::ScreenQuad(const Node& node) const { return ScreenQuad(node, node.Rect().LocalRect()); }
+
+Quad DrawContext::ScreenQuad(const Node& node, const Rect& local) const {
+  const Affine2 toWorld = node.Rect().LocalToWorld();
+  const std::array<Vec2, 4> corners = {
+      toWorld.Apply({local.x, local.y}),
+      toWorld.Apply({local.x, local.y + local.height}),
+      toWorld.Apply({local.x + local.width, local.y + local.height}),
+      toWorld.Apply({local.x + local.width, local.y}),
+  };
+  return scaler.ToScreen(corners);
+}
+
+namespace {
+
+void DrawNode(Node& node, DrawContext& context) {
+  if (!node.ActiveSelf() || node.IsDestroying()) return;
+  std::vector<CanvasElement*> elements;
+  for (const auto& component : node.Components()) {
+    auto* element = dynamic_cast<CanvasElement*>(component.get());
+    if (element && element->IsEnabled()) elements.push_back(element);
+  }
+  const float alpha = context.alpha;
+  for (auto* element : elements) element->DrawBegin(context);
+  for (const auto& child : node.Children()) DrawNode(*child, context);
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) (*it)->DrawEnd(context);
+  context.alpha = alpha;
+}
+
+}  // namespace
+
+void DrawCanvas(Scene& scene, Renderer& renderer, Color background) {
+  renderer.BeginFrame(background);
+  DrawContext context{renderer, CanvasScaler::Fit(renderer.OutputWidth(), renderer.OutputHeight())};
+  DrawNode(scene.Root(), context);
+  renderer.EndFrame();
+}
+
+}  // namespace Engine

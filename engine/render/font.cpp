@@ -1,0 +1,72 @@
+#include "engine/render/font.h"
+
+#include <SDL_ttf.h>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+bool EnsureTextEngine() {
+  static const bool ready = [] {
+    if (TTF_WasInit() || TTF_Init() == 0) return true;
+    Log::Error("Text engine could not start: {}", TTF_GetError());
+    return false;
+  }();
+  return ready;
+}
+
+Font::Font(std::filesystem::path file) : file_(std::move(file)) {}
+
+Font::~Font() {
+  // Faces are closed only while the text engine runs; at process exit it may be gone.
+  if (TTF_WasInit()) {
+    for (auto& [size, face] : sizes_) TTF_CloseFont(face);
+  }
+}
+
+TTF_Font* Font::AtSize(int pixelSize) {
+  pixelSize = std::max(pixelSize, 1);
+  if (auto it = sizes_.find(pixelSize); it != sizes_.end()) return it->second;
+  if (failed_ || !EnsureTextEngine()) return nullptr;
+  TTF_Font* face = TTF_OpenFont(file_.string().c_str(), pixelSize);
+  if (!face) {
+    failed_ = true;
+    Log::Error("Font {} could not be opened: {}", file_.string(), TTF_GetError());
+    return nullptr;
+  }
+  TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+  sizes_[pixelSize] = face;
+  return face;
+}
+
+std::shared_ptr<Font> Font::FromCandidates(const std::vector<std::filesystem::path>& candidates) {
+  std::error_code ec;
+  for (const auto& file : candidates) {
+    if (std::filesystem::is_regular_file(file, ec)) return std::make_shared<Font>(file);
+  }
+  return nullptr;
+}
+
+std::vector<std::filesystem::path> Font::DefaultCandidates(bool bold) {
+  const std::string name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  return {
+      std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name,
+      std::filesystem::path("/usr/share/fonts/dejavu") / name,
+      std::filesystem::path("/usr/share/fonts/TTF") / name,
+      std::filesystem::path("/usr/local/share/fonts") / name,
+      std::filesystem::path("/Library/Fonts") / name,
+      std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets" / "fonts" / name,
+  };
+}
+
+std::shared_ptr<Font> Font::Default(bool bold) {
+  static std::shared_ptr<Font> regular, heavy;
+  auto& slot = bold ? heavy : regular;
+  if (!slot) {
+    slot = FromCandidates(DefaultCandidates(bold));
+    if (!slot) Log::Error("No default font found (DejaVu Sans); texts will not be drawn");
+  }
+  return slot;
+}
+
+}  // namespace Engine

@@ -1,0 +1,246 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+namespace {
+
+SDL_Color ToSdl(Color c) { return {Color::Byte(c.r), Color::Byte(c.g), Color::Byte(c.b), Color::Byte(c.a)}; }
+
+// Moves every edge of a convex polygon outwards by `distance` pixels.
+void GrowConvex(std::vector<Vertex>& polygon, float distance) {
+  const std::size_t n = polygon.size();
+  float area = 0;
+  for (std::size_t i = 0; i < n; ++i) area += Cross(polygon[i].position, polygon[(i + 1) % n].position);
+  const float outward = area > 0 ? 1.0f : -1.0f;
+  auto normal = [&](Point a, Point b) {
+    Point e = b - a;
+    float length = Length(e);
+    if (length < 1e-4f) return Point{};
+    return Point{e.y / length * outward, -e.x / length * outward};
+  };
+  std::vector<Point> grown(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Point previous = polygon[(i + n - 1) % n].position, current = polygon[i].position, next = polygon[(i + 1) % n].position;
+    Point n1 = normal(previous, current), n2 = normal(current, next);
+    Point sum = n1 + n2;
+    float denominator = 1 + n1.x * n2.x + n1.y * n2.y;
+    grown[i] = denominator > 0.1f ? current + sum * (distance / denominator) : current;
+  }
+  for (std::size_t i = 0; i < n; ++i) polygon[i].position = grown[i];
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
+}
+
+int Renderer::OutputWidth() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int Renderer::OutputHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void Renderer::BeginFrame(Color clear) {
+  drawCalls_ = 0;
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color c = ToSdl(clear);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+void Renderer::EndFrame() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.sprite.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* Renderer::TextureFor(const SpritePtr& sprite) {
+  if (!sprite || !sprite->Surface()) return nullptr;
+  auto it = textures_.find(sprite.get());
+  if (it != textures_.end()) {
+    // Same address but another sprite: the old one died and its memory was reused.
+    if (it->second.sprite.lock() == sprite) return it->second.texture;
+    SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, sprite->Surface());
+  if (!texture) {
+    Log::Error("Texture for sprite {} could not be created: {}", sprite->Name(), SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  textures_[sprite.get()] = {sprite, texture};
+  return texture;
+}
+
+bool Renderer::IsRectangle(const Quad& q) const {
+  Point a = q[1] - q[0];
+  Point b = q[3] - q[0];
+  float dot = a.x * b.x + a.y * b.y;
+  return std::fabs(dot) <= 1e-3f * (Length(a) * Length(b) + 1e-6f);
+}
+
+void Renderer::DrawGeometry(SDL_Texture* texture, std::vector<Vertex> polygon) {
+  for (const auto& clip : clips_) {
+    polygon = ClipToConvex(polygon, clip);
+    if (polygon.empty()) return;
+  }
+  if (polygon.size() < 3) return;
+  // Opaque plain fills grow by half a pixel: neighbouring fills (stacked liquid segments)
+  // then never leave a hairline of what lies beneath along their shared edge.
+  if (!texture && std::all_of(polygon.begin(), polygon.end(), [](const Vertex& v) { return v.color.a >= 1; })) {
+    GrowConvex(polygon, 0.5f);
+  }
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(polygon.size());
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const Vertex& v = polygon[i];
+    vertices.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+  }
+  std::vector<int> indices;
+  indices.reserve((polygon.size() - 2) * 3);
+  for (std::size_t i = 1; i + 1 < polygon.size(); ++i) {
+    indices.push_back(0);
+    indices.push_back(static_cast<int>(i));
+    indices.push_back(static_cast<int>(i + 1));
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+  ++drawCalls_;
+}
+
+void Renderer::FillQuad(const Quad& quad, Color color) {
+  if (color.a <= 0) return;
+  std::vector<Vertex> polygon;
+  for (const Point& p : quad) polygon.push_back({p, {}, color});
+  DrawGeometry(nullptr, std::move(polygon));
+}
+
+void Renderer::FillPolygon(const std::vector<Point>& points, const std::vector<Color>& colors) {
+  if (points.size() < 3 || colors.empty()) return;
+  std::vector<Vertex> polygon;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    polygon.push_back({points[i], {}, colors.size() == points.size() ? colors[i] : colors.front()});
+  }
+  DrawGeometry(nullptr, std::move(polygon));
+}
+
+void Renderer::DrawSprite(const SpritePtr& sprite, const Quad& quad, Color tint, UvRect uv) {
+  if (tint.a <= 0) return;
+  SDL_Texture* texture = TextureFor(sprite);
+  if (!texture) return;
+  if (!clips_.empty() || !IsRectangle(quad)) {
+    std::vector<Vertex> polygon = {
+        {quad[0], {uv.u0, uv.v0}, tint}, {quad[1], {uv.u1, uv.v0}, tint},
+        {quad[2], {uv.u1, uv.v1}, tint}, {quad[3], {uv.u0, uv.v1}, tint}};
+    DrawGeometry(texture, std::move(polygon));
+    return;
+  }
+  Point across = quad[1] - quad[0];
+  Point down = quad[3] - quad[0];
+  float width = Length(across);
+  float height = Length(down);
+  if (width < 0.01f || height < 0.01f) return;
+  Point centre = (quad[0] + quad[2]) * 0.5f;
+  double angle = std::atan2(across.y, across.x) * 180.0 / std::numbers::pi;
+  SDL_RendererFlip flip = Cross(across, down) < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+  const float sw = static_cast<float>(sprite->Width());
+  const float sh = static_cast<float>(sprite->Height());
+  SDL_Rect source{static_cast<int>(std::lround(uv.u0 * sw)), static_cast<int>(std::lround(uv.v0 * sh)), 0, 0};
+  source.w = static_cast<int>(std::lround(uv.u1 * sw)) - source.x;
+  source.h = static_cast<int>(std::lround(uv.v1 * sh)) - source.y;
+  if (source.w <= 0 || source.h <= 0) return;
+  SDL_Color c = ToSdl(tint);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  if (std::fabs(angle) < 0.01) {
+    // Unrotated: whole-pixel edges, so pieces that share an edge (9-slices) meet exactly.
+    const int x0 = static_cast<int>(std::lround(centre.x - width / 2));
+    const int y0 = static_cast<int>(std::lround(centre.y - height / 2));
+    const int x1 = static_cast<int>(std::lround(centre.x + width / 2));
+    const int y1 = static_cast<int>(std::lround(centre.y + height / 2));
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect target{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderCopyEx(renderer_, texture, &source, &target, 0, nullptr, flip);
+  } else {
+    SDL_FRect target{centre.x - width / 2, centre.y - height / 2, width, height};
+    SDL_RenderCopyExF(renderer_, texture, &source, &target, angle, nullptr, flip);
+  }
+  ++drawCalls_;
+}
+
+void Renderer::DrawSliced(const SpritePtr& sprite, const Quad& quad, Color tint, float borderScale) {
+  if (!sprite || sprite->Border().Empty()) {
+    DrawSprite(sprite, quad, tint);
+    return;
+  }
+  const SliceBorder& b = sprite->Border();
+  const float width = Length(quad[1] - quad[0]);
+  const float height = Length(quad[3] - quad[0]);
+  if (width <= 0 || height <= 0) return;
+  // Borders shrink together when the quad is smaller than both of them.
+  float scale = borderScale;
+  if ((b.left + b.right) * scale > width) scale = width / (b.left + b.right);
+  if ((b.top + b.bottom) * scale > height) scale = std::min(scale, height / (b.top + b.bottom));
+  const float xs[4] = {0, b.left * scale / width, 1 - b.right * scale / width, 1};
+  const float ys[4] = {0, b.top * scale / height, 1 - b.bottom * scale / height, 1};
+  const float sw = static_cast<float>(sprite->Width());
+  const float sh = static_cast<float>(sprite->Height());
+  const float us[4] = {0, b.left / sw, 1 - b.right / sw, 1};
+  const float vs[4] = {0, b.top / sh, 1 - b.bottom / sh, 1};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+      Quad piece = {QuadPoint(quad, xs[column], ys[row]), QuadPoint(quad, xs[column + 1], ys[row]),
+                    QuadPoint(quad, xs[column + 1], ys[row + 1]), QuadPoint(quad, xs[column], ys[row + 1])};
+      DrawSprite(sprite, piece, tint, {us[column], vs[row], us[column + 1], vs[row + 1]});
+    }
+  }
+}
+
+void Renderer::DrawLine(Point a, Point b, float width, Color color, const SpritePtr& sprite) {
+  Point along = b - a;
+  float length = Length(along);
+  if (length < 0.01f || width <= 0) return;
+  Point normal{-along.y / length * width / 2, along.x / length * width / 2};
+  Quad quad = {a - normal, a + normal, b + normal, b - normal};
+  if (sprite) {
+    DrawSprite(sprite, quad, color);
+  } else {
+    FillQuad(quad, color);
+  }
+}
+
+void Renderer::PushClip(ConvexPolygon polygon) { clips_.push_back(std::move(polygon)); }
+
+void Renderer::PopClip() {
+  if (!clips_.empty()) clips_.pop_back();
+}
+
+}  // namespace Engine

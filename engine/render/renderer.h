@@ -1,0 +1,79 @@
+// Renderer: draws the canvas's primitives in window pixels through one SDL_Renderer — the
+// window's (hardware, or software when no accelerated one exists) or a software renderer over
+// an off-screen surface (headless). Both paths run the same code, so a headless screenshot
+// shows what the window shows.
+//
+// Contract:
+// - Sprites are drawn with linear filtering; an unclipped quad goes through the rotating copy
+//   (filtered in both backends), a clipped one through triangle geometry.
+// - PushClip/PopClip nest: a primitive is cut by every convex polygon on the stack, so a mask
+//   inside a mask shows the intersection.
+// - Textures are created on first use of a sprite and dropped at EndFrame once the sprite
+//   has died, so text that changes every frame does not leak.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/color.h"
+#include "engine/render/geometry.h"
+#include "engine/render/sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Engine {
+
+// Normalised sub-rectangle of a sprite: (0, 0, 1, 1) is the whole picture.
+struct UvRect {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* renderer);  // not owned
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  SDL_Renderer* Native() const { return renderer_; }
+  int OutputWidth() const;
+  int OutputHeight() const;
+
+  void BeginFrame(Color clear);
+  void EndFrame();
+
+  void FillQuad(const Quad& quad, Color color);
+  // Convex polygon, one colour per vertex (or one for all when `colors` has one entry).
+  void FillPolygon(const std::vector<Point>& points, const std::vector<Color>& colors);
+  void DrawSprite(const SpritePtr& sprite, const Quad& quad, Color tint, UvRect uv = {});
+  // 9-slice: the sprite's borders keep `borderScale` × their pixel size; the middle stretches.
+  void DrawSliced(const SpritePtr& sprite, const Quad& quad, Color tint, float borderScale);
+  // A straight band from a to b, `width` pixels wide; textured across its width when a
+  // sprite is given (soft edges), plain otherwise.
+  void DrawLine(Point a, Point b, float width, Color color, const SpritePtr& sprite = nullptr);
+
+  void PushClip(ConvexPolygon polygon);
+  void PopClip();
+  bool Clipping() const { return !clips_.empty(); }
+
+  // Statistics of the current frame, for tests and benchmarks.
+  int DrawCalls() const { return drawCalls_; }
+
+ private:
+  struct CachedTexture {
+    std::weak_ptr<Sprite> sprite;
+    SDL_Texture* texture = nullptr;
+  };
+  SDL_Texture* TextureFor(const SpritePtr& sprite);
+  void DrawGeometry(SDL_Texture* texture, std::vector<Vertex> polygon);
+  bool IsRectangle(const Quad& quad) const;
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<const Sprite*, CachedTexture> textures_;
+  std::vector<ConvexPolygon> clips_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace Engine

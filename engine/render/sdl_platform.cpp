@@ -1,0 +1,190 @@
+#include "engine/render/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/render/canvas_element.h"
+#include "engine/render/screenshot.h"
+#include "engine/scene/rect_transform.h"
+
+namespace Engine {
+
+namespace {
+
+// A portrait window that takes most of the usable screen height.
+void FitPortrait(int& width, int& height) {
+  SDL_Rect usable{0, 0, 1280, 800};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const float aspect = RectTransform::CANVAS_WIDTH / RectTransform::CANVAS_HEIGHT;
+  height = static_cast<int>(usable.h * 0.9f);
+  width = static_cast<int>(height * aspect);
+  if (width > usable.w * 0.9f) {
+    width = static_cast<int>(usable.w * 0.9f);
+    height = static_cast<int>(width / aspect);
+  }
+  width = std::max(width, 270);
+  height = std::max(height, 480);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<SdlPlatform> {
+    if (error) *error = why;
+    Log::Error("{}", why);
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return fail(std::string("No display available (") + SDL_GetError() + "); run with --headless");
+  }
+  std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
+  int width = options.width, height = options.height;
+  if (width <= 0 || height <= 0) FitPortrait(width, height);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  platform->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                       height, flags);
+  if (!platform->window_) return fail(std::string("The window could not be opened: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(platform->window_, 270, 480);
+
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (!options.softwareRenderer) {
+    platform->native_ = SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+  }
+  if (!platform->native_) {
+    if (!options.softwareRenderer) Log::Warning("No hardware renderer ({}); drawing in software", SDL_GetError());
+    platform->native_ = SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_SOFTWARE);
+    platform->software_ = true;
+  }
+  if (!platform->native_) return fail(std::string("No renderer for the window: ") + SDL_GetError());
+  platform->renderer_ = std::make_unique<Renderer>(platform->native_);
+  return platform;
+}
+
+SdlPlatform::~SdlPlatform() {
+  renderer_.reset();
+  if (frame_) SDL_DestroyTexture(frame_);
+  if (native_) SDL_DestroyRenderer(native_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int SdlPlatform::Width() const { return renderer_->OutputWidth(); }
+int SdlPlatform::Height() const { return renderer_->OutputHeight(); }
+
+void SdlPlatform::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlPlatform::Push(std::vector<PlatformEvent>& out, PlatformEvent::Type type, bool flag) const {
+  PlatformEvent e;
+  e.type = type;
+  e.flag = flag;
+  out.push_back(e);
+}
+
+void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
+  // Mouse coordinates are window points; drawing is in output pixels (they differ on HiDPI).
+  int windowW = 1, windowH = 1;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  const float sx = static_cast<float>(Width()) / std::max(windowW, 1);
+  const float sy = static_cast<float>(Height()) / std::max(windowH, 1);
+  auto quit = [&] {
+    if (quitSent_) return;
+    quitSent_ = true;
+    Push(out, PlatformEvent::Type::Pause, true);
+    Push(out, PlatformEvent::Type::Quit);
+  };
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    PlatformEvent e;
+    switch (event.type) {
+      case SDL_QUIT: quit(); break;
+      case SDL_APP_WILLENTERBACKGROUND: Push(out, PlatformEvent::Type::Pause, true); break;
+      case SDL_APP_DIDENTERFOREGROUND: Push(out, PlatformEvent::Type::Pause, false); break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: quit(); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            Push(out, PlatformEvent::Type::Pause, true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimised_) Push(out, PlatformEvent::Type::Pause, false);
+            minimised_ = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: Push(out, PlatformEvent::Type::Focus, true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: Push(out, PlatformEvent::Type::Focus, false); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            e.type = PlatformEvent::Type::Resized;
+            e.x = static_cast<float>(Width());
+            e.y = static_cast<float>(Height());
+            out.push_back(e);
+            break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        e.type = event.type == SDL_MOUSEBUTTONDOWN ? PlatformEvent::Type::PointerDown : PlatformEvent::Type::PointerUp;
+        e.x = event.button.x * sx;
+        e.y = event.button.y * sy;
+        out.push_back(e);
+        break;
+      case SDL_MOUSEMOTION:
+        e.type = PlatformEvent::Type::PointerMove;
+        e.x = event.motion.x * sx;
+        e.y = event.motion.y * sy;
+        out.push_back(e);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
+          if (!event.key.repeat) ToggleFullscreen();
+          break;
+        }
+        e.type = event.type == SDL_KEYDOWN ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
+        e.key = event.key.keysym.sym;
+        e.mods = event.key.keysym.mod;
+        out.push_back(e);
+        break;
+      default: break;
+    }
+  }
+}
+
+bool SdlPlatform::EnsureFrameTarget() {
+  const int w = Width(), h = Height();
+  if (frame_ && w == frameWidth_ && h == frameHeight_) return true;
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = SDL_CreateTexture(native_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  frameWidth_ = w;
+  frameHeight_ = h;
+  return frame_ != nullptr;
+}
+
+void SdlPlatform::Render(Scene& scene) {
+  // The frame is drawn into a texture kept until the next one, so a screenshot taken after
+  // presenting still has it; without target support it is drawn straight to the window.
+  const bool target = EnsureFrameTarget() && SDL_SetRenderTarget(native_, frame_) == 0;
+  DrawCanvas(scene, *renderer_, background);
+  if (target) {
+    SDL_SetRenderTarget(native_, nullptr);
+    SDL_RenderCopy(native_, frame_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(native_);
+}
+
+bool SdlPlatform::Screenshot(const std::filesystem::path& file) {
+  if (!frame_ || SDL_SetRenderTarget(native_, frame_) != 0) return SaveRendererPng(native_, file);
+  const bool ok = SaveRendererPng(native_, file);
+  SDL_SetRenderTarget(native_, nullptr);
+  return ok;
+}
+
+}  // namespace Engine

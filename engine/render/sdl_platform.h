@@ -1,0 +1,67 @@
+// SdlPlatform: the real window. Opens at a portrait size that fits the screen (or the size
+// asked for), resizable, keeping the canvas's portrait aspect by letterboxing; F11 toggles
+// full screen. Draws with the hardware renderer, or the software one where there is none.
+//
+// Events it reports: closing the window → Pause(true) then Quit; minimising → Pause(true),
+// restoring → Pause(false); focus gained / lost; the system's background / foreground
+// notices → Pause(true) / Pause(false); mouse and touch as pointer events in output pixels;
+// keys; size changes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/app/platform.h"
+#include "engine/render/color.h"
+#include "engine/render/renderer.h"
+
+struct SDL_Window;
+struct SDL_Texture;
+
+namespace Engine {
+
+struct SdlPlatformOptions {
+  std::string title = "Lumivar";
+  int width = 0, height = 0;  // 0: portrait size fitting the screen
+  bool fullscreen = false;
+  bool vsync = false;
+  bool softwareRenderer = false;  // force the software path
+};
+
+class SdlPlatform final : public IPlatform {
+ public:
+  ~SdlPlatform() override;
+
+  bool IsHeadless() const override { return false; }
+  void PollEvents(std::vector<PlatformEvent>& out) override;
+  void Render(Scene& scene) override;
+  bool Screenshot(const std::filesystem::path& file) override;
+  int Width() const override;
+  int Height() const override;
+
+  void ToggleFullscreen();
+  bool IsSoftware() const { return software_; }
+  Renderer& GetRenderer() { return *renderer_; }
+
+  Color background = Color::Rgba(0x101426FF);
+
+ private:
+  friend std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions&, std::string*);
+  SdlPlatform() = default;
+  bool EnsureFrameTarget();
+  void Push(std::vector<PlatformEvent>& out, PlatformEvent::Type type, bool flag = false) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* native_ = nullptr;
+  SDL_Texture* frame_ = nullptr;  // the last frame, kept for screenshots
+  int frameWidth_ = 0, frameHeight_ = 0;
+  std::unique_ptr<Renderer> renderer_;
+  bool software_ = false;
+  bool minimised_ = false;
+  bool quitSent_ = false;
+};
+
+// nullptr and a reason in `error` when no window can be opened (no display, no video driver).
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error = nullptr);
+
+}  // namespace Engine
