@@ -29,6 +29,9 @@ class INetworkResponse {
 template <class T>
 class NetworkResponse final : public INetworkResponse<T> {
  public:
+  // A failure without details; the task machinery needs a default.
+  NetworkResponse() : NetworkResponse(NetworkResponseStatus::GeneralError) {}
+
   static NetworkResponse FromData(T data) {
     NetworkResponse response(NetworkResponseStatus::Success);
     response._data = std::move(data);

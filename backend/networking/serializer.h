@@ -45,6 +45,9 @@ T ConvertValue(const Value& value) {
   } else if constexpr (IsOptional<T>::value) {
     if (value.is_null()) return std::nullopt;
     return ConvertValue<typename T::value_type>(value);
+  } else if constexpr (std::is_same_v<T, ParameterMap>) {
+    if (!value.is_object()) throw DeserializationError("The reply is not a JSON object");
+    return value.template get_ref<const ParameterMap&>();
   } else {
     if (value.is_null()) throw DeserializationError("The reply is null");
     try {
