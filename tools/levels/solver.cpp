@@ -1,6 +1,7 @@
 #include "tools/levels/solver.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <numeric>
@@ -8,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 namespace Lumivar::Levels {
 namespace {
@@ -63,6 +63,7 @@ bool ApplyPour(const Board& board, const std::vector<FlaskSpan>& spans, std::siz
   if (target.units >= target.capacity) return false;
   const std::uint8_t sourceColor = At(board, source.TopOffset());
   const std::uint8_t sourceSize = At(board, source.TopOffset() + 1);
+  if (target.units > 0 && At(board, target.TopOffset()) != sourceColor) return false;
   out.clear();
   out.reserve(board.size() + 2);
   const std::string_view bytes(board);
@@ -87,7 +88,6 @@ bool ApplyPour(const Board& board, const std::vector<FlaskSpan>& spans, std::siz
         out.push_back(static_cast<char>(sourceColor));
         out.push_back(static_cast<char>(sourceSize));
       } else {
-        if (At(board, target.TopOffset()) != sourceColor) return false;
         const int moved = std::min<int>(sourceSize, target.capacity - target.units);
         AppendFlask(out, span.capacity, span.count, segments);
         out.back() = static_cast<char>(At(board, target.TopOffset() + 1) + moved);
@@ -105,16 +105,56 @@ bool IsWonBoard(const std::vector<FlaskSpan>& spans) {
   });
 }
 
-std::string CanonicalKey(const Board& board, const std::vector<FlaskSpan>& spans) {
-  std::vector<std::string_view> parts;
-  parts.reserve(spans.size());
+void CanonicalKey(const Board& board, const std::vector<FlaskSpan>& spans, std::vector<std::string_view>& parts,
+                  std::string& key) {
+  parts.clear();
   for (const FlaskSpan& span : spans) parts.push_back(FlaskBytes(board, span));
   std::sort(parts.begin(), parts.end());
-  std::string key;
-  key.reserve(board.size());
+  key.clear();
   for (std::string_view part : parts) key.append(part);
-  return key;
 }
+
+// An exact set of byte strings held in one arena, with open addressing: no allocation per state.
+class StateSet {
+ public:
+  bool Insert(std::string_view key) {
+    if ((records_.size() + 1) * 2 > slots_.size()) Grow();
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    std::size_t slot = hash & (slots_.size() - 1);
+    for (; slots_[slot] != EMPTY; slot = (slot + 1) & (slots_.size() - 1)) {
+      const Record& record = records_[slots_[slot]];
+      if (record.hash == hash && KeyOf(record) == key) return false;
+    }
+    slots_[slot] = static_cast<std::uint32_t>(records_.size());
+    records_.push_back({arena_.size(), static_cast<std::uint32_t>(key.size()), hash});
+    arena_.append(key);
+    return true;
+  }
+
+ private:
+  struct Record {
+    std::size_t offset;
+    std::uint32_t length;
+    std::size_t hash;
+  };
+  static constexpr std::uint32_t EMPTY = UINT32_MAX;
+
+  std::string_view KeyOf(const Record& record) const {
+    return std::string_view(arena_).substr(record.offset, record.length);
+  }
+  void Grow() {
+    slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), EMPTY);
+    for (std::uint32_t index = 0; index < records_.size(); ++index) {
+      std::size_t slot = records_[index].hash & (slots_.size() - 1);
+      while (slots_[slot] != EMPTY) slot = (slot + 1) & (slots_.size() - 1);
+      slots_[slot] = index;
+    }
+  }
+
+  std::string arena_;
+  std::vector<Record> records_;
+  std::vector<std::uint32_t> slots_;
+};
 
 // Calls visit(from, to) for every pour worth trying: swapping two identical flasks gives the same
 // state, so only the first of identical sources and targets is tried, and a lone segment moved into
@@ -122,18 +162,24 @@ std::string CanonicalKey(const Board& board, const std::vector<FlaskSpan>& spans
 template <typename Visit>
 void ForEachCandidate(const Board& board, const std::vector<FlaskSpan>& spans, Visit&& visit) {
   const std::size_t count = spans.size();
-  std::vector<std::string_view> bytes(count);
-  for (std::size_t index = 0; index < count; ++index) bytes[index] = FlaskBytes(board, spans[index]);
-  auto hasEarlierTwin = [&](std::size_t index, std::size_t except) {
-    for (std::size_t earlier = 0; earlier < index; ++earlier) {
-      if (earlier != except && bytes[earlier] == bytes[index]) return true;
+  // For each flask, up to two earlier flasks with the same content.
+  constexpr std::size_t NONE = SIZE_MAX;
+  std::vector<std::array<std::size_t, 2>> earlierTwins(count, {NONE, NONE});
+  for (std::size_t index = 0; index < count; ++index) {
+    const std::string_view bytes = FlaskBytes(board, spans[index]);
+    for (std::size_t earlier = 0; earlier < index && earlierTwins[index][1] == NONE; ++earlier) {
+      if (spans[earlier].units != spans[index].units || FlaskBytes(board, spans[earlier]) != bytes) continue;
+      earlierTwins[index][earlierTwins[index][0] == NONE ? 0 : 1] = earlier;
     }
-    return false;
+  }
+  auto hasEarlierTwinBesides = [&](std::size_t index, std::size_t except) {
+    const auto& twins = earlierTwins[index];
+    return (twins[0] != NONE && twins[0] != except) || twins[1] != NONE;
   };
   for (std::size_t from = 0; from < count; ++from) {
-    if (spans[from].units < 1 || hasEarlierTwin(from, count)) continue;
+    if (spans[from].units < 1 || earlierTwins[from][0] != NONE) continue;
     for (std::size_t to = 0; to < count; ++to) {
-      if (to == from || spans[to].units >= spans[to].capacity || hasEarlierTwin(to, from)) continue;
+      if (to == from || spans[to].units >= spans[to].capacity || hasEarlierTwinBesides(to, from)) continue;
       const bool relabelOnly = spans[to].count == 0 && spans[from].count == 1 && spans[to].capacity == spans[from].capacity;
       if (relabelOnly) continue;
       visit(from, to);
@@ -161,7 +207,8 @@ int SegmentsLeft(const std::vector<FlaskSpan>& spans, int finalSegments) {
 
 SearchOutcome Search(const Board& start, int finalSegments, std::size_t budget) {
   struct Node {
-    Board board;
+    std::size_t offset;  // of the board in `boards`
+    std::uint32_t length;
     std::int32_t parent;
     Move move;
     int depth;
@@ -175,11 +222,14 @@ SearchOutcome Search(const Board& start, int finalSegments, std::size_t budget) 
     }
   };
   SearchOutcome outcome;
+  std::string boards;
   std::vector<Node> nodes;
-  std::unordered_set<std::string> seen;
+  StateSet seen;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
   std::vector<FlaskSpan> spans;
   std::vector<FlaskSpan> childSpans;
+  std::vector<std::string_view> parts;
+  std::string key;
 
   auto pathTo = [&](std::int32_t node) {
     std::vector<Move> moves;
@@ -187,34 +237,43 @@ SearchOutcome Search(const Board& start, int finalSegments, std::size_t budget) 
     std::reverse(moves.begin(), moves.end());
     return moves;
   };
+  auto addNode = [&](const Board& board, std::int32_t parent, Move move, int depth) {
+    nodes.push_back({boards.size(), static_cast<std::uint32_t>(board.size()), parent, move, depth});
+    boards.append(board);
+    return static_cast<std::uint32_t>(nodes.size() - 1);
+  };
 
   IndexBoard(start, spans);
-  seen.insert(CanonicalKey(start, spans));
+  CanonicalKey(start, spans, parts, key);
+  seen.Insert(key);
   outcome.visited = 1;
   if (IsWonBoard(spans)) {
     outcome.status = SolveStatus::Solved;
     return outcome;
   }
-  nodes.push_back({start, -1, {}, 0});
+  addNode(start, -1, {}, 0);
   open.push({HEURISTIC_WEIGHT * SegmentsLeft(spans, finalSegments), 0, 0});
   std::uint32_t order = 1;
+  Board board;
   Board child;
   while (!open.empty()) {
     const std::uint32_t current = open.top().node;
     open.pop();
-    IndexBoard(nodes[current].board, spans);
+    board.assign(boards, nodes[current].offset, nodes[current].length);
+    const int depth = nodes[current].depth + 1;
+    IndexBoard(board, spans);
     ++outcome.expanded;
     std::size_t fresh = 0;
     bool stop = false;
-    ForEachCandidate(nodes[current].board, spans, [&](std::size_t from, std::size_t to) {
-      if (stop || !ApplyPour(nodes[current].board, spans, from, to, child)) return;
+    ForEachCandidate(board, spans, [&](std::size_t from, std::size_t to) {
+      if (stop || !ApplyPour(board, spans, from, to, child)) return;
       IndexBoard(child, childSpans);
-      if (!seen.insert(CanonicalKey(child, childSpans)).second) return;
+      CanonicalKey(child, childSpans, parts, key);
+      if (!seen.Insert(key)) return;
       ++fresh;
       ++outcome.visited;
-      const int depth = nodes[current].depth + 1;
-      nodes.push_back({child, static_cast<std::int32_t>(current), {static_cast<int>(from), static_cast<int>(to)}, depth});
-      const auto node = static_cast<std::uint32_t>(nodes.size() - 1);
+      const std::uint32_t node =
+          addNode(child, static_cast<std::int32_t>(current), {static_cast<int>(from), static_cast<int>(to)}, depth);
       if (IsWonBoard(childSpans)) {
         outcome.status = SolveStatus::Solved;
         outcome.moves = pathTo(static_cast<std::int32_t>(node));
@@ -371,13 +430,18 @@ std::size_t CountDistinctMoves(const LevelDescription& level) {
   std::vector<FlaskSpan> spans;
   std::vector<FlaskSpan> childSpans;
   IndexBoard(board, spans);
-  std::unordered_set<std::string> results{CanonicalKey(board, spans)};
+  std::vector<std::string_view> parts;
+  std::string key;
+  CanonicalKey(board, spans, parts, key);
+  StateSet results;
+  results.Insert(key);
   Board child;
   std::size_t distinct = 0;
   ForEachCandidate(board, spans, [&](std::size_t from, std::size_t to) {
     if (!ApplyPour(board, spans, from, to, child)) return;
     IndexBoard(child, childSpans);
-    if (results.insert(CanonicalKey(child, childSpans)).second) ++distinct;
+    CanonicalKey(child, childSpans, parts, key);
+    if (results.Insert(key)) ++distinct;
   });
   return distinct;
 }

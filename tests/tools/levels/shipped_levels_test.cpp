@@ -1,6 +1,4 @@
 // Every level the game ships is well formed and winnable, and the sequences get harder as they go.
-#include <numeric>
-
 #include <gtest/gtest.h>
 
 #include "tools/levels/difficulty.h"
@@ -13,6 +11,14 @@ namespace {
 
 const std::filesystem::path LEVELS_DIR = std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets" / "levels";
 constexpr std::size_t RAMP_WINDOW = 50;
+
+// The sanitizer build runs unoptimised and several times slower; there it proves every fifth level
+// (the same ones each run) and still checks the shape of all of them. Other builds prove every level.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t SOLVE_STRIDE = 5;
+#else
+constexpr std::size_t SOLVE_STRIDE = 1;
+#endif
 
 struct AssetCase {
   const char* file;
@@ -35,27 +41,26 @@ TEST_P(ShippedAsset, IsWellFormedWinnableAndRampsUp) {
   ASSERT_GE(levels.size(), asset.minimumCount);
   EXPECT_EQ(levels.size() % asset.countMultiple, 0u);
 
-  std::vector<double> scores;
+  std::vector<double> windowSums((levels.size() + RAMP_WINDOW - 1) / RAMP_WINDOW, 0.0);
   for (std::size_t index = 0; index < levels.size(); ++index) {
     const LevelDescription& level = levels[index];
     for (const std::string& problem : CheckLevel(level, asset.paletteSize)) ADD_FAILURE() << "level " << index << ": " << problem;
     const int flasks = static_cast<int>(level.size());
     EXPECT_GE(flasks, asset.minFlasks) << "level " << index;
     EXPECT_LE(flasks, asset.maxFlasks) << "level " << index;
+    if (index % SOLVE_STRIDE != 0) continue;
     const DifficultyMetrics metrics = MeasureDifficulty(level);
     EXPECT_EQ(metrics.status, SolveStatus::Solved) << "level " << index << " is not proven winnable";
-    scores.push_back(metrics.score);
+    windowSums[index / RAMP_WINDOW] += metrics.score;
   }
   EXPECT_LE(static_cast<int>(levels.front().size()), asset.firstMaxFlasks);
   EXPECT_GE(static_cast<int>(levels.back().size()), asset.lastMinFlasks);
 
+  // Whole windows only; every window holds the same number of measured levels.
   double previous = 0.0;
-  for (std::size_t start = 0; start + RAMP_WINDOW <= scores.size(); start += RAMP_WINDOW) {
-    const double mean = std::accumulate(scores.begin() + static_cast<std::ptrdiff_t>(start),
-                                        scores.begin() + static_cast<std::ptrdiff_t>(start + RAMP_WINDOW), 0.0) /
-                        RAMP_WINDOW;
-    EXPECT_GE(mean, previous) << "difficulty drops in the window starting at level " << start;
-    previous = mean;
+  for (std::size_t window = 0; window < levels.size() / RAMP_WINDOW; ++window) {
+    EXPECT_GE(windowSums[window], previous) << "difficulty drops in the window starting at level " << window * RAMP_WINDOW;
+    previous = windowSums[window];
   }
 }
 
