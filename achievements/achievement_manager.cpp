@@ -61,7 +61,8 @@ void AchievementManager::Initialize(ILevelsController& controller) {
 
 void AchievementManager::PassSilently(const AchievementPtr& achievement, AchievementPtr& lastMigrated) {
   migratedAchievements.push_back(achievement);
-  completeAllAchievement->Progress(AchievementProgress::AchievementPassed(1));
+  // The same filter as Progress: a passed "Genius" would otherwise count itself passed again.
+  if (!completeAllAchievement->IsPassed()) completeAllAchievement->Progress(AchievementProgress::AchievementPassed(1));
   lastMigrated = achievement;
 }
 

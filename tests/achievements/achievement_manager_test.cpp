@@ -131,6 +131,14 @@ TEST_F(AchievementManagerTest, MigrationCountsAStoredFullCountThatWasNeverPassed
   EXPECT_FLOAT_EQ(m.CompleteAllAchievement()->ProgressValue(), 5.0f);
 }
 
+TEST_F(AchievementManagerTest, MigrationDoesNotPassAPassedGeniusAgain) {
+  prefs.SetString(Key("Genius"), Record("Genius", false, 1, 0, {"achievement_passed", 13}));
+  auto& m = Start(30);
+  EXPECT_EQ(Names(m.MigratedAchievements()), (std::vector<std::string>{"Rookie", "Explorer"}));
+  EXPECT_EQ(m.CompleteAllAchievement()->PassedTimes(), 1);
+  EXPECT_FLOAT_EQ(m.CompleteAllAchievement()->ProgressValue(), 13.0f);
+}
+
 TEST_F(AchievementManagerTest, PassesAreQueuedForTheViewOnlyAndAnnouncedAlways) {
   auto& m = Start(10);  // nine levels done
   m.Progress(AchievementProgress::LevelCompleted(1));
