@@ -1,0 +1,131 @@
+#include "engine/device/device_info.h"
+
+#include <fcntl.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/random.h"
+#include "engine/device/culture.h"
+#include "lumivar/build_settings.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr const char* IDENTIFIER_FILE = "device_id";
+
+std::string Trim(std::string s) {
+  auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+  s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+  s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+  return s;
+}
+
+std::string Hex(const unsigned char* bytes, std::size_t count) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 0xF];
+  }
+  return out;
+}
+
+// Temporary file, fsync, rename, fsync of the folder: the identifier is whole or absent.
+bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || std::rename(temporary.c_str(), file.c_str()) != 0) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace
+
+int BuildNumberFromVersion(const std::string& version) {
+  int major = 0, minor = 0, patch = 0;
+  char tail = 0;
+  int parsed = std::sscanf(version.c_str(), "%d.%d.%d%c", &major, &minor, &patch, &tail);
+  if (parsed < 2 || parsed > 3 || major < 0 || minor < 0 || minor > 99 || patch < 0 || patch > 99) return 0;
+  return major * 10000 + minor * 100 + patch;
+}
+
+DesktopDeviceInfo::DesktopDeviceInfo(DesktopDeviceOptions options) : options_(std::move(options)) {
+  if (!options_.getEnv) options_.getEnv = GetEnvironment;
+  if (!options_.newIdentifier) options_.newIdentifier = RandomIdentifier;
+  applicationIdentifier_ =
+      options_.applicationIdentifier.empty() ? BuildSettings::APPLICATION_ID : options_.applicationIdentifier;
+  version_ = options_.version.empty() ? BuildSettings::VERSION : options_.version;
+  identifier_ = LoadOrCreateIdentifier();
+  model_ = ReadModel();
+}
+
+bool DesktopDeviceInfo::IsValidIdentifier(const std::string& text) {
+  return text.size() == 32 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
+}
+
+std::string DesktopDeviceInfo::RandomIdentifier() {
+  unsigned char bytes[16] = {};
+  std::ifstream urandom("/dev/urandom", std::ios::binary);
+  if (!urandom.read(reinterpret_cast<char*>(bytes), sizeof bytes)) {
+    RandomGenerator generator = Random::CreateFresh();
+    for (auto& b : bytes) b = static_cast<unsigned char>(generator.NextU32() & 0xFF);
+  }
+  return Hex(bytes, sizeof bytes);
+}
+
+std::string DesktopDeviceInfo::LoadOrCreateIdentifier() {
+  const std::filesystem::path file = options_.dataFolder / IDENTIFIER_FILE;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string stored = Trim(text.str());
+    if (IsValidIdentifier(stored)) return stored;
+    Log::Warning("The stored device identifier is damaged; a new one is made");
+  }
+  std::string fresh = options_.newIdentifier();
+  if (!IsValidIdentifier(fresh)) fresh = RandomIdentifier();
+  if (!WriteAtomically(file, fresh + "\n")) Log::Warning("Could not store the device identifier in {}", file.string());
+  return fresh;
+}
+
+std::string DesktopDeviceInfo::ReadModel() const {
+  std::ifstream in(options_.productNameFile);
+  std::string line;
+  if (in && std::getline(in, line)) {
+    line = Trim(line);
+    bool placeholder = line.empty() || line.find("O.E.M.") != std::string::npos || line == "System Product Name";
+    if (!placeholder) return line;
+  }
+  utsname names{};
+  if (uname(&names) == 0) return std::string(names.sysname) + " " + names.machine;
+  return "Desktop";
+}
+
+std::string DesktopDeviceInfo::SystemCulture() const { return Engine::SystemCulture(options_.getEnv); }
+
+}  // namespace Engine
