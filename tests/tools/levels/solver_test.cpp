@@ -120,6 +120,21 @@ TEST(Solver, WinsOnlyThroughALowerSegmentOfTheSameColour) {
   EXPECT_EQ(result.moves.front(), (Move{0, 2}));
 }
 
+TEST(Solver, WinsWhenEveryFirstPourIsLargerThanTheFreeSpace) {
+  // Each possible first pour brings a run of 2 or 3 units onto room for 1 or 2, so the solution has
+  // to leave part of a run behind.
+  const LevelDescription level = {F({{A, 3}, {B, 1}}), F({{A, 3}}), F({{B, 3}}), F({{A, 2}})};
+  const SolveResult result = Solve(level);
+  ExpectWinningReplay(level, result);
+  LevelDescription afterFirst = level;
+  const int runBefore = afterFirst[result.moves.front().from].segments.front().size;
+  ASSERT_TRUE(TryPour(afterFirst, result.moves.front().from, result.moves.front().to));
+  const auto& source = afterFirst[result.moves.front().from].segments;
+  ASSERT_FALSE(source.empty());
+  EXPECT_LT(source.front().size, runBefore);
+  EXPECT_EQ(source.front().colorId, level[result.moves.front().from].segments.front().colorId);
+}
+
 TEST(Solver, TwoEqualSegmentsFillingAFlaskAreNotAWin) {
   const LevelDescription level = {F({{A, 2}, {A, 2}}), F({})};
   const SolveResult result = Solve(level);
