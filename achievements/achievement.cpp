@@ -66,8 +66,8 @@ class RecordReader {
     return member->get<bool>();
   }
 
-  std::optional<int> Int(const json& object, const char* key, const std::string& path, int min = std::numeric_limits<int>::min(),
-                         int max = std::numeric_limits<int>::max()) {
+  std::optional<int> Int(const json& object, const char* key, const std::string& path,
+                         int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max()) {
     const json* member = Member(object, key, path);
     if (!member) return std::nullopt;
     bool inRange = false;
@@ -100,7 +100,9 @@ class RecordReader {
     if (auto value = Int(*progress, "value", path + ".progress.value")) condition.progress.value = *value;
   }
 
-  void Problem(const std::string& path, std::string_view what) { problems.push_back(fmt::format("{}: {}", path, what)); }
+  void Problem(const std::string& path, std::string_view what) {
+    problems.push_back(fmt::format("{}: {}", path, what));
+  }
 
   std::vector<std::string> problems;
 
@@ -161,9 +163,10 @@ void Achievement::LoadProgress() {
   if (text.empty()) return;
   json record = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (record.is_discarded() || !record.is_object()) {
-    Engine::Log::Warning("Achievement \"{}\": the stored record under \"{}\" is not a JSON object; keeping the built-in "
-                         "progress until new progress replaces it. Record: {}",
-                         name, StorageKey(), Excerpt(text));
+    Engine::Log::Warning(
+        "Achievement \"{}\": the stored record under \"{}\" is not a JSON object; keeping the built-in "
+        "progress until new progress replaces it. Record: {}",
+        name, StorageKey(), Excerpt(text));
     return;
   }
 
@@ -183,8 +186,8 @@ void Achievement::LoadProgress() {
   if (const json* reset = reader.Object(record, "conditionToReset", "conditionToReset")) {
     if (conditionToReset) {
       reader.Condition(*reset, "conditionToReset", *conditionToReset);
-    } else if (auto it = reset->find("conditionName"); it != reset->end() && it->is_string() &&
-                                                      !it->get<std::string>().empty()) {
+    } else if (auto it = reset->find("conditionName");
+               it != reset->end() && it->is_string() && !it->get<std::string>().empty()) {
       reader.Problem("conditionToReset", "this achievement has no reset condition; ignored");
     }
   }
@@ -192,9 +195,10 @@ void Achievement::LoadProgress() {
   if (!reader.problems.empty()) {
     std::string problems;
     for (const auto& problem : reader.problems) problems += (problems.empty() ? "" : "; ") + problem;
-    Engine::Log::Warning("Achievement \"{}\": the stored record is damaged ({}); those members keep their built-in "
-                         "values. Record: {}",
-                         name, problems, Excerpt(text));
+    Engine::Log::Warning(
+        "Achievement \"{}\": the stored record is damaged ({}); those members keep their built-in "
+        "values. Record: {}",
+        name, problems, Excerpt(text));
   }
 }
 

@@ -31,7 +31,9 @@ AchievementCondition AchievementCondition::LevelCompleted(int threshold) {
 AchievementCondition AchievementCondition::LevelReload(int threshold) {
   return Counting(AchievementConditionKey::LEVEL_RELOAD, threshold);
 }
-AchievementCondition AchievementCondition::Undo(int threshold) { return Counting(AchievementConditionKey::UNDO, threshold); }
+AchievementCondition AchievementCondition::Undo(int threshold) {
+  return Counting(AchievementConditionKey::UNDO, threshold);
+}
 AchievementCondition AchievementCondition::ExtraBottle(int threshold) {
   return Counting(AchievementConditionKey::EXTRA_BOTTLE, threshold);
 }

@@ -15,8 +15,8 @@ struct LevelsAchievement {
 };
 
 constexpr LevelsAchievement LEVEL_ACHIEVEMENTS[] = {
-    {"Rookie", 10},    {"Explorer", 25}, {"Wizard", 50},       {"Diamond mind", 100}, {"Strategist", 200},
-    {"Sage", 300},     {"Master", 500},  {"Triumphant", 1000}, {"Superstar", 2000},   {"Lord", 3000},
+    {"Rookie", 10}, {"Explorer", 25}, {"Wizard", 50},       {"Diamond mind", 100}, {"Strategist", 200},
+    {"Sage", 300},  {"Master", 500},  {"Triumphant", 1000}, {"Superstar", 2000},   {"Lord", 3000},
 };
 
 }  // namespace

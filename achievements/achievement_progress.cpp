@@ -14,9 +14,13 @@ AchievementProgress::AchievementProgress(std::string conditionName, int value)
 AchievementProgress AchievementProgress::LevelCompleted(int value) {
   return {AchievementConditionKey::LEVEL_COMPLETED, value};
 }
-AchievementProgress AchievementProgress::LevelReload(int value) { return {AchievementConditionKey::LEVEL_RELOAD, value}; }
+AchievementProgress AchievementProgress::LevelReload(int value) {
+  return {AchievementConditionKey::LEVEL_RELOAD, value};
+}
 AchievementProgress AchievementProgress::Undo(int value) { return {AchievementConditionKey::UNDO, value}; }
-AchievementProgress AchievementProgress::ExtraBottle(int value) { return {AchievementConditionKey::EXTRA_BOTTLE, value}; }
+AchievementProgress AchievementProgress::ExtraBottle(int value) {
+  return {AchievementConditionKey::EXTRA_BOTTLE, value};
+}
 AchievementProgress AchievementProgress::AchievementPassed(int value) {
   return {AchievementConditionKey::ACHIEVEMENT_PASSED, value};
 }

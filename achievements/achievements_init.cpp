@@ -29,9 +29,8 @@ void AchievementsInit::OnLevelLoaded(int id, const std::shared_ptr<Level>& level
   currentLevel = level;
   currentLevelId = std::to_string(id);
   if (!level) return;
-  levelSubscriptions += level->OnReload.Attach([this](const std::vector<FlaskPtr>&) {
-    achievementManager->Progress(AchievementProgress::LevelReload(1));
-  });
+  levelSubscriptions += level->OnReload.Attach(
+      [this](const std::vector<FlaskPtr>&) { achievementManager->Progress(AchievementProgress::LevelReload(1)); });
   levelSubscriptions += level->OnExtraFlaskAdded.Attach(
       [this](const FlaskPtr&) { achievementManager->Progress(AchievementProgress::ExtraBottle(1)); });
   levelSubscriptions += level->OnUndoStep.Attach(

@@ -21,7 +21,9 @@ struct KittyAchievementProgress {
   static AchievementProgress KittyGameCompleted(int value) {
     return {KittyAchievementConditionKey::KITTY_GAME_COMPLETED, value};
   }
-  static AchievementProgress InactiveDays(int value) { return {KittyAchievementConditionKey::KITTY_INACTIVE_DAYS, value}; }
+  static AchievementProgress InactiveDays(int value) {
+    return {KittyAchievementConditionKey::KITTY_INACTIVE_DAYS, value};
+  }
 };
 
 }  // namespace Lumivar

@@ -37,8 +37,8 @@ class AchievementManagerTest : public ::testing::Test {
   AchievementManager& Start(int globalLevelId = 1) {
     controller.globalLevelId = globalLevelId;
     manager = std::make_unique<AchievementManager>(prefs);
-    subscriptions += manager->OnAchievementPassed.Attach(
-        [this](const AchievementPtr& a) { announced.push_back(a->Name()); });
+    subscriptions +=
+        manager->OnAchievementPassed.Attach([this](const AchievementPtr& a) { announced.push_back(a->Name()); });
     manager->Initialize(controller);
     return *manager;
   }
@@ -60,13 +60,20 @@ TEST_F(AchievementManagerTest, ListIsTheDefinedFourteenInOrder) {
   };
   const auto V = AchievementDisplayType::View, P = AchievementDisplayType::PopUp;
   const Row rows[] = {
-      {"Rookie", "level_completed", 10, V, false},         {"Explorer", "level_completed", 25, V, false},
-      {"Wizard", "level_completed", 50, V, false},         {"Diamond mind", "level_completed", 100, V, false},
-      {"Strategist", "level_completed", 200, V, false},    {"Sage", "level_completed", 300, V, false},
-      {"Master", "level_completed", 500, V, false},        {"Triumphant", "level_completed", 1000, V, false},
-      {"Superstar", "level_completed", 2000, V, false},    {"Lord", "level_completed", 3000, V, false},
-      {"Bonus_bottle_10_times", "extra_bottle", 10, P, true}, {"Restart_25_times", "level_reload", 25, P, true},
-      {"Undo_50_times", "undo", 50, P, true},              {"Genius", "achievement_passed", 13, V, false},
+      {"Rookie", "level_completed", 10, V, false},
+      {"Explorer", "level_completed", 25, V, false},
+      {"Wizard", "level_completed", 50, V, false},
+      {"Diamond mind", "level_completed", 100, V, false},
+      {"Strategist", "level_completed", 200, V, false},
+      {"Sage", "level_completed", 300, V, false},
+      {"Master", "level_completed", 500, V, false},
+      {"Triumphant", "level_completed", 1000, V, false},
+      {"Superstar", "level_completed", 2000, V, false},
+      {"Lord", "level_completed", 3000, V, false},
+      {"Bonus_bottle_10_times", "extra_bottle", 10, P, true},
+      {"Restart_25_times", "level_reload", 25, P, true},
+      {"Undo_50_times", "undo", 50, P, true},
+      {"Genius", "achievement_passed", 13, V, false},
   };
   auto& m = Start();
   ASSERT_EQ(m.AllAchievements().size(), std::size(rows));
@@ -123,8 +130,8 @@ TEST_F(AchievementManagerTest, MigrationCountsAStoredFullCountThatWasNeverPassed
   prefs.SetString(Key("Explorer"), Record("Explorer", false, 0, 0, {"level_completed", 25}));
   prefs.SetString(Key("Rookie"), Record("Rookie", false, 0, 0, {"level_completed", 3}));
   auto& m = Start(500);
-  EXPECT_EQ(Names(m.MigratedAchievements()), (std::vector<std::string>{"Explorer", "Wizard", "Diamond mind",
-                                                                        "Strategist", "Sage"}));
+  EXPECT_EQ(Names(m.MigratedAchievements()),
+            (std::vector<std::string>{"Explorer", "Wizard", "Diamond mind", "Strategist", "Sage"}));
   EXPECT_EQ(Find(m, "Explorer")->PassedTimes(), 1);
   EXPECT_FLOAT_EQ(Find(m, "Rookie")->ProgressValue(), 3.0f) << "a stored record is not migrated";
   EXPECT_EQ(Names(m.PassedAchievements()), (std::vector<std::string>{"Sage"}));

@@ -19,27 +19,29 @@ TEST(AchievementRecord, TextHasItsMembersInOrderAndNoThreshold) {
   Achievement plain(prefs, "Rookie", AchievementCondition::LevelCompleted(10), std::nullopt,
                     AchievementDisplayType::View, false);
   plain.Progress(AchievementProgress::LevelCompleted(3));
-  EXPECT_EQ(prefs.GetString(Key("Rookie")),
-            R"({"name":"Rookie","isRePassable":false,"passedTimes":0,"displayType":0,)"
-            R"("conditionToPass":{"progress":{"conditionName":"level_completed","value":3},"conditionName":"level_completed"},)"
-            R"("conditionToReset":{"progress":{"conditionName":"","value":0},"conditionName":""}})");
+  EXPECT_EQ(
+      prefs.GetString(Key("Rookie")),
+      R"({"name":"Rookie","isRePassable":false,"passedTimes":0,"displayType":0,)"
+      R"("conditionToPass":{"progress":{"conditionName":"level_completed","value":3},"conditionName":"level_completed"},)"
+      R"("conditionToReset":{"progress":{"conditionName":"","value":0},"conditionName":""}})");
 
   Achievement streak(prefs, "Kitty_7_days_passed", KittyAchievementConditions::KittyGameCompleted(7),
                      KittyAchievementConditions::InactiveDays(2), AchievementDisplayType::View, true);
   streak.SetPassedTimes(2);
   streak.Progress(KittyAchievementProgress::InactiveDays(1));
   streak.Progress(KittyAchievementProgress::KittyGameCompleted(4));
-  EXPECT_EQ(prefs.GetString(Key("Kitty_7_days_passed")),
-            R"({"name":"Kitty_7_days_passed","isRePassable":true,"passedTimes":2,"displayType":0,)"
-            R"("conditionToPass":{"progress":{"conditionName":"kitty_game_completed","value":4},"conditionName":"kitty_game_completed"},)"
-            R"("conditionToReset":{"progress":{"conditionName":"inactive_days","value":1},"conditionName":"inactive_days"}})");
+  EXPECT_EQ(
+      prefs.GetString(Key("Kitty_7_days_passed")),
+      R"({"name":"Kitty_7_days_passed","isRePassable":true,"passedTimes":2,"displayType":0,)"
+      R"("conditionToPass":{"progress":{"conditionName":"kitty_game_completed","value":4},"conditionName":"kitty_game_completed"},)"
+      R"("conditionToReset":{"progress":{"conditionName":"inactive_days","value":1},"conditionName":"inactive_days"}})");
 }
 
 TEST(AchievementRecord, StoredMembersWinAndThresholdsComeFromCode) {
   Engine::MemoryPreferences prefs;
   prefs.SetString(Key("Explorer"), Record("Explorer", true, 4, 1, {"level_completed", 20}));
-  Achievement a(prefs, "Explorer", AchievementCondition::LevelCompleted(25), std::nullopt,
-                AchievementDisplayType::View, false);
+  Achievement a(prefs, "Explorer", AchievementCondition::LevelCompleted(25), std::nullopt, AchievementDisplayType::View,
+                false);
   EXPECT_TRUE(a.IsRePassable());
   EXPECT_EQ(a.DisplayType(), AchievementDisplayType::PopUp);
   EXPECT_EQ(a.PassedTimes(), 4);
@@ -68,8 +70,8 @@ TEST(AchievementRecord, RecordWithoutResetConditionNeverResets) {
     EXPECT_FLOAT_EQ(a.ProgressValue(), 6.0f) << "after \"" << kind.conditionName << "\"";
   }
   // The empty reset condition of the record does not blank a reset condition defined in code.
-  Achievement streak(prefs, "Undo_50_times", AchievementCondition::Undo(50), KittyAchievementConditions::InactiveDays(2),
-                     AchievementDisplayType::PopUp, true);
+  Achievement streak(prefs, "Undo_50_times", AchievementCondition::Undo(50),
+                     KittyAchievementConditions::InactiveDays(2), AchievementDisplayType::PopUp, true);
   ASSERT_TRUE(streak.ConditionToReset());
   EXPECT_EQ(streak.ConditionToReset()->conditionName, "inactive_days");
   EXPECT_FALSE(streak.Progress(KittyAchievementProgress::InactiveDays(2)));
@@ -149,22 +151,22 @@ INSTANTIATE_TEST_SUITE_P(
                     AchievementDisplayType::View, 0, "conditionToPass.progress.value: not an integer"},
         DamagedCase{"CountTooLarge", Replace(INTACT, R"("value":7)", R"("value":10000000000)"), false, 2,
                     AchievementDisplayType::View, 0, "conditionToPass.progress.value: 10000000000 is outside"},
-        DamagedCase{"ProgressNull",
-                    Replace(INTACT, R"({"conditionName":"undo","value":7})", "null"), false, 2,
+        DamagedCase{"ProgressNull", Replace(INTACT, R"({"conditionName":"undo","value":7})", "null"), false, 2,
                     AchievementDisplayType::View, 0, "conditionToPass.progress: not an object"},
-        DamagedCase{"PassConditionMissing",
-                    Replace(INTACT,
-                            R"("conditionToPass":{"progress":{"conditionName":"undo","value":7},"conditionName":"undo"},)",
-                            ""),
-                    false, 2, AchievementDisplayType::View, 0, "conditionToPass: missing"},
+        DamagedCase{
+            "PassConditionMissing",
+            Replace(INTACT,
+                    R"("conditionToPass":{"progress":{"conditionName":"undo","value":7},"conditionName":"undo"},)", ""),
+            false, 2, AchievementDisplayType::View, 0, "conditionToPass: missing"},
         DamagedCase{"ConditionNameNumber", Replace(INTACT, R"("conditionName":"undo"})", R"("conditionName":5})"),
                     false, 2, AchievementDisplayType::View, 7, "conditionToPass.conditionName: not a string"},
         DamagedCase{"ForeignName", Replace(INTACT, R"("name":"Test")", R"("name":"Rookie")"), false, 2,
                     AchievementDisplayType::View, 7, "\"Rookie\" is not this achievement's name"},
-        DamagedCase{"UnexpectedResetCondition",
-                    Replace(INTACT, R"("conditionToReset":{"progress":{"conditionName":"","value":0},"conditionName":""})",
-                            R"("conditionToReset":{"progress":{"conditionName":"undo","value":3},"conditionName":"undo"})"),
-                    false, 2, AchievementDisplayType::View, 7, "has no reset condition; ignored"}),
+        DamagedCase{
+            "UnexpectedResetCondition",
+            Replace(INTACT, R"("conditionToReset":{"progress":{"conditionName":"","value":0},"conditionName":""})",
+                    R"("conditionToReset":{"progress":{"conditionName":"undo","value":3},"conditionName":"undo"})"),
+            false, 2, AchievementDisplayType::View, 7, "has no reset condition; ignored"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(AchievementRecord, EmptyStoredTextCountsAsNoRecord) {

@@ -18,8 +18,7 @@ TEST(AchievementNormalize, CountOverThresholdCappedAboveOnly) {
     int count, threshold;
     float expected;
   } cases[] = {
-      {0, 10, 0.0f}, {0, 0, 0.0f},  {5, 10, 0.5f},  {10, 10, 1.0f},
-      {15, 10, 1.0f}, {3, 0, 1.0f}, {-5, 10, -0.5f},
+      {0, 10, 0.0f}, {0, 0, 0.0f}, {5, 10, 0.5f}, {10, 10, 1.0f}, {15, 10, 1.0f}, {3, 0, 1.0f}, {-5, 10, -0.5f},
   };
   for (const auto& c : cases) {
     float value = NormalizeProgress(c.count, 0, c.threshold);
@@ -77,7 +76,8 @@ TEST(AchievementProgress, CountSaturatesInsteadOfWrapping) {
 class AchievementTest : public ::testing::Test {
  protected:
   std::unique_ptr<Achievement> Make(AchievementCondition pass, bool rePassable,
-                                    std::optional<AchievementCondition> reset = std::nullopt, const char* name = "Test") {
+                                    std::optional<AchievementCondition> reset = std::nullopt,
+                                    const char* name = "Test") {
     return std::make_unique<Achievement>(prefs, name, std::move(pass), std::move(reset), AchievementDisplayType::View,
                                          rePassable);
   }

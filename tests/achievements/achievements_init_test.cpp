@@ -56,8 +56,8 @@ class AchievementsInitTest : public ::testing::Test {
     standart = Controller(prefs);
     manager.Initialize(*standart);
     init.Initialize(*standart, manager);
-    subscriptions += manager.OnAchievementPassed.Attach(
-        [this](const AchievementPtr& a) { announced.push_back(a->Name()); });
+    subscriptions +=
+        manager.OnAchievementPassed.Attach([this](const AchievementPtr& a) { announced.push_back(a->Name()); });
     standart->LoadCurrentLevel();
   }
 
@@ -178,10 +178,9 @@ TEST_F(AchievementsInitTest, ThirteenthFirstPassPassesGenius) {
   init.Initialize(*standart, m);
   std::vector<std::string> passes;
   auto sub = m.OnAchievementPassed.Attach([&](const AchievementPtr& a) { passes.push_back(a->Name()); });
-  auto streak = std::make_shared<Achievement>(prefs, "Kitty_7_days_passed",
-                                              KittyAchievementConditions::KittyGameCompleted(7),
-                                              KittyAchievementConditions::InactiveDays(2), AchievementDisplayType::View,
-                                              true);
+  auto streak =
+      std::make_shared<Achievement>(prefs, "Kitty_7_days_passed", KittyAchievementConditions::KittyGameCompleted(7),
+                                    KittyAchievementConditions::InactiveDays(2), AchievementDisplayType::View, true);
   m.AddRepassableAchievements({streak});
   for (int day = 0; day < 7; ++day) m.Progress(KittyAchievementProgress::KittyGameCompleted(1));
   // Listeners attached after the wiring hear the nested pass first; the queue keeps pass order.
@@ -193,10 +192,9 @@ TEST_F(AchievementsInitTest, ThirteenthFirstPassPassesGenius) {
 }
 
 TEST_F(AchievementsInitTest, StreakCountsTowardGeniusEachTimeItsPassCountRestartsAtOne) {
-  auto streak = std::make_shared<Achievement>(prefs, "Kitty_7_days_passed",
-                                              KittyAchievementConditions::KittyGameCompleted(7),
-                                              KittyAchievementConditions::InactiveDays(2), AchievementDisplayType::View,
-                                              true);
+  auto streak =
+      std::make_shared<Achievement>(prefs, "Kitty_7_days_passed", KittyAchievementConditions::KittyGameCompleted(7),
+                                    KittyAchievementConditions::InactiveDays(2), AchievementDisplayType::View, true);
   manager.AddRepassableAchievements({streak});
   manager.Progress(KittyAchievementProgress::KittyGameCompleted(7));
   EXPECT_FLOAT_EQ(Genius(), 1.0f);

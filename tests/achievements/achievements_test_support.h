@@ -46,15 +46,15 @@ struct Condition {
 };
 
 // A record in the stored form, for seeding a store.
-inline std::string Record(const std::string& name, bool isRePassable, int passedTimes, int displayType,
-                          Condition pass, Condition reset = {}) {
+inline std::string Record(const std::string& name, bool isRePassable, int passedTimes, int displayType, Condition pass,
+                          Condition reset = {}) {
   auto condition = [](const Condition& c) {
     return R"({"progress":{"conditionName":")" + c.name + R"(","value":)" + std::to_string(c.value) +
            R"(},"conditionName":")" + c.name + R"("})";
   };
-  return R"({"name":")" + name + R"(","isRePassable":)" + (isRePassable ? "true" : "false") +
-         R"(,"passedTimes":)" + std::to_string(passedTimes) + R"(,"displayType":)" + std::to_string(displayType) +
-         R"(,"conditionToPass":)" + condition(pass) + R"(,"conditionToReset":)" + condition(reset) + "}";
+  return R"({"name":")" + name + R"(","isRePassable":)" + (isRePassable ? "true" : "false") + R"(,"passedTimes":)" +
+         std::to_string(passedTimes) + R"(,"displayType":)" + std::to_string(displayType) + R"(,"conditionToPass":)" +
+         condition(pass) + R"(,"conditionToReset":)" + condition(reset) + "}";
 }
 
 inline std::string Key(const std::string& name) { return "achievement.data." + name; }
