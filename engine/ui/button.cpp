@@ -37,9 +37,13 @@ Color Button::StateColor(SelectionState state) const {
 
 void Button::RefreshState(bool instant) {
   SelectionState next = Evaluate();
-  if (applied_ && next == state_) return;
+  const Graphic* graphic = TargetGraphic();
+  // A target graphic attached or replaced after the button takes the current look at once.
+  if (applied_ && graphic != appliedTo_) instant = true;
+  if (applied_ && next == state_ && graphic == appliedTo_) return;
   state_ = next;
   applied_ = true;
+  appliedTo_ = graphic;
   DoStateTransition(state_, instant);
 }
 

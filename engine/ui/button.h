@@ -60,6 +60,7 @@ class Button : public Component, public IPointerHandler {
   bool pressed_ = false;
   SelectionState state_ = SelectionState::Normal;
   bool applied_ = false;
+  const Graphic* appliedTo_ = nullptr;
 };
 
 }  // namespace Engine

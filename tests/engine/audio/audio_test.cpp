@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/scene.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace Engine;
+using Kind = AudioRecord::Kind;
+
+// A mono 16-bit WAV of `seconds` of silence.
+std::filesystem::path WriteWav(const std::filesystem::path& file, float seconds, int rate = 22050) {
+  const std::uint32_t samples = static_cast<std::uint32_t>(seconds * rate);
+  const std::uint32_t dataBytes = samples * 2;
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  std::vector<char> silence(dataBytes, 0);
+  out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+  return file;
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  AudioTest() {
+    auto owned = std::make_unique<NullAudioDevice>();
+    device = owned.get();
+    Audio::SetDevice(std::move(owned));
+    pour = device->LoadClip(WriteWav(dir.Path() / "pour.wav", 0.5f));
+    tap = device->LoadClip(WriteWav(dir.Path() / "tap.wav", 0.1f));
+  }
+  ~AudioTest() override { Audio::SetDevice(nullptr); }
+
+  TestSupport::TempDir dir;
+  NullAudioDevice* device = nullptr;
+  AudioClipPtr pour, tap;
+  Scene scene;
+};
+
+TEST_F(AudioTest, NullDeviceReadsClipLengthsAndRejectsMissingFiles) {
+  ASSERT_NE(pour, nullptr);
+  EXPECT_EQ(pour->Name(), "pour");
+  EXPECT_NEAR(pour->Length(), 0.5f, 1e-3);
+  TestSupport::LogCapture log;
+  EXPECT_EQ(device->LoadClip(dir.Path() / "missing.ogg"), nullptr);
+  EXPECT_TRUE(log.Contains("missing.ogg"));
+}
+
+TEST_F(AudioTest, SourcePlaysLoopsMutesAndStops) {
+  auto& source = scene.CreateNode("Music").AddComponent<AudioSource>();
+  source.clip = pour;
+  source.loop = true;
+  source.SetVolume(0.8f);
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+  source.SetMute(true);
+  source.SetMute(false);
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+  const auto& r = device->Records();
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[0].kind, Kind::Started);
+  EXPECT_EQ(r[0].clip, "pour");
+  EXPECT_FLOAT_EQ(r[0].volume, 0.8f);
+  EXPECT_TRUE(r[0].loop);
+  EXPECT_EQ(r[1].kind, Kind::Volume);
+  EXPECT_FLOAT_EQ(r[1].volume, 0);  // muted, still running
+  EXPECT_FLOAT_EQ(r[2].volume, 0.8f);
+  EXPECT_EQ(r[3].kind, Kind::Stopped);
+  EXPECT_EQ(r[3].voice, r[0].voice);
+}
+
+TEST_F(AudioTest, PlayingAgainRestartsAndOneShotsLayerWithTheirScale) {
+  auto& source = scene.CreateNode("Sfx").AddComponent<AudioSource>();
+  source.clip = pour;
+  source.SetVolume(0.5f);
+  source.Play();
+  source.Play();
+  source.PlayOneShot(tap, 0.5f);
+  const auto& r = device->Records();
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[1].kind, Kind::Stopped);
+  EXPECT_EQ(r[2].kind, Kind::Started);
+  EXPECT_EQ(r[3].clip, "tap");
+  EXPECT_FLOAT_EQ(r[3].volume, 0.25f);
+  EXPECT_FALSE(r[3].loop);
+  EXPECT_EQ(device->PlayingVoices().size(), 2u);
+}
+
+TEST_F(AudioTest, FadeRunsOnTheFrameClockThenCallsBack) {
+  auto& source = scene.CreateNode("Pour").AddComponent<AudioSource>();
+  source.clip = pour;
+  source.Play();
+  bool done = false;
+  source.FadeVolume(0, 0.25f, [&] {
+    done = true;
+    source.Stop();
+  });
+  FrameTime t;
+  for (int i = 0; i < 15; ++i) {
+    t.frameCount++;
+    t.unscaledDeltaTime = 1.0f / 60;
+    t.deltaTime = 0;  // a paused game still finishes its fades
+    scene.RunFrame(t);
+  }
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(source.IsFading());
+  const auto& r = device->Records();
+  ASSERT_GE(r.size(), 3u);
+  for (std::size_t i = 2; i + 1 < r.size(); ++i) EXPECT_LE(r[i].volume, r[i - 1].volume);
+  EXPECT_EQ(r.back().kind, Kind::Stopped);
+  EXPECT_NEAR(r[r.size() - 2].volume, 0, 1e-4);
+}
+
+TEST_F(AudioTest, ANewFadeReplacesTheRunningOne) {
+  auto& source = scene.CreateNode("Pour").AddComponent<AudioSource>();
+  int first = 0, second = 0;
+  source.FadeVolume(0, 1, [&] { ++first; });
+  source.Advance(0.5f);
+  EXPECT_NEAR(source.Volume(), 0.5f, 1e-4);
+  source.FadeVolume(1, 0.5f, [&] { ++second; });
+  source.Advance(1);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_FLOAT_EQ(source.Volume(), 1);
+  source.FadeVolume(0.3f, 0, [&] { ++second; });  // zero length: at once
+  EXPECT_FLOAT_EQ(source.Volume(), 0.3f);
+  EXPECT_EQ(second, 2);
+}
+
+TEST_F(AudioTest, DestroyingTheSourceStopsItsVoices) {
+  Node& host = scene.CreateNode("AudioSourceHelper");
+  auto& source = host.AddComponent<AudioSource>();
+  source.clip = pour;
+  source.loop = true;
+  source.Play();
+  source.PlayOneShot(tap);
+  host.Destroy();
+  scene.RunFrame({});
+  EXPECT_TRUE(device->PlayingVoices().empty());
+}
+
+TEST(MixerAudioDevice, PlaysOnTheDummyDriver) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TestSupport::TempDir dir;
+  auto mixer = CreateMixerAudioDevice();
+  ASSERT_NE(mixer, nullptr);
+  EXPECT_FALSE(mixer->IsNull());
+  auto clip = mixer->LoadClip(WriteWav(dir.Path() / "loop.wav", 0.2f));
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NEAR(clip->Length(), 0.2f, 0.02f);
+  VoiceId voice = mixer->Play(clip, 0.5f, true);
+  ASSERT_NE(voice, 0u);
+  EXPECT_TRUE(mixer->IsPlaying(voice));
+  mixer->SetVolume(voice, 0.1f);
+  mixer->Stop(voice);
+  EXPECT_FALSE(mixer->IsPlaying(voice));
+  mixer->Stop(voice);  // stale ids are harmless
+  EXPECT_EQ(mixer->LoadClip(dir.Path() / "none.wav"), nullptr);
+}
+
+}  // namespace
