@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "backend/networking/network_client_factory.h"
@@ -58,11 +59,15 @@ class BearerAuthenticator final : public IAuthenticator {
  public:
   explicit BearerAuthenticator(std::string token) : token_(std::move(token)) {}
   HttpRequestMessage Authenticate(const HttpSession& client, HttpRequestMessage request) override {
-    lastBaseAddress = client.BaseAddress();
+    {
+      std::lock_guard lock(mutex);  // authenticators are called from concurrent sends
+      lastBaseAddress = client.BaseAddress();
+    }
     request.headers.Add("Authorization", "Bearer " + token_);
     request.headers.Add("Accept", "application/json");
     return request;
   }
+  std::mutex mutex;
   std::string lastBaseAddress;
 
  private:
