@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/levels/difficulty.h"
+#include "tools/levels/level_builder.h"
 #include "tools/levels/level_check.h"
 #include "tools/levels/level_description.h"
 #include "tools/levels/solver.h"
@@ -96,6 +97,13 @@ TEST(TutorialPresets, AreWellFormedAndWinnable) {
   }
   EXPECT_EQ(ReadPreset("tutorial_0.json").size(), 2u);
   EXPECT_EQ(ReadPreset("tutorial_1.json").size(), 3u);
+}
+
+TEST(TutorialPresets, AreWhatTheLevelToolWrites) {
+  const auto presets = TutorialPresets();
+  ASSERT_EQ(presets.size(), 2u);
+  EXPECT_EQ(ReadTextFile(LEVELS_DIR / "tutorial_0.json"), WritePreset(presets[0]) + "\n");
+  EXPECT_EQ(ReadTextFile(LEVELS_DIR / "tutorial_1.json"), WritePreset(presets[1]) + "\n");
 }
 
 TEST(TutorialPresets, FirstLessonMustStartFromTheFirstFlask) {
