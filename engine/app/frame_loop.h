@@ -1,0 +1,101 @@
+// FrameLoop: drives the scene frame by frame on the main thread.
+//
+// Each frame: the platform's events (and injected ones) are handled — application pause,
+// focus and quit reach the components, pointer/key/resize events go to OnPlatformEvent —
+// then time advances, the scene runs BeginFrame/Update, the platform draws, EndFrame runs.
+//
+// Time: on a headless platform every frame advances simulated time by exactly one step of
+// 1 / target frame rate (60 unless set), so RunFrames(n) and RunFor(seconds) are
+// deterministic. With a window, time is measured on the monotonic clock, a frame's delta is
+// capped at maximumDeltaTime (a stall does not teleport animations), and the loop sleeps to
+// keep to the target frame rate. timeScale slows or speeds scaled time only.
+//
+// Application state: Pause(true) saves the preferences store after the components have
+// heard of it, so writes not yet flushed are committed before the system may end the process;
+// quitting delivers Pause(true) first when not already paused (as a phone does before it
+// ends an app), then OnApplicationQuit, then saves again. The scene keeps running while in the
+// background, as a desktop game does. After quit no further frame runs.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "common/event.h"
+#include "engine/app/platform.h"
+#include "engine/core/clock.h"
+#include "engine/core/preferences.h"
+#include "engine/device/frame_rate_settings.h"
+#include "engine/scene/scene.h"
+
+namespace Engine {
+
+struct FrameLoopOptions {
+  int targetFrameRate = 60;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  // Pacing with a window; tests replace it.
+  std::function<void(std::chrono::nanoseconds)> sleep;
+};
+
+class FrameLoop final : public IFrameRateSettings {
+ public:
+  FrameLoop(Scene& scene, IPlatform& platform, const IMonotonicClock& clock, IPreferences* preferences = nullptr,
+            FrameLoopOptions options = {});
+
+  // One frame; false (and nothing run) once the application has quit.
+  bool Step();
+  // Frames run before quitting, at most `count`.
+  std::uint64_t RunFrames(std::uint64_t count);
+  // Runs until `seconds` of unscaled time have passed (simulated when headless).
+  std::uint64_t RunFor(double seconds);
+  // Until quit.
+  void Run();
+
+  // Handled at the start of the next frame, before the platform's own events.
+  void Inject(const PlatformEvent& event) { injected_.push_back(event); }
+  // Ends the application the way closing the window does.
+  void Quit();
+  bool HasQuit() const { return quit_; }
+  bool IsPaused() const { return paused_; }
+
+  float TimeScale() const { return time_.timeScale; }
+  void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  const FrameTime& Time() const { return time_; }
+  std::uint64_t FramesRun() const { return time_.frameCount; }
+
+  // IFrameRateSettings
+  void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
+  int TargetFrameRate() const override { return targetFrameRate_; }
+  void SetVSyncCount(int count) override { vSyncCount_ = count; }
+  int VSyncCount() const override { return vSyncCount_; }
+
+  // Pointer, key and resize events, for the input system.
+  Common::Event<const PlatformEvent&> OnPlatformEvent;
+
+ private:
+  void HandleEvents();
+  void Handle(const PlatformEvent& event);
+  void SetPaused(bool paused);
+  void SavePreferences(const char* when);
+  double NextDelta();
+  double FixedStep() const;
+  void Pace(std::chrono::nanoseconds frameStart);
+
+  Scene& scene_;
+  IPlatform& platform_;
+  const IMonotonicClock& clock_;
+  IPreferences* preferences_;
+  FrameLoopOptions options_;
+  FrameTime time_;
+  int targetFrameRate_;
+  int vSyncCount_ = 0;
+  bool paused_ = false;
+  bool quit_ = false;
+  bool measuredOnce_ = false;
+  std::chrono::nanoseconds lastFrameStart_{0};
+  std::deque<PlatformEvent> injected_;
+  std::vector<PlatformEvent> polled_;
+};
+
+}  // namespace Engine

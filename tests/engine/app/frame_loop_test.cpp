@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/app/frame_loop.h"
+#include "engine/tween/tweens.h"
+#include "tests/support/log_capture.h"
+
+using namespace Engine;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class FakePlatform final : public IPlatform {
+ public:
+  FakePlatform(bool headless, Journal& journal) : headless_(headless), journal_(journal) {}
+  bool IsHeadless() const override { return headless_; }
+  void PollEvents(std::vector<PlatformEvent>& out) override {
+    out.insert(out.end(), queued.begin(), queued.end());
+    queued.clear();
+  }
+  void Render(Scene&) override {
+    ++renders;
+    if (onRender) onRender();
+  }
+  bool Screenshot(const std::filesystem::path&) override { return false; }
+  int Width() const override { return 540; }
+  int Height() const override { return 960; }
+
+  std::vector<PlatformEvent> queued;
+  std::function<void()> onRender;
+  int renders = 0;
+
+ private:
+  bool headless_;
+  Journal& journal_;
+};
+
+class JournalledPreferences final : public MemoryPreferences {
+ public:
+  explicit JournalledPreferences(Journal& journal) : journal_(journal) {}
+  bool failSave = false;
+
+ protected:
+  void OnSave() override {
+    if (failSave) throw std::runtime_error("disk full");
+    journal_.push_back("save");
+  }
+
+ private:
+  Journal& journal_;
+};
+
+class AppListener final : public Component {
+ public:
+  explicit AppListener(Journal& journal) : journal_(journal) {}
+  void OnApplicationPause(bool paused) override { journal_.push_back(paused ? "pause" : "resume"); }
+  void OnApplicationFocus(bool focused) override { journal_.push_back(focused ? "focus" : "unfocus"); }
+  void OnApplicationQuit() override { journal_.push_back("quit"); }
+
+ private:
+  Journal& journal_;
+};
+
+PlatformEvent Event(PlatformEvent::Type type, bool flag = false) {
+  PlatformEvent e;
+  e.type = type;
+  e.flag = flag;
+  return e;
+}
+
+class FrameLoopTest : public ::testing::Test {
+ protected:
+  Journal journal;
+  Scene scene;
+  ManualMonotonicClock clock;
+  JournalledPreferences preferences{journal};
+  FakePlatform headless{true, journal};
+  FrameLoop loop{scene, headless, clock, &preferences};
+
+  void SetUp() override { scene.CreateNode("App").AddComponent<AppListener>(journal); }
+};
+
+TEST_F(FrameLoopTest, HeadlessAdvancesSimulatedTimeInFixedSteps) {
+  EXPECT_EQ(loop.RunFrames(60), 60u);
+  EXPECT_EQ(loop.Time().frameCount, 60u);
+  EXPECT_NEAR(loop.Time().time, 1.0, 1e-9);
+  EXPECT_FLOAT_EQ(loop.Time().deltaTime, 1.0f / 60);
+  EXPECT_FLOAT_EQ(loop.Time().smoothDeltaTime, 1.0f / 60);
+  EXPECT_EQ(headless.renders, 60);
+
+  loop.SetTimeScale(0.5f);
+  loop.RunFrames(60);
+  EXPECT_NEAR(loop.Time().time, 1.5, 1e-9);
+  EXPECT_NEAR(loop.Time().unscaledTime, 2.0, 1e-9);
+
+  loop.SetTargetFrameRate(30);
+  EXPECT_EQ(loop.RunFor(1.0), 30u);
+}
+
+// A small scene: a flask that flies over in 0.5 s and a routine that waits 1.5 s.
+class Flier final : public Component {
+ public:
+  std::uint64_t landedAt = 0, waitedAt = 0;
+  void OnStart() override {
+    Tweens::MoveX(*GetNode(), 900, 0.5f).OnComplete([this] { landedAt = GetScene().Time().frameCount; });
+    StartRoutine(Wait());
+  }
+  Routine Wait() {
+    co_await WaitSeconds{1.5};
+    waitedAt = GetScene().Time().frameCount;
+  }
+};
+
+TEST_F(FrameLoopTest, HeadlessRunOfASmallSceneForSimulatedSeconds) {
+  Node& flask = scene.CreateNode("Flask");
+  auto& flier = flask.AddComponent<Flier>();
+  EXPECT_EQ(loop.RunFor(2.0), 120u);
+  EXPECT_EQ(flier.landedAt, 31u);  // started in frame 1, 30 frames later
+  EXPECT_EQ(flier.waitedAt, 91u);
+  EXPECT_NEAR(flask.Rect().Position().x, 900, 1e-3f);
+}
+
+TEST_F(FrameLoopTest, PauseSavesAfterTheComponentsHeardOfIt) {
+  loop.Inject(Event(PlatformEvent::Type::Pause, true));
+  loop.Inject(Event(PlatformEvent::Type::Pause, true));  // repeated: once
+  loop.Inject(Event(PlatformEvent::Type::Pause, false));
+  loop.Inject(Event(PlatformEvent::Type::Focus, false));
+  loop.Inject(Event(PlatformEvent::Type::Focus, true));
+  loop.RunFrames(1);
+  EXPECT_EQ(journal, (Journal{"pause", "save", "resume", "unfocus", "focus"}));
+}
+
+TEST_F(FrameLoopTest, QuitDeliversPauseFirstSavesAndStops) {
+  loop.RunFrames(3);
+  headless.queued.push_back(Event(PlatformEvent::Type::Quit));
+  EXPECT_EQ(loop.RunFrames(10), 0u);
+  EXPECT_EQ(journal, (Journal{"pause", "save", "quit", "save"}));
+  EXPECT_TRUE(loop.HasQuit());
+  EXPECT_FALSE(loop.Step());
+  EXPECT_EQ(headless.renders, 3);
+  loop.Quit();  // again: nothing more
+  EXPECT_EQ(journal.size(), 4u);
+}
+
+TEST_F(FrameLoopTest, WindowCloseThatAlreadyPausedIsNotPausedTwice) {
+  headless.queued = {Event(PlatformEvent::Type::Pause, true), Event(PlatformEvent::Type::Quit),
+                     Event(PlatformEvent::Type::Focus, true)};
+  loop.RunFrames(1);
+  EXPECT_EQ(journal, (Journal{"pause", "save", "quit", "save"}));
+}
+
+TEST_F(FrameLoopTest, FailingSaveIsLoggedAndTheLoopGoesOn) {
+  TestSupport::LogCapture log;
+  preferences.failSave = true;
+  loop.Inject(Event(PlatformEvent::Type::Pause, true));
+  EXPECT_EQ(loop.RunFrames(2), 2u);
+  EXPECT_TRUE(log.Contains("Saving the preferences on pause failed: disk full"));
+}
+
+TEST_F(FrameLoopTest, InputEventsGoToTheListenersAndRenderFailuresAreSurvived) {
+  std::vector<PlatformEvent::Type> seen;
+  auto subscription = loop.OnPlatformEvent.Attach([&](const PlatformEvent& e) { seen.push_back(e.type); });
+  headless.queued = {Event(PlatformEvent::Type::PointerDown), Event(PlatformEvent::Type::PointerUp),
+                     Event(PlatformEvent::Type::KeyDown)};
+  TestSupport::LogCapture log;
+  headless.onRender = [] { throw std::runtime_error("surface lost"); };
+  EXPECT_EQ(loop.RunFrames(2), 2u);
+  EXPECT_EQ(seen, (std::vector<PlatformEvent::Type>{PlatformEvent::Type::PointerDown, PlatformEvent::Type::PointerUp,
+                                                    PlatformEvent::Type::KeyDown}));
+  EXPECT_TRUE(log.Contains("surface lost"));
+}
+
+TEST(FrameLoopWindow, MeasuredDeltaIsCappedAndFramesArePaced) {
+  Journal journal;
+  Scene scene;
+  ManualMonotonicClock clock;
+  FakePlatform window(false, journal);
+  std::vector<std::chrono::nanoseconds> sleeps;
+  FrameLoopOptions options;
+  options.sleep = [&](std::chrono::nanoseconds d) {
+    sleeps.push_back(d);
+    clock.Advance(d);
+  };
+  FrameLoop loop(scene, window, clock, nullptr, options);
+  window.onRender = [&] { clock.Advance(std::chrono::milliseconds(4)); };
+
+  loop.RunFrames(3);
+  EXPECT_FLOAT_EQ(loop.Time().deltaTime, 1.0f / 60);  // paced to 60 per second
+  ASSERT_EQ(sleeps.size(), 3u);
+  EXPECT_EQ(sleeps[0], std::chrono::nanoseconds(16'666'666) - std::chrono::milliseconds(4));
+
+  window.onRender = [&] { clock.Advance(std::chrono::seconds(5)); };  // a stall
+  loop.RunFrames(2);
+  EXPECT_FLOAT_EQ(loop.Time().deltaTime, 1.0f / 3);
+
+  loop.SetVSyncCount(1);  // the display paces; the loop does not sleep
+  sleeps.clear();
+  loop.RunFrames(2);
+  EXPECT_TRUE(sleeps.empty());
+  EXPECT_EQ(loop.VSyncCount(), 1);
+  EXPECT_EQ(loop.TargetFrameRate(), 60);
+}
+
+}  // namespace
