@@ -176,6 +176,15 @@ TEST(Solver, GivesUpCleanlyWhenTheBudgetIsSpent) {
   ExpectWinningReplay(big, Solve(big));
 }
 
+TEST(Solver, WinsSixteenFlasksOfAnyOneCapacity) {
+  LevelRandom random(13);
+  for (int capacity : {2, 3, 5, 6}) {
+    const LevelDescription level = DealLevel(14, 2, capacity, random);
+    SCOPED_TRACE(capacity);
+    ExpectWinningReplay(level, Solve(level));
+  }
+}
+
 TEST(Solver, IgnoresFlaskOrder) {
   const LevelDescription level = {F({{A, 2}, {B, 2}}), F({{B, 2}, {A, 2}}), F({})};
   const LevelDescription shuffled = {F({}), F({{B, 2}, {A, 2}}), F({{A, 2}, {B, 2}})};
