@@ -1,0 +1,125 @@
+// The window platform on SDL's dummy video driver: no display needed, same event mapping.
+#include "engine/render/sdl_platform.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/scene/scene.h"
+#include "engine/ui/image.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace Engine;
+using Type = PlatformEvent::Type;
+
+class SdlPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    platform = CreateSdlPlatform({.width = 270, .height = 480}, &error);
+    ASSERT_NE(platform, nullptr) << error;
+  }
+  void PushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+  std::vector<PlatformEvent> Poll() {
+    std::vector<PlatformEvent> out;
+    platform->PollEvents(out);
+    return out;
+  }
+  std::unique_ptr<SdlPlatform> platform;
+};
+
+TEST_F(SdlPlatformTest, MapsWindowEventsToPauseFocusAndQuit) {
+  Poll();  // start-up noise (shown, exposed, ...)
+  struct Case {
+    Uint8 event;
+    std::vector<std::pair<Type, bool>> expected;
+  } cases[] = {
+      {SDL_WINDOWEVENT_MINIMIZED, {{Type::Pause, true}}},
+      {SDL_WINDOWEVENT_RESTORED, {{Type::Pause, false}}},
+      {SDL_WINDOWEVENT_RESTORED, {}},  // not minimised: nothing to resume
+      {SDL_WINDOWEVENT_FOCUS_LOST, {{Type::Focus, false}}},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, {{Type::Focus, true}}},
+      {SDL_WINDOWEVENT_CLOSE, {{Type::Pause, true}, {Type::Quit, false}}},
+  };
+  for (const auto& c : cases) {
+    PushWindowEvent(c.event);
+    std::vector<std::pair<Type, bool>> got;
+    for (const auto& e : Poll()) got.emplace_back(e.type, e.flag);
+    EXPECT_EQ(got, c.expected) << "window event " << int(c.event);
+  }
+  // The application-level quit after a close is not reported twice.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_TRUE(Poll().empty());
+}
+
+TEST_F(SdlPlatformTest, MapsBackgroundNoticesPointerAndKeys) {
+  Poll();
+  SDL_Event e{};
+  e.type = SDL_APP_WILLENTERBACKGROUND;
+  SDL_PushEvent(&e);
+  e.type = SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&e);
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 100;
+  press.button.y = 200;
+  SDL_PushEvent(&press);
+  SDL_Event right = press;
+  right.button.button = SDL_BUTTON_RIGHT;
+  SDL_PushEvent(&right);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_z;
+  key.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&key);
+  SDL_Event f11 = key;
+  f11.key.keysym.sym = SDLK_F11;  // handled by the window itself
+  SDL_PushEvent(&f11);
+  auto events = Poll();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].type, Type::Pause);
+  EXPECT_TRUE(events[0].flag);
+  EXPECT_EQ(events[1].type, Type::Pause);
+  EXPECT_FALSE(events[1].flag);
+  EXPECT_EQ(events[2].type, Type::PointerDown);
+  EXPECT_GT(events[2].x, 0);
+  EXPECT_FLOAT_EQ(events[2].x * 2, events[2].y);  // window points to output pixels, same scale on both axes
+  EXPECT_EQ(events[3].type, Type::KeyDown);
+  EXPECT_EQ(events[3].key, SDLK_z);
+  EXPECT_EQ(events[3].mods, KMOD_LCTRL);
+}
+
+TEST_F(SdlPlatformTest, DrawsAndScreenshotsTheFrame) {
+  EXPECT_FALSE(platform->IsHeadless());
+  Scene scene;
+  Node& box = scene.CreateNode("Box");
+  box.Rect().SetStretch();
+  box.AddComponent<Image>().color = Color::Rgba(0xFF0000FF);
+  platform->Render(scene);
+  TestSupport::TempDir dir;
+  EXPECT_TRUE(platform->Screenshot(dir.Path() / "window.png"));
+  EXPECT_GT(std::filesystem::file_size(dir.Path() / "window.png"), 0u);
+}
+
+TEST(SdlPlatformWithoutDisplay, ReportsWhy) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  std::string error;
+  auto platform = CreateSdlPlatform({}, &error);
+  EXPECT_EQ(platform, nullptr);
+  EXPECT_NE(error.find("No display"), std::string::npos) << error;
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+}
+
+}  // namespace
