@@ -1,0 +1,104 @@
+// lumivar: the game's executable. Parses the command line, finds the data and assets folders,
+// opens the preferences store, picks the window system and runs the frame loop.
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/platform_choice.h"
+#include "engine/app/frame_loop.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/sqlite_preferences.h"
+#include "engine/input/input_system.h"
+#include "engine/scene/scene.h"
+#include "lumivar/build_settings.h"
+
+namespace {
+
+constexpr int EXIT_NO_DISPLAY = 2;
+
+std::atomic<bool> quitRequested{false};
+
+extern "C" void OnTerminationSignal(int) { quitRequested.store(true); }
+
+std::filesystem::path RunningExecutable(const char* argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::absolute(argv0, ec) : self;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Lumivar: sort the coloured liquid until every flask holds one colour."};
+  cli.set_version_flag("--version", std::string("Lumivar ") + BuildSettings::VERSION);
+  bool headless = false;
+  std::optional<std::uint64_t> frames;
+  std::optional<std::string> dataDir, assetsDir;
+  cli.add_flag("--headless", headless, "Run without a window or sound (draws off-screen)");
+  cli.add_option("--frames", frames, "Run this many frames, then quit (start-up and memory measurements)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--data-dir", dataDir, "Folder for saved progress and caches (default: the user's data folder)");
+  cli.add_option("--assets-dir", assetsDir, "Folder of the game's levels, texts, art and sounds")
+      ->check(CLI::ExistingDirectory);
+  CLI11_PARSE(cli, argc, argv);
+
+  Engine::PathOptions pathOptions;
+  pathOptions.applicationId = BuildSettings::APPLICATION_ID;
+  if (dataDir) pathOptions.dataOverride = std::filesystem::path(*dataDir);
+  if (assetsDir) pathOptions.assetsOverride = std::filesystem::path(*assetsDir);
+  pathOptions.executable = RunningExecutable(argv[0]);
+  const Engine::AppPaths paths = Engine::ResolvePaths(pathOptions);
+
+  Lumivar::PlatformRequest request;
+  request.headless = headless;
+  Lumivar::PlatformChoice choice = Lumivar::ChoosePlatform(request);
+  if (!choice.platform) {
+    std::fprintf(stderr, "lumivar: %s\nRun `lumivar --headless` to play without a window.\n", choice.error.c_str());
+    return EXIT_NO_DISPLAY;
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(paths.persistentDataPath, ec);
+  if (ec) {
+    std::fprintf(stderr, "lumivar: cannot create the data folder %s: %s\n", paths.persistentDataPath.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  Engine::SqlitePreferences preferences(paths.persistentDataPath / "preferences.db");
+
+  Engine::Scene scene;
+  Engine::SystemMonotonicClock clock;
+  Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);
+  Engine::IPlatform& platform = *choice.platform;
+  auto& input = scene.System<Engine::InputSystem>();
+  auto inputSubscription = loop.OnPlatformEvent.Attach(
+      [&](const Engine::PlatformEvent& event) { input.HandleEvent(event, platform.Width(), platform.Height()); });
+
+  std::signal(SIGINT, OnTerminationSignal);
+  std::signal(SIGTERM, OnTerminationSignal);
+
+  std::uint64_t run = 0;
+  while (!frames || run < *frames) {
+    if (quitRequested.load()) loop.Quit();
+    if (!loop.Step()) break;
+    ++run;
+  }
+  loop.Quit();  // a run that ends on its own ends as a closed window does: pause, quit, saved
+
+  if (platform.IsHeadless()) {
+    std::printf("Lumivar %s (headless)\n", BuildSettings::VERSION);
+    std::printf("data folder: %s\n", paths.persistentDataPath.c_str());
+    std::printf("assets folder: %s\n", paths.assetsPath.c_str());
+    std::printf("preferences: %s\n", preferences.File().c_str());
+    std::printf("frames run: %llu (%.3f s simulated)\n", static_cast<unsigned long long>(run), loop.Time().unscaledTime);
+  }
+  return 0;
+}
