@@ -3,17 +3,12 @@
 namespace Tavrin::Networking {
 
 HttpContent TorvelJsonSerializer::Serialize(const ParameterMap* parameters) {
-  Value object = parameters ? Value(*parameters) : Value::object();
-  return {object.dump(), "application/json"};
+  static const ParameterMap empty;
+  return DefaultJsonSerializer::Serialize(parameters ? parameters : &empty);
 }
 
 Value TorvelJsonSerializer::Deserialize(std::string_view text) {
-  Value value;
-  try {
-    value = Value::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    throw DeserializationError(std::string("The reply is not JSON: ") + e.what());
-  }
+  Value value = DefaultJsonSerializer::Deserialize(text);
   if (!value.is_object()) throw DeserializationError("The reply is not a JSON object");
   return value;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/networking/form_url_serializer.h"
+#include "backend/networking/torvel_json_serializer.h"
 #include "backend/networking/uri_query_extensions.h"
 #include "backend/networking/url_encoding.h"
 
@@ -125,6 +126,22 @@ TEST(FormUrlSerializerTest, WritesPairsInOrder) {
   auto content = FormUrlSerializer().Serialize(&map);
   EXPECT_EQ(content.bytes, "b=x+y&a=True");
   EXPECT_EQ(content.mediaType, "application/x-www-form-urlencoded");
+}
+
+}  // namespace
+}  // namespace Tavrin::Networking
+
+namespace Tavrin::Networking {
+namespace {
+
+TEST(JsonSerializersTest, DefaultWritesNullForAbsentMapsAndTorvelAnEmptyObject) {
+  DefaultJsonSerializer standard;
+  TorvelJsonSerializer torvel;
+  EXPECT_EQ(standard.Serialize(nullptr).bytes, "null");
+  EXPECT_EQ(torvel.Serialize(nullptr).bytes, "{}");
+  EXPECT_EQ(standard.Deserialize("[1]"), Value::array({1}));
+  EXPECT_THROW(torvel.Deserialize("[1]"), DeserializationError);
+  EXPECT_THROW(standard.Deserialize("{oops"), DeserializationError);
 }
 
 }  // namespace
