@@ -1,6 +1,8 @@
 // One frame of a scene: component updates, routines waiting a frame, world rects.
 #include <benchmark/benchmark.h>
 
+#include "tests/engine/scene/scene_test_support.h"
+
 #include "engine/scene/scene.h"
 
 namespace {
@@ -32,14 +34,8 @@ void BuildScene(Engine::Scene& scene, int routines) {
 void BM_SceneFrame(benchmark::State& state) {
   Engine::Scene scene;
   BuildScene(scene, static_cast<int>(state.range(0)));
-  Engine::FrameTime time;
-  for (auto _ : state) {
-    ++time.frameCount;
-    time.deltaTime = time.unscaledDeltaTime = 1.0f / 60;
-    time.time += 1.0 / 60;
-    time.unscaledTime = time.time;
-    scene.RunFrame(time);
-  }
+  SceneTest::Frames frames(scene);
+  for (auto _ : state) frames.Run();
   state.SetLabel("2000 nodes with a component each");
 }
 BENCHMARK(BM_SceneFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,8 @@
 // of a float), the load of a busy board with its pour animations.
 #include <benchmark/benchmark.h>
 
+#include "tests/engine/scene/scene_test_support.h"
+
 #include "engine/tween/tweens.h"
 
 namespace {
@@ -37,14 +39,8 @@ void BM_FrameWithTweens(benchmark::State& state) {
             .SetLoops(-1, Engine::LoopType::Restart);
     }
   }
-  Engine::FrameTime time;
-  for (auto _ : state) {
-    ++time.frameCount;
-    time.deltaTime = time.unscaledDeltaTime = 1.0f / 60;
-    time.time += 1.0 / 60;
-    time.unscaledTime = time.time;
-    scene.RunFrame(time);
-  }
+  SceneTest::Frames frames(scene);
+  for (auto _ : state) frames.Run();
   state.counters["tweens"] = static_cast<double>(Engine::TweenManager::Of(scene).ActiveCount());
   state.SetLabel("2000 nodes");
 }
