@@ -179,6 +179,8 @@ void Renderer::DrawSprite(const SpritePtr& sprite, const Quad& quad, Color tint,
   SDL_Color c = ToSdl(tint);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
+  // Opaque pictures at full opacity need no blending (full-screen backgrounds).
+  SDL_SetTextureBlendMode(texture, sprite->Opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (std::fabs(angle) < 0.01) {
     // Unrotated: whole-pixel edges, so pieces that share an edge (9-slices) meet exactly.
     const int x0 = static_cast<int>(std::lround(centre.x - width / 2));

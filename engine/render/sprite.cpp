@@ -22,6 +22,18 @@ Sprite::Sprite(std::string name, SDL_Surface* surface, SliceBorder border) : nam
   } else {
     surface_ = surface;
   }
+  if (surface_) {
+    opaque_ = true;
+    for (int y = 0; y < surface_->h && opaque_; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+      for (int x = 0; x < surface_->w; ++x) {
+        if (row[x * 4 + 3] != 255) {
+          opaque_ = false;
+          break;
+        }
+      }
+    }
+  }
 }
 
 Sprite::~Sprite() {

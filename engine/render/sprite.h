@@ -32,6 +32,8 @@ class Sprite {
   int Width() const;
   int Height() const;
   const SliceBorder& Border() const { return border_; }
+  // Every pixel fully opaque (drawn without blending when untinted by transparency).
+  bool Opaque() const { return opaque_; }
   void SetBorder(SliceBorder border) { border_ = border; }
 
   // Loads a PNG (or any format SDL_image reads); nullptr with a logged error on failure.
@@ -43,6 +45,7 @@ class Sprite {
   std::string name_;
   SDL_Surface* surface_ = nullptr;
   SliceBorder border_;
+  bool opaque_ = false;
 };
 
 using SpritePtr = std::shared_ptr<Sprite>;
