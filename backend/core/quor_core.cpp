@@ -1,6 +1,5 @@
 #include "backend/core/quor_core.h"
 
-#include <mutex>
 #include <system_error>
 
 #include "backend/core/device.h"

@@ -7,7 +7,8 @@
 //   or by another thread meanwhile) runs in the same frame.
 // - An error escaping a work item is logged and ends that item only; the rest still run.
 // - EnqueueAsync completes (on the awaiting task's executor) once the action ran, or fails with
-//   the action's error. Any Asio completion token works; the default is the SDK's Task.
+//   the action's error. Any Asio completion token works; the default is the SDK's Task. From a
+//   coroutine, build the action as a named variable before the co_await statement (g++ 12).
 // - Instance() is the dispatcher in use (the first one created) and fails when none exists.
 #pragma once
 

@@ -72,7 +72,9 @@ TEST(TorvelMainThreadDispatcherTest, EnqueueAsyncCompletesAfterTheActionRanOrFai
 // The SDK's own task form: a coroutine on the worker pool awaits work on the "main thread".
 Task<int> AwaitMainThreadWork(TorvelMainThreadDispatcher& dispatcher, std::thread::id* ranOn) {
   std::thread::id id;
-  co_await dispatcher.EnqueueAsync([&id] { id = std::this_thread::get_id(); });
+  // g++ 12: the capturing lambda is built before the co_await statement, never inside it.
+  TorvelMainThreadDispatcher::Action action = [&id] { id = std::this_thread::get_id(); };
+  co_await dispatcher.EnqueueAsync(std::move(action));
   *ranOn = id;
   co_return 7;
 }
