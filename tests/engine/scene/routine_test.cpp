@@ -15,7 +15,6 @@ class Runner : public Engine::Component {
  public:
   Journal log;
   bool flag = false;
-  int guardDestroyed = 0;
 
   std::uint64_t Frame() const { return GetScene().Time().frameCount; }
   void Mark(const std::string& what) { log.push_back(what + "@" + std::to_string(Frame())); }
@@ -63,8 +62,9 @@ class Runner : public Engine::Component {
     int* counter;
     ~Guard() { ++*counter; }
   };
-  Routine Guarded() {
-    Guard guard{&guardDestroyed};
+  // Counts into the fixture: a destroyed runner can no longer be read.
+  Routine Guarded(int* destroyedLocals) {
+    Guard guard{destroyedLocals};
     co_await Inner("guarded");
     Mark("guarded.after");
   }
@@ -90,6 +90,7 @@ class Runner : public Engine::Component {
 
 class RoutineTest : public ::testing::Test {
  protected:
+  int guardDestroyed = 0;
   Engine::Scene scene;
   SceneTest::Frames frames{scene};
   Runner& runner = scene.CreateNode("Runner").AddComponent<Runner>();
@@ -161,13 +162,13 @@ TEST_F(RoutineTest, NestedRoutinesRunInOrder) {
 }
 
 TEST_F(RoutineTest, StopRoutineDestroysItsStateAndNestedRoutines) {
-  auto handle = runner.StartRoutine(runner.Guarded());
+  auto handle = runner.StartRoutine(runner.Guarded(&guardDestroyed));
   auto other = runner.StartRoutine(runner.Frames(5));
   EXPECT_TRUE(runner.IsRoutineRunning(handle));
   runner.StopRoutine(handle);
   EXPECT_FALSE(runner.IsRoutineRunning(handle));
   EXPECT_TRUE(runner.IsRoutineRunning(other));
-  EXPECT_EQ(runner.guardDestroyed, 1);
+  EXPECT_EQ(guardDestroyed, 1);
   frames.Run(2);
   EXPECT_EQ(runner.log, (Journal{"guarded.begin@0", "frame@0", "frame@1", "frame@2"}));
 }
@@ -180,12 +181,12 @@ struct CancelCase {
 class RoutineCancelTest : public RoutineTest, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(RoutineCancelTest, EndsTheRoutines) {
-  runner.StartRoutine(runner.Guarded());
+  runner.StartRoutine(runner.Guarded(&guardDestroyed));
   runner.StartRoutine(runner.Frames(10));
   frames.Run(1);
-  GetParam().cancel(runner);
+  GetParam().cancel(runner);  // after Destroy the runner is gone at the frame's end
   frames.Run(3);
-  EXPECT_EQ(runner.guardDestroyed, 1);
+  EXPECT_EQ(guardDestroyed, 1);
   EXPECT_EQ(scene.RoutineCount(), 0u);
 }
 
