@@ -59,10 +59,13 @@ bool Node::IsDescendantOf(const Node& other) const {
   return false;
 }
 
-void Node::SetParent(Node& parent, std::ptrdiff_t index) {
+void Node::SetParent(Node& parent, std::ptrdiff_t index, bool keepWorldPlace) {
   if (!parent_) throw std::logic_error("the canvas root cannot be moved");
   if (&parent == this || parent.IsDescendantOf(*this))
     throw std::invalid_argument("node '" + Path() + "' cannot become a child of its own subtree");
+  const Vec2 worldPosition = rect_.Position();
+  const float worldRotation = rect_.WorldRotation();
+  const Vec2 worldScale = rect_.LossyScale();
   auto& siblings = parent_->children_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
@@ -71,6 +74,12 @@ void Node::SetParent(Node& parent, std::ptrdiff_t index) {
   if (index < 0 || static_cast<std::size_t>(index) > target.size()) index = static_cast<std::ptrdiff_t>(target.size());
   target.insert(target.begin() + index, std::move(self));
   parent_ = &parent;
+  if (keepWorldPlace) {
+    rect_.rotation += worldRotation - rect_.WorldRotation();
+    const Vec2 parentScale = parent.Rect().LossyScale();
+    if (parentScale.x != 0 && parentScale.y != 0) rect_.localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y};
+    rect_.SetPosition(worldPosition);
+  }
   RefreshEnabledStates();
 }
 

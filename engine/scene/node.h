@@ -50,8 +50,10 @@ class Node {
   std::size_t ChildCount() const { return children_.size(); }
   Node& Child(std::size_t index) const { return *children_.at(index); }
   const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
-  // Moves this node under another parent (appended last, or at `index`); keeps local layout.
-  void SetParent(Node& parent, std::ptrdiff_t index = -1);
+  // Moves this node under another parent (appended last, or at `index`). By default the local
+  // layout is kept; with keepWorldPlace the pivot, rotation and scale stay where they are on
+  // the canvas (a flask lifted into the animation layer does not jump).
+  void SetParent(Node& parent, std::ptrdiff_t index = -1, bool keepWorldPlace = false);
   std::size_t SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
   void SetAsLastSibling();

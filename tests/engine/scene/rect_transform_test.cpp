@@ -99,4 +99,29 @@ TEST_F(RectTransformTest, SetPositionAndPivotChangeKeepTheRectOnScreen) {
   EXPECT_EQ(flask.Rect().pivot, (Vec2{0.8f, 1}));
 }
 
+TEST_F(RectTransformTest, ReparentKeepingTheWorldPlace) {
+  Node& board = scene.CreateNode("Board");
+  board.Rect().SetFixed({0.5f, 0.5f}, {800, 600}, {0, -200});
+  board.Rect().localScale = {0.5f, 0.5f};
+  board.Rect().rotation = 10;
+  Node& layer = scene.CreateNode("Animation");
+  layer.Rect().SetStretch();
+  Node& flask = board.AddChild("Flask");
+  flask.Rect().SetFixed({0, 0}, {80, 240}, {120, 60});
+  auto before = flask.Rect().WorldCorners();
+
+  flask.SetParent(layer, -1, true);
+  auto after = flask.Rect().WorldCorners();
+  for (int i = 0; i < 4; ++i) ExpectNear(after[i], before[i]);
+  EXPECT_NEAR(flask.Rect().rotation, 10, 1e-4f);
+  ExpectNear(flask.Rect().localScale, {0.5f, 0.5f});
+
+  board.AddChild("Neighbour");
+  flask.SetParent(board, 0, true);  // back in its place in the board
+  ExpectNear(flask.Rect().anchoredPosition, {120, 60});
+  ExpectNear(flask.Rect().localScale, {1, 1});
+  EXPECT_NEAR(flask.Rect().rotation, 0, 1e-4f);
+  EXPECT_EQ(flask.SiblingIndex(), 0u);
+}
+
 }  // namespace
