@@ -17,6 +17,11 @@ FrameLoop::FrameLoop(Scene& scene, IPlatform& platform, const IMonotonicClock& c
       options_(std::move(options)),
       targetFrameRate_(options_.targetFrameRate) {
   if (!options_.sleep) options_.sleep = [](std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); };
+  scene_.SetFrameRateSettings(this);
+}
+
+FrameLoop::~FrameLoop() {
+  if (&scene_.FrameRate() == this) scene_.SetFrameRateSettings(nullptr);
 }
 
 void FrameLoop::SavePreferences(const char* when) {

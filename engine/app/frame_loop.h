@@ -13,7 +13,8 @@
 // Application state: Pause(true) saves the preferences store after the components have
 // heard of it, so writes not yet flushed are committed before the system may end the process;
 // quitting delivers Pause(true) first when not already paused (as a phone does before it
-// ends an app), then OnApplicationQuit, then saves again. The scene keeps running while in the
+// ends an app), then OnApplicationQuit, then saves again. While it exists the loop is the
+// scene's frame-rate settings (Scene::FrameRate()), so start-up code sets the rate there. The scene keeps running while in the
 // background, as a desktop game does. After quit no further frame runs.
 #pragma once
 
@@ -42,6 +43,9 @@ class FrameLoop final : public IFrameRateSettings {
  public:
   FrameLoop(Scene& scene, IPlatform& platform, const IMonotonicClock& clock, IPreferences* preferences = nullptr,
             FrameLoopOptions options = {});
+  ~FrameLoop() override;
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
 
   // One frame; false (and nothing run) once the application has quit.
   bool Step();

@@ -15,4 +15,17 @@ class IFrameRateSettings {
   virtual int VSyncCount() const = 0;
 };
 
+// Just keeps the values (a scene without a frame loop, tests).
+class BasicFrameRateSettings final : public IFrameRateSettings {
+ public:
+  void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
+  int TargetFrameRate() const override { return targetFrameRate_; }
+  void SetVSyncCount(int count) override { vSyncCount_ = count; }
+  int VSyncCount() const override { return vSyncCount_; }
+
+ private:
+  int targetFrameRate_ = 60;
+  int vSyncCount_ = 0;
+};
+
 }  // namespace Engine

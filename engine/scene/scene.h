@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/device/frame_rate_settings.h"
 #include "engine/scene/component.h"
 #include "engine/scene/frame_time.h"
 #include "engine/scene/node.h"
@@ -58,6 +59,9 @@ class Scene {
   }
 
   const FrameTime& Time() const { return time_; }
+  // The application's frame-rate settings (the frame loop's while one runs this scene).
+  IFrameRateSettings& FrameRate() { return frameRate_ ? *frameRate_ : ownFrameRate_; }
+  void SetFrameRateSettings(IFrameRateSettings* settings) { frameRate_ = settings; }
 
   // The frame (see the class comment). Calling Update without BeginFrame is a programming error.
   void BeginFrame(const FrameTime& time);
@@ -120,6 +124,8 @@ class Scene {
 
   std::unique_ptr<Node> root_;
   FrameTime time_;
+  BasicFrameRateSettings ownFrameRate_;
+  IFrameRateSettings* frameRate_ = nullptr;
   bool inFrame_ = false;
   bool inEndPhase_ = false;
   std::vector<Component*> components_;

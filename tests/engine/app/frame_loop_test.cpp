@@ -99,6 +99,23 @@ TEST_F(FrameLoopTest, HeadlessAdvancesSimulatedTimeInFixedSteps) {
   EXPECT_EQ(loop.RunFor(1.0), 30u);
 }
 
+// Start-up sets the rate through the scene, as the game's Setup does.
+class RateSetter final : public Component {
+ public:
+  void OnStart() override {
+    GetScene().FrameRate().SetTargetFrameRate(30);
+    GetScene().FrameRate().SetVSyncCount(0);
+  }
+};
+
+TEST_F(FrameLoopTest, FrameRateSetThroughTheSceneStepsTheLoop) {
+  scene.CreateNode("Setup").AddComponent<RateSetter>();
+  loop.RunFrames(1);
+  EXPECT_EQ(loop.TargetFrameRate(), 30);
+  loop.RunFrames(1);
+  EXPECT_FLOAT_EQ(loop.Time().deltaTime, 1.0f / 30);
+}
+
 // A small scene: a flask that flies over in 0.5 s and a routine that waits 1.5 s.
 class Flier final : public Component {
  public:
