@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/canvas_element.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/rect_transform.h"
 
 namespace Engine {
@@ -48,6 +49,7 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options
                                        height, flags);
   if (!platform->window_) return fail(std::string("The window could not be opened: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(platform->window_, 270, 480);
+  if (auto icon = SpriteLibrary::Shared().Get("app_icon")) SDL_SetWindowIcon(platform->window_, icon->Surface());
 
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (!options.softwareRenderer) {

@@ -15,9 +15,7 @@ namespace Engine {
 
 struct ColorBlock {
   Color normalColor = Color::White();
-  Color highlightedColor = Color::White();
   Color pressedColor = Color::Rgba(0xC8C8C8FF);
-  Color selectedColor = Color::White();
   Color disabledColor = Color::Rgba(0xC8C8C880);
   float colorMultiplier = 1;
   float fadeDuration = 0.1f;
