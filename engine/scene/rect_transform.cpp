@@ -1,5 +1,7 @@
 #include "engine/scene/rect_transform.h"
 
+#include <algorithm>
+
 #include "engine/scene/node.h"
 
 namespace Engine {
