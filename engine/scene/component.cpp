@@ -32,6 +32,14 @@ void Component::SetEnabled(bool enabled) {
 RoutineHandle Component::StartRoutine(Routine routine) { return GetScene().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle handle) { GetScene().StopRoutine(*this, handle); }
 void Component::StopAllRoutines() { GetScene().StopRoutines(*this); }
+void Component::Destroy() {
+  if (!node_ || removed_ || destroying_) return;
+  for (const Node* n = node_; n; n = n->Parent())
+    if (n->IsDestroying()) return;  // goes with its node anyway
+  destroying_ = true;
+  GetScene().ScheduleDestroy(*this);
+}
+
 bool Component::IsRoutineRunning(RoutineHandle handle) const { return node_ && GetScene().IsRoutineRunning(handle); }
 
 }  // namespace Engine

@@ -61,6 +61,10 @@ class Component {
   void StopAllRoutines();
   bool IsRoutineRunning(RoutineHandle handle) const;
 
+  // Removes this component from its node at the end of the frame (OnDisabled, OnDestroyed).
+  void Destroy();
+  bool IsDestroying() const { return destroying_ || removed_; }
+
   const LifeToken& Life() const { return life_; }
 
  private:
@@ -71,6 +75,7 @@ class Component {
   bool enabledDelivered_ = false;
   bool started_ = false;
   bool removed_ = false;
+  bool destroying_ = false;
   LifeToken life_ = std::make_shared<const bool>(true);
 };
 

@@ -169,6 +169,24 @@ void Scene::BroadcastQuit() {
 // ---- destruction ----
 
 void Scene::ScheduleDestroy(Node& node) { pendingDestroy_.push_back(&node); }
+void Scene::ScheduleDestroy(Component& component) { pendingComponents_.push_back(&component); }
+
+void Scene::DestroyComponents(std::vector<Component*> components) {
+  for (Component* c : components)
+    if (c->enabledDelivered_) SetDelivered(*c, false);
+  for (Component* c : components) {
+    c->removed_ = true;
+    StopRoutines(*c);
+    Guard(*c, "OnDestroyed", &Component::OnDestroyed);
+  }
+  auto removed = [](Component* c) { return c->removed_; };
+  std::erase_if(components_, removed);
+  std::erase_if(added_, removed);
+  for (Component* c : components) {
+    auto& owned = c->node_->components_;
+    std::erase_if(owned, [c](const auto& p) { return p.get() == c; });
+  }
+}
 
 void Scene::CollectSubtree(Node& node, std::vector<Node*>& out) {
   out.push_back(&node);
@@ -205,7 +223,13 @@ void Scene::DestroySubtreeHooks(Node& node) {
 
 void Scene::SweepDestroyed() {
   // Hooks run here may destroy more; a few passes settle any chain.
-  for (int pass = 0; pass < 8 && !pendingDestroy_.empty(); ++pass) {
+  for (int pass = 0; pass < 8 && (!pendingDestroy_.empty() || !pendingComponents_.empty()); ++pass) {
+    // Single components first, while every node is still there.
+    std::vector<Component*> components;
+    components.swap(pendingComponents_);
+    std::erase_if(components, [](Component* c) { return c->removed_; });
+    DestroyComponents(std::move(components));
+
     std::vector<Node*> pending;
     pending.swap(pendingDestroy_);
     // A node inside another dying subtree goes with it.
@@ -228,7 +252,7 @@ void Scene::SweepDestroyed() {
       doomed.reset();
     }
   }
-  if (!pendingDestroy_.empty()) Log::Warning("Destruction kept scheduling more destruction; the rest waits a frame");
+  if (!pendingDestroy_.empty() || !pendingComponents_.empty()) Log::Warning("Destruction kept scheduling more destruction; the rest waits a frame");
 }
 
 // ---- routines ----

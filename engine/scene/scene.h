@@ -108,6 +108,8 @@ class Scene {
 
   void Register(Component& component);
   void ScheduleDestroy(Node& node);
+  void ScheduleDestroy(Component& component);
+  void DestroyComponents(std::vector<Component*> components);
   void SweepDestroyed();
   void DestroySubtreeHooks(Node& node);
   void CollectSubtree(Node& node, std::vector<Node*>& out);
@@ -131,6 +133,7 @@ class Scene {
   std::vector<Component*> components_;
   std::vector<Component*> added_;
   std::vector<Node*> pendingDestroy_;
+  std::vector<Component*> pendingComponents_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   int routineWalks_ = 0;
   std::uint64_t nextRoutineId_ = 1;

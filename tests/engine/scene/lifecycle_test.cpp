@@ -97,6 +97,43 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndTakesSubtree) {
   EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheNodeAndTheOthers) {
+  Node& node = scene.CreateNode("A");
+  auto& a = node.AddComponent<Recorder>(journal, "a");
+  node.AddComponent<Recorder>(journal, "b");
+  auto handle = Engine::HandleOf(a);
+  frames.Run(1);
+  journal.clear();
+  a.onUpdate = [&] {
+    a.Destroy();
+    EXPECT_TRUE(a.IsDestroying());
+  };
+  frames.Run(1);
+  EXPECT_EQ(journal, (Journal{"a:update", "b:update", "a:disabled", "a:destroyed"}));
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(node.Components().size(), 1u);
+  journal.clear();
+  frames.Run(1);
+  EXPECT_EQ(journal, (Journal{"b:update"}));
+}
+
+TEST_F(LifecycleTest, ComponentAndItsNodeDestroyedInTheSameFrame) {
+  Node& parent = scene.CreateNode("P");
+  Node& child = parent.AddChild("C");
+  auto& c = child.AddComponent<Recorder>(journal, "c");
+  auto& p = parent.AddComponent<Recorder>(journal, "p");
+  frames.Run(1);
+  journal.clear();
+  p.onUpdate = [&] {
+    c.Destroy();
+    parent.Destroy();
+    p.Destroy();  // its node goes anyway
+  };
+  frames.Run(1);
+  EXPECT_EQ(journal, (Journal{"c:update", "p:update", "c:disabled", "c:destroyed", "p:disabled", "p:destroyed"}));
+  EXPECT_EQ(scene.ComponentCount(), 0u);
+}
+
 TEST_F(LifecycleTest, DestroyingAnotherNodeMidWalkIsSafe) {
   Node& a = scene.CreateNode("A");
   Node& b = scene.CreateNode("B");
