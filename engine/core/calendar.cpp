@@ -2,8 +2,6 @@
 
 namespace Engine::Calendar {
 namespace {
-using namespace std::chrono;
-
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 }  // namespace
 
@@ -31,34 +29,39 @@ CivilDate CivilFromDays(std::int64_t z) {
   return CivilDate{static_cast<int>(y + (m <= 2 ? 1 : 0)), m, d};
 }
 
-CivilDateTime Split(system_clock::time_point wallClock) {
-  const auto ns = duration_cast<nanoseconds>(wallClock.time_since_epoch()).count();
-  constexpr std::int64_t nsPerDay = 86'400'000'000'000;
-  const std::int64_t days = FloorDiv(ns, nsPerDay);
-  std::int64_t rest = ns - days * nsPerDay;
+CivilDateTime Split(WallTime wallClock) {
+  const std::int64_t ticks = wallClock.time_since_epoch().count();
+  constexpr std::int64_t ticksPerDay = 864'000'000'000;
+  const std::int64_t days = FloorDiv(ticks, ticksPerDay);
+  std::int64_t rest = ticks - days * ticksPerDay;
   CivilDateTime out;
   out.date = CivilFromDays(days);
-  out.hour = static_cast<int>(rest / 3'600'000'000'000);
-  rest %= 3'600'000'000'000;
-  out.minute = static_cast<int>(rest / 60'000'000'000);
-  rest %= 60'000'000'000;
-  out.second = static_cast<int>(rest / 1'000'000'000);
-  out.nanosecond = rest % 1'000'000'000;
+  out.hour = static_cast<int>(rest / 36'000'000'000);
+  rest %= 36'000'000'000;
+  out.minute = static_cast<int>(rest / 600'000'000);
+  rest %= 600'000'000;
+  out.second = static_cast<int>(rest / 10'000'000);
+  out.nanosecond = (rest % 10'000'000) * 100;
   return out;
 }
 
-system_clock::time_point Join(const CivilDateTime& v) {
+WallTime Join(const CivilDateTime& v) {
   const std::int64_t days = DaysFromCivil(v.date);
-  nanoseconds ns{days * 86'400'000'000'000 + v.hour * 3'600'000'000'000LL + v.minute * 60'000'000'000LL +
-                 v.second * 1'000'000'000LL + v.nanosecond};
-  return system_clock::time_point{duration_cast<system_clock::duration>(ns)};
+  return WallTime{Ticks{days * 864'000'000'000 + v.hour * 36'000'000'000LL + v.minute * 600'000'000LL +
+                        v.second * 10'000'000LL + v.nanosecond / 100}};
 }
 
-std::int64_t DayDifference(system_clock::time_point a, system_clock::time_point b) {
+std::int64_t DayDifference(WallTime a, WallTime b) {
   return DaysFromCivil(Split(b).date) - DaysFromCivil(Split(a).date);
 }
 
-system_clock::time_point NextMidnight(system_clock::time_point wallClock) {
+WallTime StartOfDay(WallTime wallClock) {
+  CivilDateTime midnight;
+  midnight.date = Split(wallClock).date;
+  return Join(midnight);
+}
+
+WallTime NextMidnight(WallTime wallClock) {
   CivilDateTime next;
   next.date = CivilFromDays(DaysFromCivil(Split(wallClock).date) + 1);
   return Join(next);

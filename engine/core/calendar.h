@@ -1,11 +1,18 @@
 // Civil calendar arithmetic on the proleptic Gregorian calendar (no time zone database needed):
 // local wall-clock values come from IWallClock as UTC plus offset, then split here.
+//
+// Calendar values are counted in 100-nanosecond ticks (WallTime), wide enough for every date
+// from 0001-01-01 to 9999-12-31; the clocks' nanosecond time points convert to it.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <type_traits>
 
 namespace Engine::Calendar {
+
+using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+using WallTime = std::chrono::time_point<std::chrono::system_clock, Ticks>;
 
 struct CivilDate {
   int year = 1;
@@ -25,13 +32,34 @@ std::int64_t DaysFromCivil(CivilDate date);
 CivilDate CivilFromDays(std::int64_t days);
 
 // Splits a time point read as a wall-clock value (its epoch read as local 1970-01-01 00:00).
-CivilDateTime Split(std::chrono::system_clock::time_point wallClock);
-std::chrono::system_clock::time_point Join(const CivilDateTime& value);
+CivilDateTime Split(WallTime wallClock);
+WallTime Join(const CivilDateTime& value);
 
 // Whole calendar days from a to b (b − a), both wall-clock values.
-std::int64_t DayDifference(std::chrono::system_clock::time_point a, std::chrono::system_clock::time_point b);
+std::int64_t DayDifference(WallTime a, WallTime b);
 
-// The wall-clock midnight that starts the day after the given wall-clock value.
-std::chrono::system_clock::time_point NextMidnight(std::chrono::system_clock::time_point wallClock);
+// The wall-clock midnight that starts the day of / the day after the given wall-clock value.
+WallTime StartOfDay(WallTime wallClock);
+WallTime NextMidnight(WallTime wallClock);
+
+template <class Duration>
+WallTime ToWallTime(std::chrono::time_point<std::chrono::system_clock, Duration> value) {
+  return std::chrono::floor<Ticks>(value);
+}
+
+// The same for the clocks' finer time points.
+template <class D, class = std::enable_if_t<!std::is_same_v<D, Ticks>>>
+CivilDateTime Split(std::chrono::time_point<std::chrono::system_clock, D> value) {
+  return Split(ToWallTime(value));
+}
+template <class D1, class D2>
+std::int64_t DayDifference(std::chrono::time_point<std::chrono::system_clock, D1> a,
+                           std::chrono::time_point<std::chrono::system_clock, D2> b) {
+  return DayDifference(ToWallTime(a), ToWallTime(b));
+}
+template <class D, class = std::enable_if_t<!std::is_same_v<D, Ticks>>>
+WallTime NextMidnight(std::chrono::time_point<std::chrono::system_clock, D> value) {
+  return NextMidnight(ToWallTime(value));
+}
 
 }  // namespace Engine::Calendar
