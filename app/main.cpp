@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/game_content.h"
 #include "app/platform_choice.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
@@ -17,7 +18,9 @@
 #include "engine/core/paths.h"
 #include "engine/core/sqlite_preferences.h"
 #include "engine/input/input_system.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "flow/standart_levels_controller.h"
 #include "lumivar/build_settings.h"
 
 namespace {
@@ -74,7 +77,19 @@ int main(int argc, char** argv) {
   }
   Engine::SqlitePreferences preferences(paths.persistentDataPath / "preferences.db");
 
+  Lumivar::GameContent content;
+  try {
+    content = Lumivar::LoadGameContent(paths.assetsPath);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumivar: the game's content is damaged: %s\n", e.what());
+    return 1;
+  }
+
   Engine::Scene scene;
+  auto& standart = scene.CreateNode("Levels").AddComponent<Lumivar::StandartLevelsController>(
+      preferences, content.tutorialLevels);
+  standart.Initialize(content.standartLevels);
+  standart.LoadCurrentLevel();
   Engine::SystemMonotonicClock clock;
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);
   Engine::IPlatform& platform = *choice.platform;
@@ -98,6 +113,10 @@ int main(int argc, char** argv) {
     std::printf("data folder: %s\n", paths.persistentDataPath.c_str());
     std::printf("assets folder: %s\n", paths.assetsPath.c_str());
     std::printf("preferences: %s\n", preferences.File().c_str());
+    std::printf("levels: %d standard, %d Kitty, %zu tutorial presets\n", content.standartLevels->LevelsCount(),
+                content.kittyLevels->LevelsCount(), content.tutorialLevels.size());
+    std::printf("current level: %d (%zu flasks)\n", standart.GlobalLevelId(),
+                standart.CurrentLevel() ? standart.CurrentLevel()->Flasks().size() : 0u);
     std::printf("frames run: %llu (%.3f s simulated)\n", static_cast<unsigned long long>(run), loop.Time().unscaledTime);
   }
   return 0;

@@ -24,6 +24,11 @@ add_library(lumivar_httplib INTERFACE)
 target_include_directories(lumivar_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
 target_compile_definitions(lumivar_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT)
 target_link_libraries(lumivar_httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB Threads::Threads)
+# Debian builds part of cpp-httplib into a shared library.
+find_library(HTTPLIB_LIBRARY cpp-httplib)
+if(HTTPLIB_LIBRARY)
+  target_link_libraries(lumivar_httplib INTERFACE ${HTTPLIB_LIBRARY})
+endif()
 
 if(LUMIVAR_BUILD_TESTS)
   find_package(GTest REQUIRED)
