@@ -52,7 +52,7 @@ TEST(KittyDate, ReadsEveryKindAndRejectsWhatIsNotADate) {
 }
 
 TEST(KittyDate, ANegativeUtcCountNearTheFirstDayRoundTrips) {
-  Engine::ManualWallClock clock(At(1, 1, 1), hours(3));
+  Engine::ManualWallClock clock(Engine::SystemTime{}, hours(3));
   const auto local = At(1, 1, 1, 1);  // 22:00 UTC on the day before 0001-01-01
   const std::string stored = Lumivar::KittyDate::Write(local, clock);
   EXPECT_EQ(Lumivar::KittyDate::Read(stored, clock), local);
