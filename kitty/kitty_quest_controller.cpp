@@ -77,15 +77,22 @@ KittyDate::WallClock KittyQuestController::Today() const { return Engine::Calend
 
 bool KittyQuestController::IsInitialized() const { return preferences.HasKey(KittyConstants::INITIALIZED_KEY); }
 
-bool KittyQuestController::IsTodayCompleted() const {
-  return KittyDate::ToTicks(LastFinishDateTime()) == KittyDate::ToTicks(Today());
+// Stored dates are local midnights kept as instants; read after a change of time zone they land
+// some hours off midnight. Taking the nearest local midnight keeps a traveller's day and streak
+// (for zone changes under twelve hours) and changes nothing when the zone stays the same.
+KittyDate::WallClock KittyQuestController::StoredDay(KittyDate::WallClock stored) {
+  return Engine::Calendar::StartOfDay(stored + hours(12));
 }
+
+bool KittyQuestController::IsTodayCompleted() const { return StoredDay(LastFinishDateTime()) == Today(); }
 
 std::chrono::nanoseconds KittyQuestController::CooldownTime() const {
   return duration_cast<nanoseconds>((Today() + DAY) - Now());
 }
 
-double KittyQuestController::FinishDayDifference() const { return DaysBetween(LastFinishDateTime(), Today()); }
+double KittyQuestController::FinishDayDifference() const {
+  return DaysBetween(StoredDay(LastFinishDateTime()), Today());
+}
 
 int KittyQuestController::CompletedDaysInRow() const {
   return kittyAchievement ? static_cast<int>(kittyAchievement->ProgressValue()) : 0;
@@ -96,7 +103,7 @@ int KittyQuestController::CompletedDaysInRow() const {
 void KittyQuestController::UpdateData() {
   IsFirstStart = !IsInitialized();
   const auto today = Today();
-  const auto lastActivity = LastActivityDateTime();
+  const auto lastActivity = StoredDay(LastActivityDateTime());
   double days = DaysBetween(lastActivity, today);
   if (days == 1.0) days = 0;
   InactiveDays = days;
@@ -108,7 +115,7 @@ void KittyQuestController::UpdateData() {
   IsThreeDaysInactive = !IsFirstStart && InactiveDays >= 3.0;
   IsFourDaysActive = CompletedDaysInRow() > 3;
   if (InactiveDays >= 1.0 && kittyAchievement) kittyAchievement->ResetProgress();
-  if (KittyDate::ToTicks(lastActivity) != KittyDate::ToTicks(today) && levelsController) {
+  if (lastActivity != today && levelsController) {
     levelsController->ResetProgress();
   }
   if (!IsFirstStart) WriteDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, today);

@@ -74,6 +74,7 @@ class KittyQuestController : public Engine::Component {
 
  private:
   void OnAllLevelsEnded();
+  static KittyDate::WallClock StoredDay(KittyDate::WallClock stored);
   KittyDate::WallClock ReadDate(const char* key) const;
   void WriteDate(const char* key, KittyDate::WallClock value);
 

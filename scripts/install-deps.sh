@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libasio-dev
   libspdlog-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev openssl
-  librsvg2-bin fonts-dejavu-core openjdk-17-jdk-headless
+  librsvg2-bin fonts-dejavu-core openjdk-17-jdk-headless tzdata
 )
 
 missing=()

@@ -6,6 +6,7 @@
 
 #include "achievements/kitty_achievement_conditions.h"
 #include "engine/core/calendar.h"
+#include "engine/core/time_zone.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/config.h"
@@ -149,6 +150,63 @@ TEST_F(KittyQuestTest, DayGapsAreWholeAcrossDaylightSavingChanges) {
   StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, Local(2026, 10, 25));
   quest.UpdateData();
   EXPECT_EQ(quest.InactiveDays, 0.0);
+}
+
+TEST_F(KittyQuestTest, AStreakSurvivesTheNightsOfTheClockChangesInARealZone) {
+  auto berlin = Engine::LoadTimeZone("Europe/Berlin");
+  if (!berlin) GTEST_SKIP() << "no zone files on this machine (tzdata)";
+  clock.SetZone(berlin->initialOffset, berlin->transitions);
+  Acknowledged();
+  StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, Local(2026, 3, 27));
+  for (auto [month, day] : {std::pair{3u, 28u}, {3u, 29u}, {3u, 30u}, {10u, 24u}, {10u, 25u}, {10u, 26u}}) {
+    if (month == 10 && day == 24) {
+      // Months later the streak starts again from a fresh completed day.
+      quest.KittyAchievement()->ResetProgress();
+      StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, Local(2026, 10, 23));
+    }
+    SetLocalNow(Local(2026, month, day, 22));
+    quest.UpdateData();
+    EXPECT_EQ(quest.InactiveDays, 0.0) << month << "/" << day;
+    CompleteDay();
+    EXPECT_TRUE(quest.IsTodayCompleted()) << month << "/" << day;
+  }
+  EXPECT_EQ(quest.CompletedDaysInRow(), 3);
+}
+
+TEST_F(KittyQuestTest, ATravellerKeepsTheDayAndTheStreakWhenTheZoneChanges) {
+  Acknowledged();
+  SetLocalNow(Local(2026, 12, 22, 9));
+  quest.UpdateData();
+  CompleteDay();
+  SetLocalNow(Local(2026, 12, 23, 9));
+  quest.UpdateData();
+  CompleteDay();  // two days in a row in Berlin's winter time
+  ASSERT_EQ(quest.CompletedDaysInRow(), 2);
+
+  // Flying west: the same evening is now 18:00 in New York, still 23 December there...
+  auto utcNow = clock.UtcNow();
+  clock.SetZone(hours(-5));
+  clock.SetUtcNow(utcNow + hours(8));  // 17:00 in Berlin is 11:00 in New York
+  quest.UpdateData();
+  EXPECT_TRUE(quest.IsTodayCompleted());
+  EXPECT_EQ(quest.InactiveDays, 0.0);
+  EXPECT_EQ(quest.CompletedDaysInRow(), 2);
+  // ...and the next local day is open again with the streak intact.
+  SetLocalNow(Local(2026, 12, 24, 8));
+  quest.UpdateData();
+  EXPECT_FALSE(quest.IsTodayCompleted());
+  EXPECT_EQ(quest.InactiveDays, 0.0);
+  EXPECT_EQ(quest.CompletedDaysInRow(), 2);
+
+  CompleteDay();
+
+  // Flying east to London overnight: the 25th there, the 24th counted as played.
+  clock.SetZone(hours(0));
+  SetLocalNow(Local(2026, 12, 25, 10));
+  quest.UpdateData();
+  EXPECT_FALSE(quest.IsTodayCompleted());
+  EXPECT_EQ(quest.InactiveDays, 0.0);
+  EXPECT_EQ(quest.CompletedDaysInRow(), 3);
 }
 
 TEST_F(KittyQuestTest, CompletingTheDayCountsTheStreakAndResetsThePosition) {

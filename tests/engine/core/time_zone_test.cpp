@@ -1,0 +1,63 @@
+#include "engine/core/time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/calendar.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+using namespace std::chrono;
+
+Engine::SystemTime Utc(int y, unsigned m, unsigned d, int h, int min = 0) {
+  Engine::Calendar::CivilDateTime v;
+  v.date = {y, m, d};
+  v.hour = h;
+  v.minute = min;
+  return Engine::Calendar::Join(v);
+}
+
+TEST(TimeZone, SystemZoneFilesGiveTheirDaylightSavingOffsets) {
+  struct Case {
+    const char* zone;
+    Engine::SystemTime at;
+    seconds offset;
+  } cases[] = {
+      {"Europe/Berlin", Utc(2026, 3, 29, 0, 59), hours(1)},   {"Europe/Berlin", Utc(2026, 3, 29, 1, 0), hours(2)},
+      {"Europe/Berlin", Utc(2026, 10, 25, 0, 59), hours(2)},  {"Europe/Berlin", Utc(2026, 10, 25, 1, 0), hours(1)},
+      {"America/New_York", Utc(2026, 3, 8, 6, 59), hours(-5)}, {"America/New_York", Utc(2026, 3, 8, 7, 0), hours(-4)},
+      {"Asia/Kolkata", Utc(2026, 6, 1, 0), hours(5) + minutes(30)}, {"UTC", Utc(2026, 6, 1, 0), hours(0)},
+  };
+  for (const auto& c : cases) {
+    auto rules = Engine::LoadTimeZone(c.zone);
+    if (!rules) GTEST_SKIP() << "no zone files on this machine (tzdata)";
+    Engine::ManualWallClock clock;
+    clock.SetZone(rules->initialOffset, rules->transitions);
+    EXPECT_EQ(clock.UtcOffsetAt(c.at), c.offset) << c.zone;
+  }
+}
+
+TEST(TimeZone, NamesThatAreNotZonesNeverReachTheFileSystem) {
+  TestSupport::TempDir dir;
+  std::filesystem::create_directories(dir / "zones");
+  std::ofstream(dir / "secret") << "TZif2 not really";
+  for (const char* name : {"", "../secret", "Europe/../../secret", "/etc/passwd", "Europe//Berlin", ".hidden", "a b"}) {
+    EXPECT_FALSE(Engine::LoadTimeZone(name, dir / "zones")) << name;
+  }
+}
+
+TEST(TimeZone, DamagedFilesAreRefused) {
+  auto rules = Engine::LoadTimeZone("Europe/Berlin");
+  if (!rules) GTEST_SKIP() << "no zone files on this machine (tzdata)";
+  std::ifstream in("/usr/share/zoneinfo/Europe/Berlin", std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t cut : {std::size_t{0}, std::size_t{10}, std::size_t{44}, std::size_t{100}, data.size() / 2}) {
+    EXPECT_FALSE(Engine::ParseTimeZone(std::string_view(data).substr(0, cut))) << cut;
+  }
+  std::string bad = data;
+  bad[0] = 'X';
+  EXPECT_FALSE(Engine::ParseTimeZone(bad));
+}
+
+}  // namespace
