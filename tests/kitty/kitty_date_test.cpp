@@ -2,18 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/civil_time.h"
+
 #include "engine/core/calendar.h"
 
 namespace {
 using namespace std::chrono;
 using Lumivar::KittyDate::WallClock;
 
-WallClock At(int y, unsigned m, unsigned d, int h = 0) {
-  Engine::Calendar::CivilDateTime v;
-  v.date = {y, m, d};
-  v.hour = h;
-  return Engine::Calendar::Join(v);
-}
+using TestSupport::At;
 
 TEST(KittyDate, LocalMidnightIsStoredAsUtcTicksWithTheLocalKind) {
   Engine::ManualWallClock clock(At(2026, 12, 23, 9), hours(1));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/civil_time.h"
+
 #include "achievements/kitty_achievement_conditions.h"
 #include "engine/core/calendar.h"
 #include "engine/core/time_zone.h"
@@ -20,13 +22,7 @@ using namespace Lumivar;
 using namespace std::chrono;
 using KittyDate::WallClock;
 
-WallClock Local(int y, unsigned m, unsigned d, int h = 0, int min = 0) {
-  Engine::Calendar::CivilDateTime v;
-  v.date = {y, m, d};
-  v.hour = h;
-  v.minute = min;
-  return Engine::Calendar::Join(v);
-}
+using TestSupport::At;
 
 std::shared_ptr<ILevelProvider> Provider(int count) {
   std::string text;
@@ -45,8 +41,8 @@ class KittyQuestTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Config::ResetToDefaults();
-    clock.SetZone(WINTER, {{Local(2026, 3, 29, 1), hours(2)}, {Local(2026, 10, 25, 1), hours(1)}});
-    SetLocalNow(Local(2026, 12, 23, 10));
+    clock.SetZone(WINTER, {{At(2026, 3, 29, 1), hours(2)}, {At(2026, 10, 25, 1), hours(1)}});
+    SetLocalNow(At(2026, 12, 23, 10));
     levels.Initialize(Provider(200));
     manager.Initialize(standard);
     quest.Initialize(levels, nullptr, manager);
@@ -142,12 +138,12 @@ TEST_F(KittyQuestTest, InactivityRules) {
 
 TEST_F(KittyQuestTest, DayGapsAreWholeAcrossDaylightSavingChanges) {
   Acknowledged();
-  SetLocalNow(Local(2026, 3, 30, 12));  // after the spring change
-  StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, Local(2026, 3, 28));  // before it
+  SetLocalNow(At(2026, 3, 30, 12));  // after the spring change
+  StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, At(2026, 3, 28));  // before it
   quest.UpdateData();
   EXPECT_EQ(quest.InactiveDays, 2.0);
-  SetLocalNow(Local(2026, 10, 26, 0, 30));  // after the autumn change
-  StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, Local(2026, 10, 25));
+  SetLocalNow(At(2026, 10, 26, 0, 30));  // after the autumn change
+  StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, At(2026, 10, 25));
   quest.UpdateData();
   EXPECT_EQ(quest.InactiveDays, 0.0);
 }
@@ -157,14 +153,14 @@ TEST_F(KittyQuestTest, AStreakSurvivesTheNightsOfTheClockChangesInARealZone) {
   if (!berlin) GTEST_SKIP() << "no zone files on this machine (tzdata)";
   clock.SetZone(berlin->initialOffset, berlin->transitions);
   Acknowledged();
-  StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, Local(2026, 3, 27));
+  StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, At(2026, 3, 27));
   for (auto [month, day] : {std::pair{3u, 28u}, {3u, 29u}, {3u, 30u}, {10u, 24u}, {10u, 25u}, {10u, 26u}}) {
     if (month == 10 && day == 24) {
       // Months later the streak starts again from a fresh completed day.
       quest.KittyAchievement()->ResetProgress();
-      StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, Local(2026, 10, 23));
+      StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, At(2026, 10, 23));
     }
-    SetLocalNow(Local(2026, month, day, 22));
+    SetLocalNow(At(2026, month, day, 22));
     quest.UpdateData();
     EXPECT_EQ(quest.InactiveDays, 0.0) << month << "/" << day;
     CompleteDay();
@@ -175,10 +171,10 @@ TEST_F(KittyQuestTest, AStreakSurvivesTheNightsOfTheClockChangesInARealZone) {
 
 TEST_F(KittyQuestTest, ATravellerKeepsTheDayAndTheStreakWhenTheZoneChanges) {
   Acknowledged();
-  SetLocalNow(Local(2026, 12, 22, 9));
+  SetLocalNow(At(2026, 12, 22, 9));
   quest.UpdateData();
   CompleteDay();
-  SetLocalNow(Local(2026, 12, 23, 9));
+  SetLocalNow(At(2026, 12, 23, 9));
   quest.UpdateData();
   CompleteDay();  // two days in a row in Berlin's winter time
   ASSERT_EQ(quest.CompletedDaysInRow(), 2);
@@ -192,7 +188,7 @@ TEST_F(KittyQuestTest, ATravellerKeepsTheDayAndTheStreakWhenTheZoneChanges) {
   EXPECT_EQ(quest.InactiveDays, 0.0);
   EXPECT_EQ(quest.CompletedDaysInRow(), 2);
   // ...and the next local day is open again with the streak intact.
-  SetLocalNow(Local(2026, 12, 24, 8));
+  SetLocalNow(At(2026, 12, 24, 8));
   quest.UpdateData();
   EXPECT_FALSE(quest.IsTodayCompleted());
   EXPECT_EQ(quest.InactiveDays, 0.0);
@@ -202,7 +198,7 @@ TEST_F(KittyQuestTest, ATravellerKeepsTheDayAndTheStreakWhenTheZoneChanges) {
 
   // Flying east to London overnight: the 25th there, the 24th counted as played.
   clock.SetZone(hours(0));
-  SetLocalNow(Local(2026, 12, 25, 10));
+  SetLocalNow(At(2026, 12, 25, 10));
   quest.UpdateData();
   EXPECT_FALSE(quest.IsTodayCompleted());
   EXPECT_EQ(quest.InactiveDays, 0.0);
@@ -226,7 +222,7 @@ TEST_F(KittyQuestTest, CompletingTheDayCountsTheStreakAndResetsThePosition) {
 
 TEST_F(KittyQuestTest, TheDayCompletedAt2359OpensAgainWithinAFrameOfMidnight) {
   Acknowledged();
-  SetLocalNow(Local(2026, 12, 23, 23, 59));
+  SetLocalNow(At(2026, 12, 23, 23, 59));
   CompleteDay();
   ASSERT_TRUE(quest.IsTodayCompleted());
   updates = 0;
@@ -235,15 +231,15 @@ TEST_F(KittyQuestTest, TheDayCompletedAt2359OpensAgainWithinAFrameOfMidnight) {
   RunFor(2.0, 1.0 / 60);
   EXPECT_FALSE(quest.IsTodayCompleted());
   ASSERT_EQ(updates, 1);
-  EXPECT_GE(lastUpdateAt, Local(2026, 12, 24));
-  EXPECT_LT(lastUpdateAt - Local(2026, 12, 24), milliseconds(20));
+  EXPECT_GE(lastUpdateAt, At(2026, 12, 24));
+  EXPECT_LT(lastUpdateAt - At(2026, 12, 24), milliseconds(20));
   RunFor(5.0, 1.0 / 60);
   EXPECT_EQ(updates, 1);  // the routine has ended
 }
 
 TEST_F(KittyQuestTest, ACompletedDayIsPolledEveryFiveMinutes) {
   Acknowledged();
-  SetLocalNow(Local(2026, 12, 23, 12));
+  SetLocalNow(At(2026, 12, 23, 12));
   CompleteDay();
   updates = 0;
   RunFor(299.0, 1.0);
@@ -261,7 +257,7 @@ TEST_F(KittyQuestTest, FourToSixDaysInARowRaiseTheActiveReminderUntilTheSeventhP
     if (a->Name() == "Kitty_7_days_passed") ++passes;
   });
   for (int day = 1; day <= 7; ++day) {
-    SetLocalNow(Local(2026, 12, 10 + day, 9));
+    SetLocalNow(At(2026, 12, 10 + day, 9));
     quest.UpdateData();
     EXPECT_EQ(quest.IsFourDaysActive, day - 1 >= 4 && day - 1 <= 6) << day;
     quest.SetFourDaysActivePopUpShowed();
@@ -271,7 +267,7 @@ TEST_F(KittyQuestTest, FourToSixDaysInARowRaiseTheActiveReminderUntilTheSeventhP
   EXPECT_EQ(passes, 1);
   EXPECT_EQ(quest.CompletedDaysInRow(), 0);
   EXPECT_EQ(quest.KittyAchievement()->PassedTimes(), 1);
-  SetLocalNow(Local(2026, 12, 18, 9));
+  SetLocalNow(At(2026, 12, 18, 9));
   quest.UpdateData();
   EXPECT_FALSE(quest.IsFourDaysActive);
 }

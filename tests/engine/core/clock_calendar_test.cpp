@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/civil_time.h"
+
 #include "engine/core/calendar.h"
 #include "engine/core/clock.h"
 
@@ -8,13 +10,7 @@ using namespace std::chrono;
 using Engine::Calendar::CivilDate;
 using Engine::SystemTime;
 
-SystemTime Utc(int y, unsigned m, unsigned d, int h = 0, int min = 0) {
-  Engine::Calendar::CivilDateTime v;
-  v.date = {y, m, d};
-  v.hour = h;
-  v.minute = min;
-  return Engine::Calendar::Join(v);
-}
+using TestSupport::At;
 
 TEST(Calendar, CivilDaysRoundTripAcrossEras) {
   struct Case {
@@ -35,23 +31,23 @@ TEST(Calendar, DayDifferenceCountsCalendarDaysNotHours) {
     SystemTime a, b;
     std::int64_t days;
   } cases[] = {
-      {Utc(2026, 3, 28, 23, 59), Utc(2026, 3, 29, 0, 1), 1},
-      {Utc(2026, 3, 28, 0, 0), Utc(2026, 3, 28, 23, 59), 0},
-      {Utc(2026, 12, 31, 12), Utc(2027, 1, 2, 1), 2},
-      {Utc(2026, 1, 5), Utc(2026, 1, 1), -4},
+      {At(2026, 3, 28, 23, 59), At(2026, 3, 29, 0, 1), 1},
+      {At(2026, 3, 28, 0, 0), At(2026, 3, 28, 23, 59), 0},
+      {At(2026, 12, 31, 12), At(2027, 1, 2, 1), 2},
+      {At(2026, 1, 5), At(2026, 1, 1), -4},
   };
   for (const auto& c : cases) EXPECT_EQ(Engine::Calendar::DayDifference(c.a, c.b), c.days);
 }
 
 TEST(Calendar, NextMidnightStartsTheFollowingDay) {
-  EXPECT_EQ(Engine::Calendar::NextMidnight(Utc(2026, 2, 28, 13, 5)), Utc(2026, 3, 1));
-  EXPECT_EQ(Engine::Calendar::NextMidnight(Utc(2026, 12, 31)), Utc(2027, 1, 1));
+  EXPECT_EQ(Engine::Calendar::NextMidnight(At(2026, 2, 28, 13, 5)), At(2026, 3, 1));
+  EXPECT_EQ(Engine::Calendar::NextMidnight(At(2026, 12, 31)), At(2027, 1, 1));
 }
 
 // Central European zone: +1 h, +2 h from 2026-03-29 01:00 UTC, +1 h again from 2026-10-25 01:00 UTC.
 TEST(ManualWallClock, OffsetFollowsDaylightSavingTransitions) {
-  Engine::ManualWallClock clock(Utc(2026, 3, 28, 20, 0));
-  clock.SetZone(hours(1), {{Utc(2026, 3, 29, 1), hours(2)}, {Utc(2026, 10, 25, 1), hours(1)}});
+  Engine::ManualWallClock clock(At(2026, 3, 28, 20, 0));
+  clock.SetZone(hours(1), {{At(2026, 3, 29, 1), hours(2)}, {At(2026, 10, 25, 1), hours(1)}});
   EXPECT_EQ(clock.UtcOffsetAt(clock.UtcNow()), hours(1));
   auto before = clock.LocalNow();
   clock.Advance(hours(24));
@@ -59,7 +55,7 @@ TEST(ManualWallClock, OffsetFollowsDaylightSavingTransitions) {
   // 24 real hours across the spring change are 25 wall-clock hours but one calendar day.
   EXPECT_EQ(clock.LocalNow() - before, hours(25));
   EXPECT_EQ(Engine::Calendar::DayDifference(before, clock.LocalNow()), 1);
-  EXPECT_EQ(clock.UtcOffsetAt(Utc(2026, 10, 25, 1)), hours(1));
+  EXPECT_EQ(clock.UtcOffsetAt(At(2026, 10, 25, 1)), hours(1));
 }
 
 TEST(SystemWallClock, HonoursTheTimeZoneEnvironment) {

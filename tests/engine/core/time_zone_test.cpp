@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/civil_time.h"
+
 #include <fstream>
 
 #include "engine/core/calendar.h"
@@ -10,13 +12,7 @@
 namespace {
 using namespace std::chrono;
 
-Engine::SystemTime Utc(int y, unsigned m, unsigned d, int h, int min = 0) {
-  Engine::Calendar::CivilDateTime v;
-  v.date = {y, m, d};
-  v.hour = h;
-  v.minute = min;
-  return Engine::Calendar::Join(v);
-}
+using TestSupport::At;
 
 TEST(TimeZone, SystemZoneFilesGiveTheirDaylightSavingOffsets) {
   struct Case {
@@ -24,10 +20,10 @@ TEST(TimeZone, SystemZoneFilesGiveTheirDaylightSavingOffsets) {
     Engine::SystemTime at;
     seconds offset;
   } cases[] = {
-      {"Europe/Berlin", Utc(2026, 3, 29, 0, 59), hours(1)},   {"Europe/Berlin", Utc(2026, 3, 29, 1, 0), hours(2)},
-      {"Europe/Berlin", Utc(2026, 10, 25, 0, 59), hours(2)},  {"Europe/Berlin", Utc(2026, 10, 25, 1, 0), hours(1)},
-      {"America/New_York", Utc(2026, 3, 8, 6, 59), hours(-5)}, {"America/New_York", Utc(2026, 3, 8, 7, 0), hours(-4)},
-      {"Asia/Kolkata", Utc(2026, 6, 1, 0), hours(5) + minutes(30)}, {"UTC", Utc(2026, 6, 1, 0), hours(0)},
+      {"Europe/Berlin", At(2026, 3, 29, 0, 59), hours(1)},   {"Europe/Berlin", At(2026, 3, 29, 1, 0), hours(2)},
+      {"Europe/Berlin", At(2026, 10, 25, 0, 59), hours(2)},  {"Europe/Berlin", At(2026, 10, 25, 1, 0), hours(1)},
+      {"America/New_York", At(2026, 3, 8, 6, 59), hours(-5)}, {"America/New_York", At(2026, 3, 8, 7, 0), hours(-4)},
+      {"Asia/Kolkata", At(2026, 6, 1, 0), hours(5) + minutes(30)}, {"UTC", At(2026, 6, 1, 0), hours(0)},
   };
   for (const auto& c : cases) {
     auto rules = Engine::LoadTimeZone(c.zone);
