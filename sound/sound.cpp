@@ -1,0 +1,22 @@
+#include "sound/sound.h"
+
+namespace Lumivar {
+
+const std::array<const char*, 14> Sound::ALL = {
+    FLASK_FROM_TAP,
+    FLASK_TO_TAP,
+    POUR,
+    BOTTLE_COMPLETE,
+    LEVEL_COMPLETE,
+    SYSTEM_BUTTON,
+    KITTY_PORTAL_BUTTON_START,
+    KITTY_CRYING_LOOK,
+    KITTY_FULL_BOTTLE_COMPLETE,
+    KITTY_HAPPY_MEOW_BOWL,
+    KITTY_FULL_BOWL_TRANSITION_TO_CAT,
+    KITTY_PROGRESS_BOTTLE_MEOW,
+    KITTY_PROGRESS_BOTTLE_NOT_SO_SAD_MEOW,
+    KITTY_SLEEP_COMPLETE,
+};
+
+}  // namespace Lumivar
