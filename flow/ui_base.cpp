@@ -26,30 +26,27 @@ void UIBase::Show() { Animate(true); }
 void UIBase::Hide() { Animate(false); }
 
 void UIBase::Animate(bool fade) {
-  Engine::CanvasGroup* group = CanvasGroup();
+  Engine::CanvasGroup* group = BeginChange(fade);
   if (!group) return;
-  shown = fade;
-  StopRoutine(fadeRoutine);
-  fadeRoutine = {};
-  SetInput(*group, fade);
   const float target = fade ? 1.0f : 0.0f;
   if (animationTime > 0 && IsActiveAndEnabled()) fadeRoutine = StartRoutine(Fade(target));
   if (!fadeRoutine) group->alpha = target;
 }
 
 void UIBase::SetShownImmediately(bool value) {
-  Engine::CanvasGroup* group = CanvasGroup();
-  if (!group) return;
-  shown = value;
-  StopRoutine(fadeRoutine);
-  fadeRoutine = {};
-  SetInput(*group, value);
-  group->alpha = value ? 1.0f : 0.0f;
+  if (Engine::CanvasGroup* group = BeginChange(value)) group->alpha = value ? 1.0f : 0.0f;
 }
 
-void UIBase::SetInput(Engine::CanvasGroup& group, bool enabled) {
-  group.interactable = enabled;
-  group.blocksRaycasts = enabled;
+Engine::CanvasGroup* UIBase::BeginChange(bool show) {
+  Engine::CanvasGroup* group = CanvasGroup();
+  if (!group) return nullptr;
+  shown = show;
+  StopRoutine(fadeRoutine);
+  fadeRoutine = {};
+  // Input follows the call at once; only the picture fades.
+  group->interactable = show;
+  group->blocksRaycasts = show;
+  return group;
 }
 
 Engine::Routine UIBase::Fade(float target) {

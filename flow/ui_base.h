@@ -49,7 +49,8 @@ class UIBase : public Engine::Component {
   Engine::Routine Fade(float target);
 
  private:
-  void SetInput(Engine::CanvasGroup& group, bool enabled);
+  // Stops a running fade and applies the new target's input flags; the group, if any.
+  Engine::CanvasGroup* BeginChange(bool show);
 
   Engine::RoutineHandle fadeRoutine;
   bool shown = true;

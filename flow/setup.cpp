@@ -1,0 +1,152 @@
+#include "flow/setup.h"
+
+#include <stdexcept>
+
+#include "achievements/achievement_manager.h"
+#include "achievements/achievements_init.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "flow/config_binding.h"
+#include "flow/debug_view.h"
+#include "flow/dev_log.h"
+#include "flow/game_controller.h"
+#include "flow/kitty_config.h"
+#include "flow/standart_levels_controller.h"
+#include "flow/ui_controller.h"
+#include "kitty/kitty_levels_controller.h"
+#include "kitty/kitty_quest_controller.h"
+
+namespace Lumivar {
+namespace {
+
+// A reference the scene must set; start-up cannot go on without it.
+template <class T>
+T& Require(T* reference, const char* name) {
+  if (!reference) throw std::logic_error(std::string("Setup: the scene does not set ") + name);
+  return *reference;
+}
+template <class T>
+const std::shared_ptr<T>& Require(const std::shared_ptr<T>& reference, const char* name) {
+  Require(reference.get(), name);
+  return reference;
+}
+
+}  // namespace
+
+void Setup::OnStart() {
+  if (started) return;
+  started = true;
+  StartRoutine(CoInitialize());
+}
+
+Engine::Routine Setup::CoInitialize() {
+  Engine::IFrameRateSettings& frameRate = GetScene().FrameRate();
+  frameRate.SetTargetFrameRate(TARGET_FRAME_RATE);
+  Trace("frameRate.SetTargetFrameRate(60)");
+  frameRate.SetVSyncCount(0);
+  Trace("frameRate.SetVSyncCount(0)");
+  co_await Engine::WaitEndOfFrame{};
+
+  // Localization comes first: every later view may look a text up.
+  Trace("localizationManager.Initialize");
+  Log("Initialize started");
+  InitializeDebug();
+  InitializeCore();
+  StartRoutine(CoInitializeData());
+  InitializeCommon();
+  InitializeUI();
+  Log("Initialize finished");
+  isInitialized = true;
+}
+
+void Setup::InitializeDebug() {
+  Log("InitializeDebug started");
+  Require(debugView, "debugView").Initialize(gameController, achievementManager, gameView);
+  Trace("debugView.Initialize");
+  Log("InitializeDebug finished");
+}
+
+void Setup::InitializeCore() {
+  Log("InitializeCore started");
+  StandartLevelsController& standart = Require(standartLevelsController, "standartLevelsController");
+  KittyLevelsController& kitty = Require(kittyLevelsController, "kittyLevelsController");
+  standart.Initialize(Require(standartLevelsJson, "standartLevelsJson"));
+  Trace("standartLevelsController.Initialize");
+  kitty.Initialize(Require(kittyLevelsJson, "kittyLevelsJson"));
+  Trace("kittyLevelsController.Initialize");
+  Require(gameController, "gameController")
+      .Initialize(GameType::Standart, {{GameType::Standart, &standart}, {GameType::KittyQuest, &kitty}});
+  Trace("gameController.Initialize");
+  Trace("resources.Initialize");
+  Require(uiController, "uiController").Initialize();
+  Trace("uiController.Initialize");
+  Require(achievementManager, "achievementManager").Initialize(standart);
+  Trace("achievementManager.Initialize");
+  Require(kittyQuestController, "kittyQuestController").Initialize(kitty, gameController, *achievementManager);
+  Trace("kittyQuestController.Initialize");
+  Log("InitializeCore finished");
+}
+
+// Runs beside the rest of start-up; the binding's work continues across frames.
+Engine::Routine Setup::CoInitializeData() {
+  Log("InitializeData started");
+  if (quorManager) {
+    configSubscription = quorManager->OnConfigUpdate().Attach([this] { OnConfigUpdate(); });
+    Trace("quorManager.Initialize");
+    bool failed = false;
+    try {
+      co_await quorManager->Initialize();
+    } catch (const std::exception& e) {
+      Engine::Log::Error("Setup: the backend initialisation failed: {}", e.what());
+      failed = true;
+    }
+    if (failed) co_return;
+  }
+  Log("InitializeData finished");
+}
+
+void Setup::InitializeCommon() {
+  Log("InitializeCommon started");
+  Require(achievementsInit, "achievementsInit").Initialize(*standartLevelsController, *achievementManager);
+  Trace("achievementsInit.Initialize");
+  Log("InitializeCommon finished");
+}
+
+void Setup::InitializeUI() {
+  uiController->SetDefaultState();
+  Trace("uiController.ChangeState(initialState)");
+}
+
+void Setup::OnConfigUpdate() {
+  configSubscription.Reset();
+  if (ConditionToEnableKitty(standartLevelsController->GlobalLevelId())) {
+    EnableKitty();
+    return;
+  }
+  levelLoadedSubscription = standartLevelsController->OnLevelLoaded().Attach(
+      [this](int levelId, const std::shared_ptr<Level>& level) { OnStandartLevelFinished(levelId, level); });
+}
+
+bool Setup::ConditionToEnableKitty(int levelId) const {
+  return levelId >= KittyConfig::StartShowingKittyLevelNumber;
+}
+
+void Setup::OnStandartLevelFinished(int levelId, const std::shared_ptr<Level>& /*level*/) {
+  if (!ConditionToEnableKitty(levelId)) return;
+  levelLoadedSubscription.Reset();
+  EnableKitty();
+}
+
+void Setup::EnableKitty() {
+  DevLog::Log(DebugLogType::Setup, "Kitty quest enabled");
+  kittyQuestController->SetEnabled(true);
+}
+
+void Setup::Log(std::string_view line) {
+  DevLog::Log(DebugLogType::Setup, line);
+  Trace(std::string("log ") + std::string(line));
+}
+
+void Setup::Trace(std::string_view call) { OnStartupCall.Raise(std::string(call)); }
+
+}  // namespace Lumivar

@@ -1,0 +1,97 @@
+#include "flow/game_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.h"
+#include "flow/dev_log.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using namespace Lumivar;
+
+// Only its identity matters here.
+class NullLevelsController : public ILevelsController {
+ public:
+  Common::Event<>& OnAllLevelsEnded() override { return ended; }
+  int TutorialLevelIndex() const override { return 0; }
+  bool IsTutorialCompleted() const override { return true; }
+  int GlobalLevelId() const override { return 1; }
+  int CurrentLevelId() const override { return 0; }
+  int NextLevelId() const override { return 1; }
+  std::string NotCompletedLevel() const override { return {}; }
+  void SetSeed(int) override {}
+  void SkipTutorial() override {}
+  void LoadCurrentLevel() override {}
+  void CompleteCurrentLevel() override {}
+  void LoadNextLevel() override {}
+  void LoadWithGlobalId(int) override {}
+  bool TrySaveLevelState() override { return false; }
+
+ private:
+  Common::Event<> ended;
+};
+
+class GameControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    controller = &scene.CreateNode("Game").AddComponent<GameController>();
+    subscriptions += controller->OnLevelsControllerChanged.Attach([this](ILevelsController* c) {
+      events.push_back(c == &standart ? "controller standart" : c == &kitty ? "controller kitty" : "controller ?");
+    });
+    subscriptions += controller->OnGameTypeChanged.Attach(
+        [this](GameType type) { events.push_back(std::string("type ") + ToString(type)); });
+  }
+
+  Engine::Scene scene;
+  NullLevelsController standart, kitty;
+  GameController* controller = nullptr;
+  std::vector<std::string> events;
+  Common::Subscriptions subscriptions;
+};
+
+TEST_F(GameControllerTest, SetGameTypeAnnouncesControllerThenType) {
+  TestSupport::LogCapture log;
+  controller->Initialize(GameType::Standart, {{GameType::Standart, &standart}, {GameType::KittyQuest, &kitty}});
+  EXPECT_EQ(events, (std::vector<std::string>{"controller standart", "type Standart"}));
+  EXPECT_EQ(controller->GetGameType(), GameType::Standart);
+  EXPECT_EQ(controller->CurrentLevelsController(), &standart);
+  if (DevLog::Enabled) {
+    EXPECT_TRUE(log.Contains("[Game] SetGameType: Standart"));
+  }
+
+  struct Case {
+    GameType type;
+    std::vector<std::string> expected;
+    ILevelsController* current;
+  } cases[] = {
+      {GameType::KittyQuest, {"controller kitty", "type KittyQuest"}, &kitty},
+      {GameType::KittyQuest, {"controller kitty", "type KittyQuest"}, &kitty},  // repeated: both again
+      {GameType::Unknown, {"type Unknown"}, &kitty},                            // controller kept
+      {GameType::Standart, {"controller standart", "type Standart"}, &standart},
+  };
+  for (const auto& c : cases) {
+    events.clear();
+    controller->SetGameType(c.type);
+    EXPECT_EQ(events, c.expected) << ToString(c.type);
+    EXPECT_EQ(controller->GetGameType(), c.type);
+    EXPECT_EQ(controller->CurrentLevelsController(), c.current);
+  }
+}
+
+TEST_F(GameControllerTest, UnknownGameTypeIsLoggedAndKeepsTheController) {
+  TestSupport::LogCapture log;
+  controller->Initialize(GameType::Standart, {{GameType::Standart, &standart}});
+  controller->SetGameType(GameType::Unknown);
+  if (DevLog::Enabled) {
+    EXPECT_TRUE(log.Contains("SetGameType: Unknown"));
+    EXPECT_TRUE(log.Contains("Unknown game type"));
+  }
+  EXPECT_EQ(controller->CurrentLevelsController(), &standart);
+  EXPECT_EQ(events.back(), "type Unknown");
+}
+
+}  // namespace
