@@ -1,0 +1,281 @@
+#include "presentation/result_prefabs.h"
+
+#include <string>
+
+#include "engine/render/font.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/particle_emitter.h"
+#include "engine/ui/text.h"
+
+namespace Lumivar::Prefabs {
+
+using Engine::Color;
+using Engine::Image;
+using Engine::Node;
+using Engine::ParticleEmitter;
+using Engine::Text;
+using Engine::Vec2;
+
+namespace {
+
+constexpr Vec2 CENTRE{0.5f, 0.5f};
+
+// Keeps a shadow label in step with the label it belongs to: same words, same fading.
+class TextShadow : public Engine::Component {
+ public:
+  Engine::Handle<Text> source;
+  Engine::Handle<Text> shadow;
+  float opacity = 0.5f;
+
+  void OnUpdate() override {
+    auto* from = source.Get();
+    auto* to = shadow.Get();
+    if (!from || !to) return;
+    if (to->text != from->text) to->SetText(from->text);
+    to->color.a = opacity * from->color.a;
+  }
+  std::string TypeName() const override { return "TextShadow"; }
+};
+
+Node& Child(Node& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position = {}) {
+  Node& node = parent.AddChild(name);
+  node.Rect().SetFixed(anchor, size, position);
+  return node;
+}
+
+Image& AddImage(Node& node, const std::string& sprite, Color color = Color::White()) {
+  auto& image = node.AddComponent<Image>();
+  image.SetSprite(sprite);
+  image.color = color;
+  image.raycastTarget = false;
+  return image;
+}
+
+Text& AddText(Node& node, float size, Color color, bool bold) {
+  auto& text = node.AddComponent<Text>();
+  text.fontSize = size;
+  text.color = color;
+  text.raycastTarget = false;
+  if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
+  return text;
+}
+
+// A label with a soft drop shadow (a second text under it) so it reads on any backdrop.
+Text& AddShadowedText(Node& parent, const std::string& name, Vec2 size, Vec2 position, float fontSize, Color color,
+                      bool bold) {
+  Node& shadow = Child(parent, name + " Shadow", CENTRE, size, position + Vec2{0, -7});
+  auto& back = AddText(shadow, fontSize, Color::Rgba(0x1A123FFF), bold);
+  Node& node = Child(parent, name, CENTRE, size, position);
+  auto& text = AddText(node, fontSize, color, bold);
+  auto& follow = shadow.AddComponent<TextShadow>();
+  follow.source = Engine::HandleOf(text);
+  follow.shadow = Engine::HandleOf(back);
+  follow.OnUpdate();
+  return text;
+}
+
+Engine::CanvasGroup& HiddenGroup(Node& node) {
+  auto& group = node.AddComponent<Engine::CanvasGroup>();
+  group.alpha = 0;
+  group.interactable = false;
+  group.blocksRaycasts = false;
+  return group;
+}
+
+ParticleEmitter& AddEmitter(Node& parent, const std::string& name, const std::string& sprite, Color color) {
+  Node& node = parent.AddChild(name);
+  node.Rect().SetFixed(CENTRE, {10, 10});
+  auto& emitter = node.AddComponent<ParticleEmitter>();
+  emitter.sprite = Engine::SpriteLibrary::Shared().Get(sprite);
+  emitter.startColor = color;
+  emitter.endColor = color.WithAlpha(0);
+  return emitter;
+}
+
+// Confetti shot up from a point, fluttering down under gravity.
+void AddConfettiFountain(Node& particles) {
+  const struct {
+    const char* sprite;
+    std::uint32_t rgba;
+  } pieces[] = {
+      {"confetti_strip", 0xFF4D5EFF}, {"confetti_strip", 0xFFD23AFF}, {"confetti_square", 0x4FB4FFFF},
+      {"confetti_square", 0x7ED957FF}, {"confetti_strip", 0xB27CFFFF}, {"confetti_square", 0xFF8AD0FF},
+  };
+  int index = 0;
+  for (const auto& piece : pieces) {
+    auto& e = AddEmitter(particles, "Confetti " + std::to_string(index++), piece.sprite, Color::Rgba(piece.rgba));
+    e.endColor = Color::Rgba(piece.rgba).WithAlpha(0.15f);
+    e.startSize = 46;
+    e.endSize = 30;
+    e.lifetime = 2.4f;
+    e.lifetimeVariance = 0.25f;
+    e.speedMin = 900;
+    e.speedMax = 1900;
+    e.direction = 90;
+    e.spread = 110;
+    e.gravity = -1500;
+    e.spawnRadius = 60;
+  }
+  auto& glitter = AddEmitter(particles, "Glitter", "sparkle", Color::Rgba(0xFFF6C8FF));
+  glitter.startSize = 54;
+  glitter.endSize = 6;
+  glitter.lifetime = 1.4f;
+  glitter.speedMin = 250;
+  glitter.speedMax = 900;
+  glitter.gravity = -300;
+  glitter.spawnRadius = 120;
+}
+
+}  // namespace
+
+UIPopUpView& CreatePopUpView(Node& parent) {
+  Node& root = Child(parent, "PopUpView", {0.5f, 1}, {940, 230}, {0, -330});
+  HiddenGroup(root);
+  Node& shadow = Child(root, "Shadow", CENTRE, {940, 230}, {0, -10});
+  AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123048)).type = Image::Type::Sliced;
+  Node& panel = Child(root, "Panel", CENTRE, {940, 230});
+  AddImage(panel, "panel_rounded", Color::Rgba(0xFFFFFFFF)).type = Image::Type::Sliced;
+  auto& hit = *panel.GetComponent<Image>();
+  hit.raycastTarget = true;  // taps on the card do not fall through to the board
+  Node& badge = Child(root, "Badge", {0, 0.5f}, {130, 130}, {110, 0});
+  AddImage(badge, "button_circle", Color::Rgba(0xFF9A2EFF));
+  Node& mark = Child(badge, "Mark", CENTRE, {130, 130}, {0, 6});
+  auto& bang = AddText(mark, 84, Color::White(), true);
+  bang.SetText("!");
+  Node& message = Child(root, "Message", {0, 0.5f}, {720, 190}, {570, 0});
+  auto& text = AddText(message, 46, Color::Rgba(0x2B2F4AFF), true);
+  text.alignment = Engine::TextAlign::Left;
+
+  auto& view = root.AddComponent<UIPopUpView>();
+  view.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
+  view.messageText = Engine::HandleOf(text);
+  return view;
+}
+
+FinishDefaultAnim& CreateFinishDefaultAnim(Node& parent) {
+  Node& root = parent.AddChild("FinishDefaultAnim");
+  root.Rect().SetStretch();
+  HiddenGroup(root);
+
+  Node& particles = Child(root, "Particles", {0.5f, 0.5f}, {10, 10}, {0, -80});
+  AddConfettiFountain(particles);
+  particles.SetActive(false);
+
+  Node& title = Child(root, "Title", {0.5f, 0.64f}, {1000, 560});
+  Node& glow = Child(title, "Glow", CENTRE, {1050, 1050}, {0, 30});
+  AddImage(glow, "light_halo", Color::Rgba(0xFFE38AB0));
+  const Vec2 stars[] = {{-190, 150}, {0, 205}, {190, 150}};
+  const float starSizes[] = {170, 220, 170};
+  for (int i = 0; i < 3; ++i) {
+    Node& star = Child(title, "Star " + std::to_string(i + 1), CENTRE, {starSizes[i], starSizes[i]}, stars[i]);
+    AddImage(star, "icon_star");
+    star.Rect().rotation = (i - 1) * -12.0f;
+  }
+  Node& ribbon = Child(title, "Ribbon", CENTRE, {920, 190}, {0, -60});
+  AddImage(ribbon, "panel_rounded", Color::Rgba(0x7B4DFFFF)).type = Image::Type::Sliced;
+  Node& ribbonLight = Child(ribbon, "Sheen", {0.5f, 1}, {860, 60}, {0, -40});
+  AddImage(ribbonLight, "panel_rounded", Color::Rgba(0xFFFFFF30)).type = Image::Type::Sliced;
+  AddShadowedText(title, "Text", {900, 170}, {0, -60}, 92, Color::White(), true);
+
+  auto& anim = root.AddComponent<FinishDefaultAnim>();
+  anim.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
+  anim.particle = particles.GetHandle();
+  anim.particleBurst = 150;
+  anim.textTransform = title.GetHandle();
+  anim.Reset();
+  return anim;
+}
+
+FlaskSolvedAnim& CreateFlaskSolvedAnim(Node& parent) {
+  Node& root = parent.AddChild("FlaskSolvedAnim");
+  root.Rect().SetFixed(CENTRE, {320, 320});
+  HiddenGroup(root);
+  Node& light = Child(root, "Light", CENTRE, {380, 380});
+  auto& glow = AddImage(light, "light_halo");
+  Node& particles = Child(root, "Particles", CENTRE, {10, 10});
+  particles.SetActive(false);
+  auto& sparkles = AddEmitter(particles, "Sparkles", "sparkle", Color::White());
+  sparkles.startSize = 48;
+  sparkles.endSize = 8;
+  sparkles.lifetime = 1.1f;
+  sparkles.speedMin = 220;
+  sparkles.speedMax = 620;
+  sparkles.direction = 90;
+  sparkles.spread = 200;
+  sparkles.gravity = -650;
+  sparkles.spawnRadius = 40;
+  auto& motes = AddEmitter(particles, "Motes", "particle_soft", Color::White());
+  motes.startSize = 26;
+  motes.endSize = 4;
+  motes.lifetime = 1.6f;
+  motes.speedMin = 60;
+  motes.speedMax = 240;
+  motes.gravity = 120;  // drift upwards like bubbles
+  motes.spawnRadius = 70;
+
+  auto& anim = root.AddComponent<FlaskSolvedAnim>();
+  anim.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
+  anim.particle = particles.GetHandle();
+  anim.particleBurst = 44;
+  anim.lightImage = Engine::HandleOf(glow);
+  return anim;
+}
+
+FinishAchievementAnim& CreateFinishAchievementAnim(Node& parent) {
+  Node& root = parent.AddChild("FinishAchievementAnim");
+  root.Rect().SetStretch();
+  HiddenGroup(root);
+
+  Node& light = Child(root, "Light", {0.5f, 0.6f}, {1250, 1250});
+  auto& lightImage = AddImage(light, "light_halo", Color::Rgba(0xFFD86BFF));
+
+  Node& particles = Child(root, "Particles", {0.5f, 0.6f}, {10, 10});
+  particles.SetActive(false);
+  AddConfettiFountain(particles);
+
+  Node& emblem = Child(root, "Emblem", {0.5f, 0.6f}, {480, 480});
+  AddImage(emblem, "emblem_ribbon");
+  Node& icon = Child(emblem, "Icon", CENTRE, {210, 210}, {0, 18});
+  auto& iconImage = AddImage(icon, "icon_star");
+  Node& clip = Child(emblem, "FlareClip", CENTRE, {312, 312}, {0, 18});
+  auto& mask = clip.AddComponent<Engine::Mask>();
+  mask.topRadius = mask.bottomRadius = 156;
+  Node& flare = Child(clip, "Flare", CENTRE, {300, 300}, {-600, 0});
+  AddImage(flare, "light_flare", Color::Rgba(0xFFFFFFD0));
+  flare.Rect().rotation = 35;
+
+  Node& texts = Child(root, "TextBlock", {0.5f, 0.32f}, {960, 360});
+  auto& header = AddShadowedText(texts, "Header", {960, 130}, {0, 80}, 84, Color::Rgba(0xFFE45CFF), true);
+  auto& description = AddShadowedText(texts, "Description", {900, 170}, {0, -70}, 50, Color::White(), false);
+
+  auto& anim = root.AddComponent<FinishAchievementAnim>();
+  anim.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
+  anim.particle = particles.GetHandle();
+  anim.particleBurst = 140;
+  anim.achieveTransform = emblem.GetHandle();
+  anim.lightTransform = light.GetHandle();
+  anim.lightImage = Engine::HandleOf(lightImage);
+  anim.lightFlareTransform = flare.GetHandle();
+  anim.textTransform = texts.GetHandle();
+  anim.iconImage = Engine::HandleOf(iconImage);
+  anim.headerText = Engine::HandleOf(header);
+  anim.descriptionText = Engine::HandleOf(description);
+  anim.Reset();
+  return anim;
+}
+
+UIHaloLightAnimation& CreateHaloLight(Node& parent, float size) {
+  Node& root = parent.AddChild("HaloLight");
+  root.Rect().SetFixed(CENTRE, {size, size});
+  root.AddComponent<Engine::CanvasGroup>();
+  Node& light = Child(root, "Light", CENTRE, {size, size});
+  AddImage(light, "light_halo", Color::Rgba(0xFFF0B0FF));
+  auto& halo = root.AddComponent<UIHaloLightAnimation>();
+  halo.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
+  halo.lightTransform = light.GetHandle();
+  return halo;
+}
+
+}  // namespace Lumivar::Prefabs
