@@ -7,33 +7,14 @@
 
 #include "engine/scene/scene.h"
 #include "flow/dev_log.h"
+#include "tests/achievements/achievements_test_support.h"
 #include "tests/support/log_capture.h"
 
 namespace {
 
 using namespace Lumivar;
 
-// Only its identity matters here.
-class NullLevelsController : public ILevelsController {
- public:
-  Common::Event<>& OnAllLevelsEnded() override { return ended; }
-  int TutorialLevelIndex() const override { return 0; }
-  bool IsTutorialCompleted() const override { return true; }
-  int GlobalLevelId() const override { return 1; }
-  int CurrentLevelId() const override { return 0; }
-  int NextLevelId() const override { return 1; }
-  std::string NotCompletedLevel() const override { return {}; }
-  void SetSeed(int) override {}
-  void SkipTutorial() override {}
-  void LoadCurrentLevel() override {}
-  void CompleteCurrentLevel() override {}
-  void LoadNextLevel() override {}
-  void LoadWithGlobalId(int) override {}
-  bool TrySaveLevelState() override { return false; }
-
- private:
-  Common::Event<> ended;
-};
+using NullLevelsController = AchievementsTest::FakeLevelsController;
 
 class GameControllerTest : public ::testing::Test {
  protected:
