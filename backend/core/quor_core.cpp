@@ -10,12 +10,12 @@
 namespace Tavrin::Core {
 namespace {
 
-QuorCoreEnvironment& SharedEnvironment() {
-  static QuorCoreEnvironment environment;
+QuorCoreSetup& SharedEnvironment() {
+  static QuorCoreSetup environment;
   return environment;
 }
 
-std::optional<std::filesystem::path> CreateStorageDirectory(const QuorCoreEnvironment& environment) {
+std::optional<std::filesystem::path> CreateStorageDirectory(const QuorCoreSetup& environment) {
   try {
     std::string support = environment.applicationSupportDirectory ? environment.applicationSupportDirectory()
                                                                   : Native::NativeUtilities::ApplicationSupportPath();
@@ -41,9 +41,9 @@ QuorCore& QuorCore::Shared() {
   return *core;
 }
 
-void QuorCore::SetSharedEnvironment(QuorCoreEnvironment environment) { SharedEnvironment() = std::move(environment); }
+void QuorCore::SetSharedEnvironment(QuorCoreSetup environment) { SharedEnvironment() = std::move(environment); }
 
-QuorCore::QuorCore(QuorCoreEnvironment environment) {
+QuorCore::QuorCore(QuorCoreSetup environment) {
   _storageDirectory = CreateStorageDirectory(environment);
   bool isDevice = environment.isDevice.value_or(Native::Device::IS_ANDROID || Native::Device::IS_IOS);
   _dispatcher = std::make_unique<TorvelMainThreadDispatcher>();
@@ -60,5 +60,21 @@ QuorDevicePlatform QuorCore::DevicePlatform() const {
   if (Native::Device::IS_IOS) return QuorDevicePlatform::IOS;
   return QuorDevicePlatform::Automatic;
 }
+
+}  // namespace Tavrin::Core
+
+namespace Tavrin::Core {
+
+QuorCoreOptions QuorCore::Options() const {
+  std::lock_guard lock(_configurationLock);
+  return _options;
+}
+
+std::shared_ptr<ContentEvents::ContentEventsTracker> QuorCore::ContentEventsTracker() const {
+  std::lock_guard lock(_configurationLock);
+  return _contentEventsTracker;
+}
+
+std::shared_ptr<ContentEvents::ContentEventsTracker> QuorCore::ContentEvents() { return Shared().ContentEventsTracker(); }
 
 }  // namespace Tavrin::Core

@@ -9,17 +9,22 @@
 //   identifier, created with its parents; absent (and logged) when it cannot be created.
 // - The events are raised on the main thread, from the observer's hooks; subscribing is safe
 //   from any thread.
+// - Configure (backend configuration): see quor_core_options.h.
 // - The dispatcher and observer are components of the core's object, named OBJECT_NAME; the
 //   frame loop drives them (OnUpdate, OnApplicationPause, OnApplicationFocus).
 #pragma once
 
 #include <filesystem>
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "backend/core/application_state_observer.h"
+#include "backend/core/async.h"
+#include "backend/core/quor_core_options.h"
 #include "backend/core/quor_device_platform.h"
 #include "backend/core/torvel_main_thread_dispatcher.h"
 #include "common/event.h"
@@ -27,7 +32,8 @@
 
 namespace Tavrin::Core {
 
-struct QuorCoreEnvironment {
+// What the core is created over; the defaults are the running game's.
+struct QuorCoreSetup {
   // The platform's application-support directory; defaults to the native bridge's answer.
   std::function<std::string()> applicationSupportDirectory;
   // Defaults to the configured application identifier.
@@ -44,9 +50,9 @@ class QuorCore {
 
   static QuorCore& Shared();
   // Takes effect only before the first Shared().
-  static void SetSharedEnvironment(QuorCoreEnvironment environment);
+  static void SetSharedEnvironment(QuorCoreSetup environment);
 
-  explicit QuorCore(QuorCoreEnvironment environment);
+  explicit QuorCore(QuorCoreSetup environment);
   QuorCore(const QuorCore&) = delete;
   QuorCore& operator=(const QuorCore&) = delete;
 
@@ -59,6 +65,18 @@ class QuorCore {
   // The platform given with the options of Configure.
   void SetOptionsDevicePlatform(QuorDevicePlatform platform) { _optionsDevicePlatform = platform; }
 
+  // Turns the SDK on: configures the networking facade and creates the content-events tracker
+  // (quor_core_configure.cpp; link lumivar_backend_core_configure). Fails when the facade's
+  // configuration fails; a second call replaces Options and the tracker, then fails.
+  Task<void> Configure(QuorCoreOptions options);
+  bool IsConfigured() const { return _isConfigured.load(); }
+  QuorCoreOptions Options() const;
+  // The tracker of the shared core; null before Configure.
+  static std::shared_ptr<ContentEvents::ContentEventsTracker> ContentEvents();
+  std::shared_ptr<ContentEvents::ContentEventsTracker> ContentEventsTracker() const;
+  // How Configure makes the tracker (the content-events part installs it); unset makes none.
+  static void SetContentEventsTrackerFactory(ContentEventsTrackerFactory factory);
+
   const std::string& ObjectName() const { return _objectName; }
   TorvelMainThreadDispatcher& Dispatcher() { return *_dispatcher; }
   ApplicationStateObserver& Observer() { return *_observer; }
@@ -70,6 +88,10 @@ class QuorCore {
   std::unique_ptr<TorvelMainThreadDispatcher> _dispatcher;
   std::unique_ptr<ApplicationStateObserver> _observer;
   Common::Subscriptions _subscriptions;
+  mutable std::mutex _configurationLock;
+  std::atomic<bool> _isConfigured{false};
+  QuorCoreOptions _options;
+  std::shared_ptr<ContentEvents::ContentEventsTracker> _contentEventsTracker;
 };
 
 }  // namespace Tavrin::Core

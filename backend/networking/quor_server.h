@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "lumivar/build_settings.h"
+
 namespace Tavrin::Networking {
 
 enum class QuorNetworkingEnvironment : std::int32_t {
@@ -27,14 +29,21 @@ class QuorServer {
   bool Equals(const QuorServer& other) const { return _environment == other._environment && _uri == other._uri; }
   bool operator==(const QuorServer& other) const { return Equals(other); }
 
-  static const QuorServer& Production();
-  static const QuorServer& Qa1();
-  static const QuorServer& Qa2();
-  static const QuorServer& Staging1();
-  static const QuorServer& Dev1();
-  static const QuorServer& Dev2();
+  static const QuorServer& Production() { return Predefined<Environment::Production>(BuildSettings::QUOR_SERVER_PRODUCTION); }
+  static const QuorServer& Qa1() { return Predefined<Environment::Qa1>(BuildSettings::QUOR_SERVER_QA1); }
+  static const QuorServer& Qa2() { return Predefined<Environment::Qa2>(BuildSettings::QUOR_SERVER_QA2); }
+  static const QuorServer& Staging1() { return Predefined<Environment::Staging1>(BuildSettings::QUOR_SERVER_STAGING1); }
+  static const QuorServer& Dev1() { return Predefined<Environment::Dev1>(BuildSettings::QUOR_SERVER_DEV1); }
+  static const QuorServer& Dev2() { return Predefined<Environment::Dev2>(BuildSettings::QUOR_SERVER_DEV2); }
 
  private:
+  // Header-only, so that the core's options can name servers without the networking library.
+  template <Environment E>
+  static const QuorServer& Predefined(const char* uri) {
+    static const QuorServer server(E, uri);
+    return server;
+  }
+
   Environment _environment = Environment::Production;
   std::optional<std::string> _uri;
 };

@@ -1,0 +1,59 @@
+// QuorCore::Configure lives in its own library: it is the one place where the core reaches up
+// into the networking facade.
+#include <mutex>
+
+#include "backend/core/quor_core.h"
+#include "backend/networking/quor_networking.h"
+
+namespace Tavrin::Core {
+namespace {
+
+std::mutex factoryLock;
+ContentEventsTrackerFactory& TrackerFactory() {
+  static ContentEventsTrackerFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void QuorCore::SetContentEventsTrackerFactory(ContentEventsTrackerFactory factory) {
+  std::lock_guard lock(factoryLock);
+  TrackerFactory() = std::move(factory);
+}
+
+Task<void> QuorCore::Configure(QuorCoreOptions options) {
+  {
+    std::lock_guard lock(_configurationLock);
+    _options = options;
+  }
+  SetOptionsDevicePlatform(options.DevicePlatform);
+  _isConfigured = true;
+
+  Networking::QuorNetworking::Configuration configuration;
+  configuration.AuthorizationToken = options.AuthorizationToken;
+  configuration.NetworkStorage = nullptr;
+  configuration.UseProxyWorkaround = options.UseProxyWorkaround;
+  configuration.Server = options.Server;
+  // Started before the tracker is made, awaited after, as the two do not depend on each other.
+  auto networking = Async::SpawnFuture(Networking::QuorNetworking::Shared().Configure(std::move(configuration)));
+
+  ContentEventsConfiguration contentEvents;
+  contentEvents.Environment = options.Environment;
+  ContentEventsTrackerFactory factory;
+  {
+    std::lock_guard lock(factoryLock);
+    factory = TrackerFactory();
+  }
+  auto tracker = factory ? factory(contentEvents) : nullptr;
+  {
+    std::lock_guard lock(_configurationLock);
+    _contentEventsTracker = std::move(tracker);
+  }
+  // Configuring happens once; parking a blocking-pool thread on it is cheap.
+  co_await Async::RunBlocking([networking = std::move(networking)]() mutable {
+    networking.get();
+    return true;
+  });
+}
+
+}  // namespace Tavrin::Core
