@@ -32,6 +32,9 @@ struct AssetCase {
   int lastMinFlasks;   // the closing levels are big
 };
 
+// CTest lists the case by its file, not by its bytes.
+void PrintTo(const AssetCase& c, std::ostream* out) { *out << c.file; }
+
 class ShippedAsset : public testing::TestWithParam<AssetCase> {};
 
 TEST_P(ShippedAsset, IsWellFormedWinnableAndRampsUp) {
