@@ -12,6 +12,7 @@
 
 #include "app/game_content.h"
 #include "app/platform_choice.h"
+#include "app/scene_outline.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -20,6 +21,7 @@
 #include "engine/input/input_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "flow/setup.h"
 #include "flow/standart_levels_controller.h"
 #include "lumivar/build_settings.h"
 
@@ -44,13 +46,14 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", std::string("Lumivar ") + BuildSettings::VERSION);
   bool headless = false;
   std::optional<std::uint64_t> frames;
-  std::optional<std::string> dataDir, assetsDir;
+  std::optional<std::string> dataDir, assetsDir, screenshot;
   cli.add_flag("--headless", headless, "Run without a window or sound (draws off-screen)");
   cli.add_option("--frames", frames, "Run this many frames, then quit (start-up and memory measurements)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--data-dir", dataDir, "Folder for saved progress and caches (default: the user's data folder)");
   cli.add_option("--assets-dir", assetsDir, "Folder of the game's levels, texts, art and sounds")
       ->check(CLI::ExistingDirectory);
+  cli.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run ends (with --frames)");
   CLI11_PARSE(cli, argc, argv);
 
   Engine::PathOptions pathOptions;
@@ -86,10 +89,8 @@ int main(int argc, char** argv) {
   }
 
   Engine::Scene scene;
-  auto& standart = scene.CreateNode("Levels").AddComponent<Lumivar::StandartLevelsController>(
-      preferences, content.tutorialLevels);
-  standart.Initialize(content.standartLevels);
-  standart.LoadCurrentLevel();
+  Engine::SystemWallClock wallClock;
+  const Lumivar::GameScene game = Lumivar::BuildGameScene(scene, {preferences, wallClock, content});
   Engine::SystemMonotonicClock clock;
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);
   Engine::IPlatform& platform = *choice.platform;
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     ++run;
   }
   loop.Quit();  // a run that ends on its own ends as a closed window does: pause, quit, saved
+  if (screenshot && !platform.Screenshot(*screenshot)) {
+    std::fprintf(stderr, "lumivar: cannot write the screenshot %s\n", screenshot->c_str());
+    return 1;
+  }
 
   if (platform.IsHeadless()) {
     std::printf("Lumivar %s (headless)\n", BuildSettings::VERSION);
@@ -115,6 +120,8 @@ int main(int argc, char** argv) {
     std::printf("preferences: %s\n", preferences.File().c_str());
     std::printf("levels: %d standard, %d Kitty, %zu tutorial presets\n", content.standartLevels->LevelsCount(),
                 content.kittyLevels->LevelsCount(), content.tutorialLevels.size());
+    const auto& standart = *game.standartLevelsController;
+    std::printf("start-up: %s\n", game.setup->IsInitialized() ? "finished" : "not finished");
     std::printf("current level: %d (%zu flasks)\n", standart.GlobalLevelId(),
                 standart.CurrentLevel() ? standart.CurrentLevel()->Flasks().size() : 0u);
     std::printf("frames run: %llu (%.3f s simulated)\n", static_cast<unsigned long long>(run), loop.Time().unscaledTime);

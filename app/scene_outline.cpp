@@ -1,0 +1,236 @@
+#include "app/scene_outline.h"
+
+#include <string>
+
+#include "achievements/achievement_manager.h"
+#include "achievements/achievements_init.h"
+#include "app/game_screen_frame.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "flow/debug_view.h"
+#include "flow/game_controller.h"
+#include "flow/setup.h"
+#include "flow/standart_levels_controller.h"
+#include "flow/ui_controller.h"
+#include "kitty/kitty_levels_controller.h"
+#include "kitty/kitty_quest_controller.h"
+
+namespace Lumivar {
+namespace {
+
+using Engine::Color;
+using Engine::Node;
+using Engine::Vec2;
+
+constexpr Color TEXT_LIGHT = Color::Rgba(0xFFFFFFFF);
+constexpr Color TEXT_DARK = Color::Rgba(0x2B3467FF);
+constexpr Color ICON_TINT = Color::Rgba(0x4B5BA8FF);
+constexpr Color SHADE = Color::Rgba(0x0B1030B0);
+constexpr float ROUND_BUTTON = 170;
+
+// Liquid colours of the standard game until the resources' tables take over.
+Color LiquidColor(int colorId) {
+  static constexpr Color palette[] = {
+      Color::Rgba(0xE84855FF), Color::Rgba(0xF9DC5CFF), Color::Rgba(0x3185FCFF), Color::Rgba(0x57CC99FF),
+      Color::Rgba(0xF28F3BFF), Color::Rgba(0x9B5DE5FF), Color::Rgba(0xF15BB5FF), Color::Rgba(0x00BBF9FF),
+      Color::Rgba(0x8AC926FF), Color::Rgba(0xB5179EFF), Color::Rgba(0xFFFFFFFF), Color::Rgba(0x6A4C93FF),
+      Color::Rgba(0x1B998BFF), Color::Rgba(0x8D6A9FFF)};
+  const auto count = static_cast<int>(std::size(palette));
+  return palette[((colorId % count) + count) % count];
+}
+
+Node& Stretched(Node& parent, const std::string& name) {
+  Node& node = parent.AddChild(name);
+  node.Rect().SetStretch();
+  return node;
+}
+
+Engine::Image& Picture(Node& node, const char* sprite, Color color = Color::White()) {
+  auto& image = node.AddComponent<Engine::Image>();
+  if (sprite) image.SetSprite(sprite);
+  image.color = color;
+  return image;
+}
+
+Engine::Text& Label(Node& node, const std::string& text, float size, Color color, bool bold = true) {
+  auto& label = node.AddComponent<Engine::Text>();
+  label.SetText(text);
+  label.fontSize = size;
+  label.color = color;
+  label.raycastTarget = false;
+  if (bold) label.SetFont(Engine::Font::Default(true));
+  return label;
+}
+
+// A round white button with a dark icon.
+Engine::Button& RoundButton(Node& parent, const std::string& name, const char* icon, Vec2 anchor, Vec2 position,
+                            float size = ROUND_BUTTON) {
+  Node& node = parent.AddChild(name);
+  node.Rect().SetFixed(anchor, {size, size}, position);
+  Picture(node, "button_circle");
+  auto& button = node.AddComponent<Engine::Button>();
+  Node& iconNode = node.AddChild("Icon");
+  iconNode.Rect().SetFixed({0.5f, 0.5f}, {size * 0.56f, size * 0.56f});
+  Picture(iconNode, icon, ICON_TINT).raycastTarget = false;
+  return button;
+}
+
+// A small round badge at the top-right of a button.
+Node& Badge(Node& button, const char* name, float size, Color color) {
+  Node& badge = button.AddChild(name);
+  badge.Rect().SetFixed({0.85f, 0.85f}, {size, size});
+  Picture(badge, "button_circle", color).raycastTarget = false;
+  return badge;
+}
+
+GameScreenFrame& BuildGameScreen(Node& canvas, GameController& gameController) {
+  Node& root = Stretched(canvas, "Game");
+  root.AddComponent<Engine::CanvasGroup>();
+  auto& screen = root.AddComponent<GameScreenFrame>();
+  screen.gameController = &gameController;
+  screen.colorOf = LiquidColor;
+  screen.levelTitleOf = [](int number) { return "Level " + std::to_string(number); };
+
+  Picture(Stretched(root, "Background"), "background").raycastTarget = false;
+
+  Node& top = root.AddChild("TopBar");
+  top.Rect().anchorMin = {0, 1};
+  top.Rect().anchorMax = {1, 1};
+  top.Rect().pivot = {0.5f, 1};
+  top.Rect().sizeDelta = {0, 260};
+  top.Rect().anchoredPosition = {0, -40};
+  RoundButton(top, "Menu", "icon_menu", {0, 0.5f}, {130, 0}, 150);
+  RoundButton(top, "Restart", "icon_restart", {1, 0.5f}, {-130, 0}, 150);
+  Node& title = top.AddChild("LevelTitle");
+  title.Rect().SetFixed({0.5f, 0.5f}, {600, 120});
+  screen.levelTitle = Engine::HandleOf(Label(title, "", 84, TEXT_LIGHT));
+
+  Node& board = root.AddChild("Board");
+  board.Rect().SetStretch(40, 40, 420, 380);
+  screen.board = board.GetHandle();
+
+  Node& bottom = root.AddChild("BottomBar");
+  bottom.Rect().anchorMin = {0, 0};
+  bottom.Rect().anchorMax = {1, 0};
+  bottom.Rect().pivot = {0.5f, 0};
+  bottom.Rect().sizeDelta = {0, 320};
+  bottom.Rect().anchoredPosition = {0, 60};
+  Engine::Button& undo = RoundButton(bottom, "Undo", "icon_undo", {0.5f, 0.5f}, {-150, 0});
+  Node& count = Badge(*undo.GetNode(), "Count", 76, Color::Rgba(0xFF6B6BFF));
+  screen.undoCountText = Engine::HandleOf(Label(Stretched(count, "Text"), "", 44, TEXT_LIGHT));
+  Engine::Button& extra = RoundButton(bottom, "ExtraFlask", "icon_extra_flask", {0.5f, 0.5f}, {150, 0});
+  Node& ad = Badge(*extra.GetNode(), "AdIcon", 76, Color::Rgba(0xFFC93CFF));
+  Node& adIcon = ad.AddChild("Icon");
+  adIcon.Rect().SetFixed({0.5f, 0.5f}, {46, 46});
+  Picture(adIcon, "icon_ad").raycastTarget = false;
+  return screen;
+}
+
+// A full screen that later fills with its own content: a shade over the game and a panel.
+UIState& BuildTitledScreen(Node& canvas, UIViews key, const std::string& title) {
+  Node& root = Stretched(canvas, ToString(key));
+  root.AddComponent<Engine::CanvasGroup>();
+  auto& screen = root.AddComponent<UIState>(key);
+  Picture(Stretched(root, "Shade"), nullptr, SHADE);
+  Node& panel = root.AddChild("Panel");
+  panel.Rect().SetFixed({0.5f, 0.5f}, {880, 1100});
+  Picture(panel, "panel_rounded").type = Engine::Image::Type::Sliced;
+  Node& heading = panel.AddChild("Title");
+  heading.Rect().SetFixed({0.5f, 1}, {760, 140}, {0, -130});
+  Label(heading, title, 72, TEXT_DARK);
+  screen.SetShownImmediately(false);
+  return screen;
+}
+
+DebugView& BuildDebugPanel(Node& canvas, Engine::IPreferences& preferences) {
+  // Three quick taps in the top-left corner open the panel (development builds).
+  Node& area = canvas.AddChild("DebugTapArea");
+  area.Rect().SetFixed({0, 1}, {140, 140}, {70, -70});
+  Picture(area, nullptr, Color::Clear());
+  auto& tapArea = area.AddComponent<Engine::Button>();
+  tapArea.transition = Engine::Button::Transition::None;
+
+  Node& root = Stretched(canvas, "Debug");
+  root.AddComponent<Engine::CanvasGroup>();
+  auto& view = root.AddComponent<DebugView>(preferences);
+  view.hiddenTapArea = Engine::HandleOf(tapArea);
+  Picture(Stretched(root, "Shade"), nullptr, SHADE);
+  Node& panel = root.AddChild("Panel");
+  panel.Rect().SetFixed({0.5f, 0.5f}, {860, 760});
+  Picture(panel, "panel_rounded").type = Engine::Image::Type::Sliced;
+  struct Line {
+    const char* name;
+    const char* text;
+    float y, size;
+  } lines[] = {{"Title", "Debug", -90, 64}, {"ServerLabel", "Server", -220, 40}, {"Server", "", -290, 56},
+               {"State", "", -410, 40}};
+  for (const Line& line : lines) {
+    Node& node = panel.AddChild(line.name);
+    node.Rect().SetFixed({0.5f, 1}, {760, 90}, {0, line.y});
+    auto& text = Label(node, line.text, line.size, TEXT_DARK, line.size > 50);
+    if (std::string(line.name) == "Server") view.currentServerText = Engine::HandleOf(text);
+    if (std::string(line.name) == "State") view.stateText = Engine::HandleOf(text);
+  }
+  Node& close = panel.AddChild("Close");
+  close.Rect().SetFixed({0.5f, 0}, {420, 140}, {0, 110});
+  Picture(close, "button_rounded").type = Engine::Image::Type::Sliced;
+  view.closeButton = Engine::HandleOf(close.AddComponent<Engine::Button>());
+  Label(Stretched(close, "Text"), "Close", 52, TEXT_DARK);
+  // The panel has no opening button of its own in this layout.
+  view.SetShownImmediately(false);
+  return view;
+}
+
+}  // namespace
+
+GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
+  GameScene built;
+  Node& canvas = scene.Root();
+
+  // Non-visual components first, so that the screens can refer to them.
+  Node& systems = canvas.AddChild("Game Systems");
+  built.gameController = &systems.AddChild("GameController").AddComponent<GameController>();
+  built.uiController = &systems.AddChild("UIController").AddComponent<UIController>();
+  Node& levels = systems.AddChild("Levels");
+  built.standartLevelsController =
+      &levels.AddComponent<StandartLevelsController>(services.preferences, services.content.tutorialLevels);
+  built.kittyLevelsController = &levels.AddComponent<KittyLevelsController>(services.preferences);
+  built.kittyQuestController =
+      &systems.AddChild("KittyQuest").AddComponent<KittyQuestController>(services.preferences, services.clock);
+  Node& achievements = systems.AddChild("Achievements");
+  built.achievementManager = &achievements.AddComponent<AchievementManager>(services.preferences);
+  auto& achievementsInit = achievements.AddComponent<AchievementsInit>();
+
+  // Screens, bottom to top; the game screen stays under the others.
+  built.gameView = &BuildGameScreen(canvas, *built.gameController);
+  built.screens[UIViews::Game] = built.gameView;
+  const std::pair<UIViews, const char*> titled[] = {{UIViews::Finish, "Level complete"},
+                                                    {UIViews::Rate, "Enjoying the game?"},
+                                                    {UIViews::Achievement, "Achievement"},
+                                                    {UIViews::KittyQuest, "Kitty quest"}};
+  for (const auto& [key, title] : titled) built.screens[key] = &BuildTitledScreen(canvas, key, title);
+  built.debugView = &BuildDebugPanel(canvas, services.preferences);
+  // The systems draw nothing; keep them last so they never cover a screen.
+  systems.SetAsLastSibling();
+
+  auto& setup = systems.AddChild("Setup").AddComponent<Setup>();
+  setup.standartLevelsJson = services.content.standartLevels;
+  setup.kittyLevelsJson = services.content.kittyLevels;
+  setup.gameController = built.gameController;
+  setup.achievementManager = built.achievementManager;
+  setup.achievementsInit = &achievementsInit;
+  setup.standartLevelsController = built.standartLevelsController;
+  setup.kittyLevelsController = built.kittyLevelsController;
+  setup.kittyQuestController = built.kittyQuestController;
+  setup.uiController = built.uiController;
+  setup.gameView = built.gameView;
+  setup.debugView = built.debugView;
+  setup.quorManager = services.configBinding;
+  built.setup = &setup;
+  return built;
+}
+
+}  // namespace Lumivar

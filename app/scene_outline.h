@@ -1,0 +1,62 @@
+// The game's one scene, built in code: which node carries which component and the references
+// between them. BuildGameScene reads as the scene's outline; start-up (Setup) then wires the
+// components in its fixed order on the first frame.
+//
+//   Canvas
+//   ├─ Game            GameScreenFrame (Game): background, top bar (menu, level, restart),
+//   │                  board, bottom bar (undo with its count, extra flask)
+//   ├─ Finish, Rate, Achievement, KittyQuest   UIState: titled panels over the game screen
+//   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
+//   ├─ Debug           DebugView: server name, game type and level, close
+//   └─ Game Systems    Setup, GameController, UIController, levels controllers, Kitty quest,
+//                      achievements (nothing drawn)
+#pragma once
+
+#include <map>
+
+#include "app/game_content.h"
+#include "engine/core/clock.h"
+#include "engine/core/preferences.h"
+#include "engine/scene/scene.h"
+#include "flow/ui_views.h"
+
+namespace Lumivar {
+
+class AchievementManager;
+class DebugView;
+class GameController;
+class GameScreenFrame;
+class IConfigBinding;
+class KittyLevelsController;
+class KittyQuestController;
+class Setup;
+class StandartLevelsController;
+class UIController;
+class UIState;
+
+struct SceneServices {
+  Engine::IPreferences& preferences;
+  const Engine::IWallClock& clock;
+  const GameContent& content;
+  // The configuration binding; none until the backend joins the game.
+  IConfigBinding* configBinding = nullptr;
+};
+
+// What the rest of the program reaches in the built scene.
+struct GameScene {
+  Setup* setup = nullptr;
+  GameController* gameController = nullptr;
+  UIController* uiController = nullptr;
+  StandartLevelsController* standartLevelsController = nullptr;
+  KittyLevelsController* kittyLevelsController = nullptr;
+  KittyQuestController* kittyQuestController = nullptr;
+  AchievementManager* achievementManager = nullptr;
+  DebugView* debugView = nullptr;
+  GameScreenFrame* gameView = nullptr;
+  std::map<UIViews, UIState*> screens;
+};
+
+// Builds the scene into an empty Scene. Start-up runs on the first frame.
+GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services);
+
+}  // namespace Lumivar
