@@ -1,0 +1,276 @@
+#include "flow/setup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/game_screen_frame.h"
+#include "app/scene_outline.h"
+#include "engine/app/frame_loop.h"
+#include "engine/core/clock.h"
+#include "engine/core/preferences.h"
+#include "engine/render/headless_platform.h"
+#include "flow/config_binding.h"
+#include "flow/constants.h"
+#include "flow/debug_view.h"
+#include "flow/game_controller.h"
+#include "flow/kitty_config.h"
+#include "flow/standart_levels_controller.h"
+#include "flow/ui_controller.h"
+#include "kitty/kitty_levels_controller.h"
+#include "kitty/kitty_quest_controller.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using namespace Lumivar;
+using Calls = std::vector<std::string>;
+
+// Two flasks to sort and an empty one; every level of the test content looks alike.
+std::shared_ptr<DefaultLevelProvider> Levels(int count) {
+  const std::string line =
+      R"([{"segments":[{"colorId":1,"size":2},{"colorId":2,"size":2}],"maxSegmentsCount":4},)"
+      R"({"segments":[{"colorId":2,"size":2},{"colorId":1,"size":2}],"maxSegmentsCount":4},)"
+      R"({"segments":[],"maxSegmentsCount":4}])";
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line + "\n";
+  return std::make_shared<DefaultLevelProvider>(text);
+}
+
+// The configuration binding as start-up sees it: the test raises its updates and decides when
+// (and how) its initialisation ends.
+class FakeConfigBinding : public IConfigBinding {
+ public:
+  Common::Event<>& OnConfigUpdate() override { return onConfigUpdate; }
+  Engine::Routine Initialize() override { return Run(this); }
+
+  bool finished = false;
+  bool fail = false;
+  Common::Event<> onConfigUpdate;
+
+ private:
+  static Engine::Routine Run(FakeConfigBinding* self) {
+    std::function<bool()> done = [self] { return self->finished; };
+    co_await Engine::WaitUntil{done};
+    if (self->fail) throw std::runtime_error("no network");
+  }
+};
+
+// The real scene from its outline on the headless platform, driven by the frame loop.
+class SetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KittyConfig::ResetToDefaults();
+    content.standartLevels = Levels(40);
+    content.kittyLevels = Levels(20);
+  }
+  void TearDown() override { KittyConfig::ResetToDefaults(); }
+
+  void Build(IConfigBinding* binding = nullptr) {
+    game = BuildGameScene(scene, {preferences, clock, content, binding});
+    traceSubscription = game.setup->OnStartupCall.Attach([this](const std::string& call) { calls.push_back(call); });
+  }
+  StandartLevelsController& Standart() { return *game.standartLevelsController; }
+  // Plays the current standard level to its end and loads the next one.
+  void NextStandartLevel() {
+    Standart().CompleteCurrentLevel();
+    Standart().LoadNextLevel();
+  }
+
+  Engine::MemoryPreferences preferences;
+  Engine::ManualWallClock clock;
+  GameContent content;
+  Engine::Scene scene;
+  std::unique_ptr<Engine::HeadlessPlatform> platform = Engine::CreateHeadlessPlatform(270, 480);
+  Engine::ManualMonotonicClock monotonic;
+  Engine::FrameLoop loop{scene, *platform, monotonic, &preferences};
+  GameScene game;
+  Calls calls;
+  Common::Subscription traceSubscription;
+};
+
+// Records how much of start-up had run when the first frame's update walk reached it.
+class UpdateProbe : public Engine::Component {
+ public:
+  explicit UpdateProbe(const Calls& calls) : calls(calls) {}
+  void OnUpdate() override {
+    if (!seen) seen = calls.size();
+  }
+  const Calls& calls;
+  std::optional<std::size_t> seen;
+};
+
+const Calls STARTUP_ORDER = {
+    "frameRate.SetTargetFrameRate(60)",
+    "frameRate.SetVSyncCount(0)",
+    // the end of the first frame
+    "localizationManager.Initialize",
+    "log Initialize started",
+    "log InitializeDebug started",
+    "debugView.Initialize",
+    "log InitializeDebug finished",
+    "log InitializeCore started",
+    "standartLevelsController.Initialize",
+    "kittyLevelsController.Initialize",
+    "gameController.Initialize",
+    "resources.Initialize",
+    "uiController.Initialize",
+    "achievementManager.Initialize",
+    "kittyQuestController.Initialize",
+    "log InitializeCore finished",
+    "log InitializeData started",
+    "log InitializeData finished",  // no configuration binding: nothing to wait for
+    "log InitializeCommon started",
+    "achievementsInit.Initialize",
+    "log InitializeCommon finished",
+    "uiController.ChangeState(initialState)",
+    "log Initialize finished",
+};
+
+TEST_F(SetupTest, StartupRunsItsStepsInOrderAfterTheFirstFrame) {
+  loop.SetTargetFrameRate(30);
+  loop.SetVSyncCount(1);
+  Build();
+  auto& probe = scene.CreateNode("Probe").AddComponent<UpdateProbe>(calls);
+
+  ASSERT_TRUE(loop.Step());
+  EXPECT_EQ(calls, STARTUP_ORDER);
+  EXPECT_EQ(probe.seen, 2u) << "nothing is initialised before the first frame ends";
+  EXPECT_EQ(loop.TargetFrameRate(), 60);
+  EXPECT_EQ(loop.VSyncCount(), 0);
+  EXPECT_TRUE(game.setup->IsInitialized());
+
+  loop.RunFrames(5);
+  EXPECT_EQ(calls.size(), STARTUP_ORDER.size()) << "start-up runs once";
+}
+
+TEST_F(SetupTest, StartupLeavesTheGameOnTheGameScreenWithTheCurrentLevel) {
+  Build();
+  loop.RunFrames(30);
+
+  EXPECT_EQ(game.gameController->GetGameType(), GameType::Standart);
+  EXPECT_EQ(game.gameController->CurrentLevelsController(), &Standart());
+  EXPECT_EQ(game.gameController->LevelsControllerOf(GameType::KittyQuest), game.kittyLevelsController);
+  EXPECT_EQ(game.uiController->CurrentState(), game.screens.at(UIViews::Game));
+  for (const auto& [key, screen] : game.screens) {
+    EXPECT_EQ(screen->IsShown(), key == UIViews::Game) << ToString(key);
+    EXPECT_EQ(screen->CanvasGroup()->alpha, key == UIViews::Game ? 1.0f : 0.0f) << ToString(key);
+  }
+  ASSERT_NE(Standart().CurrentLevel(), nullptr) << "entering the game screen loads the level";
+  EXPECT_EQ(game.gameView->CurrentLevel(), Standart().CurrentLevel());
+  EXPECT_FALSE(game.debugView->IsShown());
+  EXPECT_EQ(game.debugView->currentServerText->text, "Production");
+  EXPECT_FALSE(game.kittyQuestController->IsEnabled) << "no configuration has arrived";
+}
+
+TEST_F(SetupTest, DataStepWaitsForTheBindingWithoutHoldingStartupUp) {
+  struct Case {
+    const char* name;
+    bool fail;
+  } cases[] = {{"the backend comes up", false}, {"the backend fails", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Scene localScene;
+    Engine::FrameLoop localLoop{localScene, *platform, monotonic, &preferences};
+    FakeConfigBinding binding;
+    binding.fail = c.fail;
+    Calls seen;
+    GameScene local = BuildGameScene(localScene, {preferences, clock, content, &binding});
+    auto subscription = local.setup->OnStartupCall.Attach([&](const std::string& call) { seen.push_back(call); });
+    TestSupport::LogCapture log;
+
+    localLoop.RunFrames(3);
+    ASSERT_TRUE(local.setup->IsInitialized()) << "steps 6 and 7 do not wait for the backend";
+    const auto dataStarted = std::find(seen.begin(), seen.end(), "log InitializeData started");
+    ASSERT_NE(dataStarted, seen.end());
+    EXPECT_EQ(*(dataStarted + 1), "quorManager.Initialize");
+    EXPECT_EQ(*(dataStarted + 2), "log InitializeCommon started");
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "log InitializeData finished"), 0);
+    EXPECT_EQ(binding.onConfigUpdate.ListenerCount(), 1u) << "subscribed before the binding starts";
+
+    binding.finished = true;
+    localLoop.RunFrames(2);
+    EXPECT_EQ(seen.back(), c.fail ? "log Initialize finished" : "log InitializeData finished");
+    EXPECT_EQ(log.Contains("the backend initialisation failed: no network"), c.fail);
+    EXPECT_EQ(local.uiController->CurrentState(), local.screens.at(UIViews::Game));
+  }
+}
+
+TEST_F(SetupTest, KittyQuestIsEnabledOnceTheFirstConfigurationFindsTheUnlockLevel) {
+  struct Case {
+    const char* name;
+    int storedLevel;
+    int unlockLevel;
+    bool enabledByUpdate;
+    int levelsToEnable;  // further standard levels loaded until it is enabled (-1: not within 5)
+  } cases[] = {
+      {"returning player past the unlock level", 15, 12, true, 0},
+      {"returning player on the unlock level", 12, 12, true, 0},
+      {"newer player reaches it by playing", 3, 6, false, 3},
+      {"newer player one level short", 5, 6, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Scene localScene;
+    Engine::FrameLoop localLoop{localScene, *platform, monotonic, &preferences};
+    preferences.DeleteAll();
+    preferences.SetInt(Constants::GLOBAL_LEVEL_ID_KEY, c.storedLevel);
+    KittyConfig::StartShowingKittyLevelNumber = c.unlockLevel;
+    FakeConfigBinding binding;
+    GameScene local = BuildGameScene(localScene, {preferences, clock, content, &binding});
+    int enabledChanges = 0;
+    auto counter = local.kittyQuestController->OnEnabledChanged.Attach([&](bool) { ++enabledChanges; });
+    localLoop.RunFrames(2);
+    StandartLevelsController& standart = *local.standartLevelsController;
+    ASSERT_EQ(standart.GlobalLevelId(), c.storedLevel);
+
+    binding.onConfigUpdate.Raise();
+    localLoop.RunFrames(1);
+    EXPECT_EQ(local.kittyQuestController->IsEnabled, c.enabledByUpdate);
+    EXPECT_EQ(local.setup->IsWaitingForKittyLevel(), !c.enabledByUpdate);
+
+    int loads = 0;
+    while (!local.kittyQuestController->IsEnabled && loads < 5) {
+      standart.CompleteCurrentLevel();
+      standart.LoadNextLevel();
+      localLoop.RunFrames(1);
+      ++loads;
+    }
+    EXPECT_EQ(loads, c.levelsToEnable);
+    EXPECT_TRUE(local.kittyQuestController->IsEnabled);
+    EXPECT_FALSE(local.setup->IsWaitingForKittyLevel()) << "the level listener is detached once enabled";
+    EXPECT_EQ(binding.onConfigUpdate.ListenerCount(), 0u) << "only the first update runs the rule";
+
+    // Later updates and levels do not run the rule again.
+    binding.onConfigUpdate.Raise();
+    standart.CompleteCurrentLevel();
+    standart.LoadNextLevel();
+    localLoop.RunFrames(2);
+    EXPECT_EQ(enabledChanges, 1);
+  }
+}
+
+TEST_F(SetupTest, WithoutAConfigurationUpdateTheKittyQuestStaysDisabled) {
+  preferences.SetInt(Constants::GLOBAL_LEVEL_ID_KEY, 20);
+  KittyConfig::StartShowingKittyLevelNumber = 2;
+  FakeConfigBinding binding;
+  Build(&binding);
+  loop.RunFrames(2);
+  for (int i = 0; i < 3; ++i) NextStandartLevel();
+  loop.RunFrames(2);
+  EXPECT_FALSE(game.kittyQuestController->IsEnabled);
+  EXPECT_FALSE(game.setup->IsWaitingForKittyLevel());
+}
+
+TEST_F(SetupTest, ConditionToEnableKittyComparesWithTheConfiguredLevel) {
+  Build();
+  KittyConfig::StartShowingKittyLevelNumber = 12;
+  EXPECT_FALSE(game.setup->ConditionToEnableKitty(11));
+  EXPECT_TRUE(game.setup->ConditionToEnableKitty(12));
+  EXPECT_TRUE(game.setup->ConditionToEnableKitty(13));
+}
+
+}  // namespace
