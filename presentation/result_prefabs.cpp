@@ -107,8 +107,8 @@ void AddConfettiFountain(Node& particles) {
   for (const auto& piece : pieces) {
     auto& e = AddEmitter(particles, "Confetti " + std::to_string(index++), piece.sprite, Color::Rgba(piece.rgba));
     e.endColor = Color::Rgba(piece.rgba).WithAlpha(0.15f);
-    e.startSize = 46;
-    e.endSize = 30;
+    e.startSize = 70;
+    e.endSize = 48;
     e.lifetime = 2.4f;
     e.lifetimeVariance = 0.25f;
     e.speedMin = 900;
@@ -165,7 +165,7 @@ FinishDefaultAnim& CreateFinishDefaultAnim(Node& parent) {
 
   Node& title = Child(root, "Title", {0.5f, 0.64f}, {1000, 560});
   Node& glow = Child(title, "Glow", CENTRE, {1050, 1050}, {0, 30});
-  AddImage(glow, "light_halo", Color::Rgba(0xFFE38AB0));
+  AddImage(glow, "light_halo", Color::Rgba(0xFFE38A90));
   const Vec2 stars[] = {{-190, 150}, {0, 205}, {190, 150}};
   const float starSizes[] = {170, 220, 170};
   for (int i = 0; i < 3; ++i) {
