@@ -68,7 +68,7 @@ class NetworkSession {
   Core::Task<std::string> Request(RequestPtr request, QuorNetworkingOptions options = QuorNetworkingOptions::None,
                                   Core::CancellationToken cancellationToken = {});
   template <class T>
-  Core::Task<T> Request(RequestPtr request, QuorNetworkingOptions options = QuorNetworkingOptions::None,
+  Core::Task<T> Request(RequestPtr request, QuorNetworkingOptions = QuorNetworkingOptions::None,
                         Core::CancellationToken cancellationToken = {}) {
     return ClientFor(*request).template SendRequest<T>(std::move(request), cancellationToken);
   }

@@ -68,7 +68,7 @@ Core::Task<void> QuorNetworking::Configure(Configuration config) {
     if (!directory) throw std::runtime_error("The backend has no storage directory for its request queue");
     storage = std::make_shared<JsonNetworkStorage>(*directory / JsonNetworkStorage::FILE_NAME);
   }
-  auto session = std::make_shared<NetworkSession>(factory, _setup.timings, _setup.mainThread);
+  auto session = std::make_shared<NetworkSession>(factory, _setup.timings, _setup.mainThread, _setup.startRequest);
   auto queue = std::make_shared<NetworkSessionQueue>(session, storage, _setup.timings, _setup.mainThread);
   {
     std::lock_guard lock(_lock);

@@ -47,6 +47,8 @@ struct QuorNetworkingSetup {
   // Where JsonNetworkStorage keeps its file; default: the shared core's storage directory.
   std::function<std::optional<std::filesystem::path>()> storageDirectory;
   QuorAuthenticator::UserAgentSource userAgentParts;
+  // Makes the session start's request; default: QuorNetworkRequest::StartSessionRequest.
+  NetworkSessionStartOperation::RequestMaker startRequest;
   std::shared_ptr<const Engine::IWallClock> clock;
 };
 

@@ -1,0 +1,100 @@
+// The one-time session start: a single POST, repeated after the connection wait while offline.
+#include "backend/networking/network_session.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/backend/networking/network_test_support.h"
+#include "tests/support/log_capture.h"
+#include "tools/backend_server/backend_server.h"
+
+namespace Tavrin::Networking {
+namespace {
+
+using namespace std::chrono_literals;
+using NetworkTestSupport::WaitFor;
+
+constexpr const char* SESSIONS_PATH = "nexum/api/sessions";
+
+class NetworkSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server = std::make_unique<Tools::BackendServer>(Tools::BackendServerOptions{});
+    server->Start();
+    baseUri = server->BaseUri();
+    timings.timers = timers;
+  }
+
+  std::shared_ptr<NetworkSession> MakeSession(NetworkSessionStartOperation::RequestMaker maker = {}) {
+    if (!maker) maker = [this] { return std::make_shared<NetworkRequest>(baseUri, SESSIONS_PATH, "POST"); };
+    return std::make_shared<NetworkSession>(std::make_shared<NetworkClientFactory>(nullptr), timings, pump.Handoff(),
+                                            std::move(maker));
+  }
+
+  std::unique_ptr<Tools::BackendServer> server;
+  std::string baseUri;
+  std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers = std::make_shared<NetworkTestSupport::ManualTimerSource>();
+  NetworkTimings timings;
+  NetworkTestSupport::MainThreadPump pump;
+};
+
+TEST_F(NetworkSessionTest, WhileTheServerIsUnreachableTheStartIsRepeatedAfterEveryFiveMinuteWait) {
+  int port = server->Port();
+  server->Stop();
+  auto session = MakeSession();
+  session->Start();
+  auto& start = *session->StartOperation();
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    ASSERT_TRUE(WaitFor([&] { return timers->ArmedCount() == 1; })) << "attempt " << attempt;
+    EXPECT_EQ(start.Attempts(), attempt);
+    EXPECT_TRUE(start.IsWaitingConnection());
+    if (attempt < 3) timers->FireAll();
+  }
+  EXPECT_EQ(timers->Starts(), (std::vector<std::chrono::milliseconds>{300s, 300s, 300s}));
+
+  Tools::BackendServerOptions options;
+  options.port = port;
+  server = std::make_unique<Tools::BackendServer>(options);
+  server->Start();
+  timers->FireAll();
+  ASSERT_TRUE(WaitFor([&] { return server->RequestsTo(SESSIONS_PATH).size() == 1; }));
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(timers->ArmedCount(), 0u) << "an answer ends the start";
+  EXPECT_EQ(start.Attempts(), 4);
+  EXPECT_EQ(server->RequestsTo(SESSIONS_PATH).front().method, "POST");
+}
+
+TEST_F(NetworkSessionTest, AnyAnswerOtherThanNoConnectionEndsTheStartWithoutRetry) {
+  for (int status : {200, 401, 500}) {
+    SCOPED_TRACE(status);
+    server->ClearRequests();
+    Tools::PathFault fault;
+    fault.status = status;
+    server->SetFault(SESSIONS_PATH, fault);
+    auto session = MakeSession();
+    session->Start();
+    ASSERT_TRUE(WaitFor([&] { return server->RequestsTo(SESSIONS_PATH).size() == 1; }));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(timers->ArmedCount(), 0u);
+    EXPECT_EQ(session->StartOperation()->Attempts(), 1);
+  }
+}
+
+TEST_F(NetworkSessionTest, AnErrorMakingTheStartRequestIsLoggedAndEndsTheStart) {
+  TestSupport::LogCapture log;
+  auto session = MakeSession([]() -> std::shared_ptr<INetworkRequest> { throw std::runtime_error("no server yet"); });
+  session->Start();
+  ASSERT_TRUE(WaitFor([&] { return log.Contains("[QUORNetworking] Network session start internal system error: no server yet"); }));
+  EXPECT_EQ(timers->ArmedCount(), 0u);
+}
+
+TEST_F(NetworkSessionTest, ASafeRequestWithoutAServerAddressIsAResponseNotAFailure) {
+  auto session = MakeSession();
+  auto request = std::make_shared<NetworkRequest>(std::nullopt, "x", "GET");
+  auto response = Core::Async::RunAndWait(session->SafeRequest(request));
+  EXPECT_FALSE(response.IsSuccessful());
+  EXPECT_EQ(response.ResponseStatus(), NetworkResponseStatus::GeneralError);
+  EXPECT_THROW(Core::Async::RunAndWait(session->Request(request)), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Tavrin::Networking

@@ -1,0 +1,113 @@
+// Helpers for the networking tests: a timer source fired by hand, a thread that plays the main
+// thread (running a dispatcher's work every millisecond), and waiting for an asynchronous result.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "backend/core/torvel_main_thread_dispatcher.h"
+#include "backend/networking/main_thread_handoff.h"
+#include "backend/networking/network_timings.h"
+
+namespace NetworkTestSupport {
+
+using namespace std::chrono_literals;
+
+// Polls `condition` until it holds or `timeout` passes; returns whether it held.
+inline bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// Timers that record every arming and expire only when the test fires them.
+class ManualTimerSource final : public Tavrin::Networking::ITimerSource {
+ public:
+  std::unique_ptr<Tavrin::Networking::IOneShotTimer> CreateTimer() override {
+    return std::make_unique<Timer>(state_, nextId_++);
+  }
+
+  // Every delay a timer was armed with, in order.
+  std::vector<std::chrono::milliseconds> Starts() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->starts;
+  }
+  std::size_t ArmedCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->armed.size();
+  }
+  // Expires every armed timer, as the pool would, on this (non-main) thread.
+  void FireAll() {
+    std::map<int, std::function<void()>> due;
+    {
+      std::lock_guard lock(state_->mutex);
+      due.swap(state_->armed);
+    }
+    for (auto& [id, callback] : due) callback();
+  }
+
+ private:
+  struct State {
+    mutable std::mutex mutex;
+    std::vector<std::chrono::milliseconds> starts;
+    std::map<int, std::function<void()>> armed;
+  };
+  class Timer final : public Tavrin::Networking::IOneShotTimer {
+   public:
+    Timer(std::shared_ptr<State> state, int id) : state_(std::move(state)), id_(id) {}
+    ~Timer() override { Stop(); }
+    void Start(std::chrono::milliseconds delay, std::function<void()> onExpired) override {
+      std::lock_guard lock(state_->mutex);
+      state_->starts.push_back(delay);
+      state_->armed[id_] = std::move(onExpired);
+    }
+    void Stop() override {
+      std::lock_guard lock(state_->mutex);
+      state_->armed.erase(id_);
+    }
+
+   private:
+    std::shared_ptr<State> state_;
+    int id_;
+  };
+
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+  std::atomic<int> nextId_{0};
+};
+
+// A dispatcher of its own, run every millisecond by a thread that stands for the main thread.
+class MainThreadPump {
+ public:
+  MainThreadPump() : thread_([this] { Run(); }) {}
+  ~MainThreadPump() {
+    stop_ = true;
+    thread_.join();
+  }
+  Tavrin::Networking::MainThreadHandoff Handoff() {
+    return [this](std::function<void()> action) { dispatcher_.Enqueue(std::move(action)); };
+  }
+  bool IsMainThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      dispatcher_.OnUpdate();
+      std::this_thread::sleep_for(1ms);
+    }
+    dispatcher_.OnUpdate();
+  }
+  Tavrin::Core::TorvelMainThreadDispatcher dispatcher_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace NetworkTestSupport
