@@ -5,7 +5,8 @@
 // Contract:
 // - Show(): the fade in, the particle object on, OnShow once the fade time has passed.
 // - Hide(): the fade out, the particle object off (its sparks gone), OnHide once the fade time
-//   has passed. Each call schedules its own event.
+//   has passed. Each call schedules its own event; a view not active in the scene (its fade
+//   jumps) raises it at once.
 // - Reset() puts the animation in its state before Play(); Play() runs it.
 // - StartParticles(): every emitter under the particle object bursts `particleBurst` sparks
 //   between them and, when it has an emission rate, keeps emitting.
