@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/game_content.h"
 #include "app/platform_choice.h"
 #include "app/scene_outline.h"
+#include "engine/audio/audio_device.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -22,6 +24,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/setup.h"
+#include "localization/culture_option.h"
 #include "flow/standart_levels_controller.h"
 #include "lumivar/build_settings.h"
 
@@ -46,13 +49,17 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", std::string("Lumivar ") + BuildSettings::VERSION);
   bool headless = false;
   std::optional<std::uint64_t> frames;
-  std::optional<std::string> dataDir, assetsDir, screenshot;
+  std::optional<std::string> dataDir, assetsDir, screenshot, language;
   cli.add_flag("--headless", headless, "Run without a window or sound (draws off-screen)");
   cli.add_option("--frames", frames, "Run this many frames, then quit (start-up and memory measurements)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--data-dir", dataDir, "Folder for saved progress and caches (default: the user's data folder)");
   cli.add_option("--assets-dir", assetsDir, "Folder of the game's levels, texts, art and sounds")
       ->check(CLI::ExistingDirectory);
+  cli.add_option("--language", language, "Play in this language (a culture such as de or pt-BR; default: the system's)")
+      ->check([](const std::string& value) {
+        return Lumivar::CultureFromOption(value) ? std::string() : "not a language: " + value;
+      });
   cli.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run ends (with --frames)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -88,9 +95,34 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  Lumivar::LocalizationAssets localization;
+  try {
+    localization = Lumivar::LoadLocalizationAssets(paths.assetsPath);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumivar: the game's texts are damaged: %s\n", e.what());
+    return 1;
+  }
+  if (!choice.platform->IsHeadless()) {
+    if (auto device = Engine::CreateMixerAudioDevice()) Engine::Audio::SetDevice(std::move(device));
+  }
+  Lumivar::SoundTables sounds;
+  try {
+    sounds = Lumivar::LoadSoundTables(paths.assetsPath, Engine::Audio::Device());
+  } catch (const std::exception& e) {
+    // The game plays on without sound rather than not at all.
+    Engine::Log::Error("The sound table is damaged: {}; playing without sound", e.what());
+  }
+
   Engine::Scene scene;
   Engine::SystemWallClock wallClock;
-  const Lumivar::GameScene game = Lumivar::BuildGameScene(scene, {preferences, wallClock, content});
+  Lumivar::SceneServices services{preferences, wallClock, content};
+  services.localization = std::move(localization);
+  services.culture = Lumivar::ChooseCulture(language, [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  });
+  services.sounds = std::move(sounds);
+  const Lumivar::GameScene game = Lumivar::BuildGameScene(scene, services);
   Engine::SystemMonotonicClock clock;
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);
   Engine::IPlatform& platform = *choice.platform;

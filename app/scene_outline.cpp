@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "flow/constants.h"
 #include "flow/debug_view.h"
 #include "flow/game_controller.h"
 #include "flow/setup.h"
@@ -17,6 +18,11 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "localization/localization_manager.h"
+#include "localization/text_keys.h"
+#include "localization/translatable_text.h"
+#include "presentation/ui_resources.h"
+#include "sound/sound_controller.h"
 
 namespace Lumivar {
 namespace {
@@ -30,17 +36,6 @@ constexpr Color TEXT_DARK = Color::Rgba(0x2B3467FF);
 constexpr Color ICON_TINT = Color::Rgba(0x4B5BA8FF);
 constexpr Color SHADE = Color::Rgba(0x0B1030B0);
 constexpr float ROUND_BUTTON = 170;
-
-// Liquid colours of the standard game until the resources' tables take over.
-Color LiquidColor(int colorId) {
-  static constexpr Color palette[] = {
-      Color::Rgba(0xE84855FF), Color::Rgba(0xF9DC5CFF), Color::Rgba(0x3185FCFF), Color::Rgba(0x57CC99FF),
-      Color::Rgba(0xF28F3BFF), Color::Rgba(0x9B5DE5FF), Color::Rgba(0xF15BB5FF), Color::Rgba(0x00BBF9FF),
-      Color::Rgba(0x8AC926FF), Color::Rgba(0xB5179EFF), Color::Rgba(0xFFFFFFFF), Color::Rgba(0x6A4C93FF),
-      Color::Rgba(0x1B998BFF), Color::Rgba(0x8D6A9FFF)};
-  const auto count = static_cast<int>(std::size(palette));
-  return palette[((colorId % count) + count) % count];
-}
 
 Node& Stretched(Node& parent, const std::string& name) {
   Node& node = parent.AddChild(name);
@@ -91,8 +86,13 @@ GameScreenFrame& BuildGameScreen(Node& canvas, GameController& gameController) {
   root.AddComponent<Engine::CanvasGroup>();
   auto& screen = root.AddComponent<GameScreenFrame>();
   screen.gameController = &gameController;
-  screen.colorOf = LiquidColor;
-  screen.levelTitleOf = [](int number) { return "Level " + std::to_string(number); };
+  screen.colorOf = [&gameController](int colorId) {
+    return UIResources::DisplayColorById(gameController.GetGameType(), colorId).color1;
+  };
+  screen.levelTitleOf = [](int number) {
+    const std::string word = LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY);
+    return word.empty() ? std::to_string(number) : word + " " + std::to_string(number);
+  };
 
   Picture(Stretched(root, "Background"), "background").raycastTarget = false;
 
@@ -130,7 +130,7 @@ GameScreenFrame& BuildGameScreen(Node& canvas, GameController& gameController) {
 }
 
 // A full screen that later fills with its own content: a shade over the game and a panel.
-UIState& BuildTitledScreen(Node& canvas, UIViews key, const std::string& title) {
+UIState& BuildTitledScreen(Node& canvas, UIViews key, const char* titleKey) {
   Node& root = Stretched(canvas, ToString(key));
   root.AddComponent<Engine::CanvasGroup>();
   auto& screen = root.AddComponent<UIState>(key);
@@ -140,7 +140,8 @@ UIState& BuildTitledScreen(Node& canvas, UIViews key, const std::string& title) 
   Picture(panel, "panel_rounded").type = Engine::Image::Type::Sliced;
   Node& heading = panel.AddChild("Title");
   heading.Rect().SetFixed({0.5f, 1}, {760, 140}, {0, -130});
-  Label(heading, title, 72, TEXT_DARK);
+  Label(heading, "", 72, TEXT_DARK);
+  heading.AddComponent<TranslatableText>(titleKey);
   screen.SetShownImmediately(false);
   return screen;
 }
@@ -192,6 +193,12 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
 
   // Non-visual components first, so that the screens can refer to them.
   Node& systems = canvas.AddChild("Game Systems");
+  built.localizationManager = &systems.AddChild("Localization").AddComponent<LocalizationManager>(
+      services.localization, services.culture);
+  built.resources = &systems.AddChild("Resources").AddComponent<UIResources>();
+  built.resources->LoadSpriteResources();
+  built.soundController = &systems.AddChild("Sound").AddComponent<SoundController>(
+      services.preferences, services.sounds.sounds, services.sounds.pourSounds);
   built.gameController = &systems.AddChild("GameController").AddComponent<GameController>();
   built.uiController = &systems.AddChild("UIController").AddComponent<UIController>();
   Node& levels = systems.AddChild("Levels");
@@ -207,10 +214,10 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   // Screens, bottom to top; the game screen stays under the others.
   built.gameView = &BuildGameScreen(canvas, *built.gameController);
   built.screens[UIViews::Game] = built.gameView;
-  const std::pair<UIViews, const char*> titled[] = {{UIViews::Finish, "Level complete"},
-                                                    {UIViews::Rate, "Enjoying the game?"},
-                                                    {UIViews::Achievement, "Achievement"},
-                                                    {UIViews::KittyQuest, "Kitty quest"}};
+  const std::pair<UIViews, const char*> titled[] = {{UIViews::Finish, TextKeys::FINISH_TITLE},
+                                                    {UIViews::Rate, TextKeys::RATE_US_TITLE},
+                                                    {UIViews::Achievement, TextKeys::PROFILE_ACHIEVEMENTS},
+                                                    {UIViews::KittyQuest, TextKeys::KITTY_WELCOME_TEXT}};
   for (const auto& [key, title] : titled) built.screens[key] = &BuildTitledScreen(canvas, key, title);
   built.debugView = &BuildDebugPanel(canvas, services.preferences);
   // The systems draw nothing; keep them last so they never cover a screen.
@@ -219,6 +226,9 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   auto& setup = systems.AddChild("Setup").AddComponent<Setup>();
   setup.standartLevelsJson = services.content.standartLevels;
   setup.kittyLevelsJson = services.content.kittyLevels;
+  setup.localizationManager = built.localizationManager;
+  setup.resources = built.resources;
+  setup.soundController = built.soundController;
   setup.gameController = built.gameController;
   setup.achievementManager = built.achievementManager;
   setup.achievementsInit = &achievementsInit;

@@ -8,8 +8,8 @@
 //   ├─ Finish, Rate, Achievement, KittyQuest   UIState: titled panels over the game screen
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
-//   └─ Game Systems    Setup, GameController, UIController, levels controllers, Kitty quest,
-//                      achievements (nothing drawn)
+//   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
+//                      levels controllers, Kitty quest, achievements (nothing drawn)
 #pragma once
 
 #include <map>
@@ -19,6 +19,8 @@
 #include "engine/core/preferences.h"
 #include "engine/scene/scene.h"
 #include "flow/ui_views.h"
+#include "localization/localization_data.h"
+#include "sound/sound_table.h"
 
 namespace Lumivar {
 
@@ -29,9 +31,12 @@ class GameScreenFrame;
 class IConfigBinding;
 class KittyLevelsController;
 class KittyQuestController;
+class LocalizationManager;
+class SoundController;
 class Setup;
 class StandartLevelsController;
 class UIController;
+class UIResources;
 class UIState;
 
 struct SceneServices {
@@ -40,11 +45,18 @@ struct SceneServices {
   const GameContent& content;
   // The configuration binding; none until the backend joins the game.
   IConfigBinding* configBinding = nullptr;
+  // Translations and fonts, and the device culture ("pt-BR"; empty: English).
+  LocalizationAssets localization = {};
+  std::string culture = {};
+  SoundTables sounds = {};
 };
 
 // What the rest of the program reaches in the built scene.
 struct GameScene {
   Setup* setup = nullptr;
+  LocalizationManager* localizationManager = nullptr;
+  UIResources* resources = nullptr;
+  SoundController* soundController = nullptr;
   GameController* gameController = nullptr;
   UIController* uiController = nullptr;
   StandartLevelsController* standartLevelsController = nullptr;

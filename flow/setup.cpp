@@ -15,6 +15,8 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "localization/localization_manager.h"
+#include "presentation/ui_resources.h"
 
 namespace Lumivar {
 namespace {
@@ -48,6 +50,7 @@ Engine::Routine Setup::CoInitialize() {
   co_await Engine::WaitEndOfFrame{};
 
   // Localization comes first: every later view may look a text up.
+  Require(localizationManager, "localizationManager").Initialize();
   Trace("localizationManager.Initialize");
   Log("Initialize started");
   InitializeDebug();
@@ -77,6 +80,7 @@ void Setup::InitializeCore() {
   Require(gameController, "gameController")
       .Initialize(GameType::Standart, {{GameType::Standart, &standart}, {GameType::KittyQuest, &kitty}});
   Trace("gameController.Initialize");
+  Require(resources, "resources").Initialize(*gameController);
   Trace("resources.Initialize");
   Require(uiController, "uiController").Initialize();
   Trace("uiController.Initialize");

@@ -35,8 +35,11 @@ class GameController;
 class IConfigBinding;
 class KittyLevelsController;
 class KittyQuestController;
+class LocalizationManager;
+class SoundController;
 class StandartLevelsController;
 class UIController;
+class UIResources;
 class UIState;
 
 class Setup : public Engine::Component {
@@ -47,7 +50,10 @@ class Setup : public Engine::Component {
   // level assets.
   std::shared_ptr<ILevelProvider> standartLevelsJson;
   std::shared_ptr<ILevelProvider> kittyLevelsJson;
+  LocalizationManager* localizationManager = nullptr;
   GameController* gameController = nullptr;
+  UIResources* resources = nullptr;
+  SoundController* soundController = nullptr;
   AchievementManager* achievementManager = nullptr;
   AchievementsInit* achievementsInit = nullptr;
   StandartLevelsController* standartLevelsController = nullptr;

@@ -22,6 +22,8 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "localization/localization_data.h"
+#include "presentation/ui_resources.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -70,7 +72,9 @@ class SetupTest : public ::testing::Test {
   void TearDown() override { KittyConfig::ResetToDefaults(); }
 
   void Build(IConfigBinding* binding = nullptr) {
-    game = BuildGameScene(scene, {preferences, clock, content, binding});
+    SceneServices services{preferences, clock, content, binding};
+    services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
+    game = BuildGameScene(scene, services);
     traceSubscription = game.setup->OnStartupCall.Attach([this](const std::string& call) { calls.push_back(call); });
   }
   StandartLevelsController& Standart() { return *game.standartLevelsController; }
@@ -164,6 +168,31 @@ TEST_F(SetupTest, StartupLeavesTheGameOnTheGameScreenWithTheCurrentLevel) {
   EXPECT_FALSE(game.debugView->IsShown());
   EXPECT_EQ(game.debugView->currentServerText->text, "Production");
   EXPECT_FALSE(game.kittyQuestController->IsEnabled) << "no configuration has arrived";
+}
+
+TEST_F(SetupTest, GameScreenDrawsTheCurrentLevelInTheStandartColours) {
+  Build();
+  loop.RunFrames(30);
+  const auto& level = Standart().CurrentLevel();
+  ASSERT_NE(level, nullptr);
+  Engine::Node* board = scene.Find("Game/Board");
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->ChildCount(), level->Flasks().size());
+
+  // The bottom run of the first flask (segments are listed top first).
+  const int bottomColour = level->Flasks()[0]->Segments().back()->colorId;
+  Engine::Node* segment = board->Find("Flask 0/Liquid/Segment");
+  ASSERT_NE(segment, nullptr);
+  const Engine::Vec2 centre = segment->Rect().WorldRect().Center();
+  const float perPixel = Engine::RectTransform::CANVAS_WIDTH / static_cast<float>(platform->Width());
+  const Engine::Color drawn = platform->PixelAt(static_cast<int>(centre.x / perPixel),
+                                                static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - centre.y) / perPixel));
+  const Engine::Color expected = UIResources::DisplayColorById(GameType::Standart, bottomColour).color1;
+  // The glass draws faintly over the liquid.
+  EXPECT_NEAR(drawn.r, expected.r, 0.1f);
+  EXPECT_NEAR(drawn.g, expected.g, 0.1f);
+  EXPECT_NEAR(drawn.b, expected.b, 0.1f);
+  EXPECT_EQ(scene.Find("Game/TopBar/LevelTitle")->GetComponent<Engine::Text>()->text, "Level 1");
 }
 
 TEST_F(SetupTest, DataStepWaitsForTheBindingWithoutHoldingStartupUp) {
