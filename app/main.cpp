@@ -20,7 +20,6 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/sqlite_preferences.h"
-#include "engine/input/input_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/setup.h"
@@ -126,9 +125,7 @@ int main(int argc, char** argv) {
   Engine::SystemMonotonicClock clock;
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);
   Engine::IPlatform& platform = *choice.platform;
-  auto& input = scene.System<Engine::InputSystem>();
-  auto inputSubscription = loop.OnPlatformEvent.Attach(
-      [&](const Engine::PlatformEvent& event) { input.HandleEvent(event, platform.Width(), platform.Height()); });
+  const Common::Subscription inputSubscription = Lumivar::ConnectInput(loop, scene, platform);
 
   std::signal(SIGINT, OnTerminationSignal);
   std::signal(SIGTERM, OnTerminationSignal);

@@ -5,6 +5,7 @@
 #include "achievements/achievement_manager.h"
 #include "achievements/achievements_init.h"
 #include "app/game_screen_frame.h"
+#include "engine/input/input_system.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -241,6 +242,13 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.quorManager = services.configBinding;
   built.setup = &setup;
   return built;
+}
+
+Common::Subscription ConnectInput(Engine::FrameLoop& loop, Engine::Scene& scene, const Engine::IPlatform& platform) {
+  auto& input = scene.System<Engine::InputSystem>();
+  return loop.OnPlatformEvent.Attach([&input, &platform](const Engine::PlatformEvent& event) {
+    input.HandleEvent(event, platform.Width(), platform.Height());
+  });
 }
 
 }  // namespace Lumivar

@@ -15,6 +15,8 @@
 #include <map>
 
 #include "app/game_content.h"
+#include "common/event.h"
+#include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
 #include "engine/scene/scene.h"
@@ -70,5 +72,10 @@ struct GameScene {
 
 // Builds the scene into an empty Scene. Start-up runs on the first frame.
 GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services);
+
+// Routes the loop's pointer and key events to the scene's input system, as long as the
+// subscription lives.
+[[nodiscard]] Common::Subscription ConnectInput(Engine::FrameLoop& loop, Engine::Scene& scene,
+                                                const Engine::IPlatform& platform);
 
 }  // namespace Lumivar

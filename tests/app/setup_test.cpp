@@ -75,9 +75,16 @@ class SetupTest : public ::testing::Test {
     SceneServices services{preferences, clock, content, binding};
     services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
     game = BuildGameScene(scene, services);
+    inputSubscription = ConnectInput(loop, scene, *platform);
     traceSubscription = game.setup->OnStartupCall.Attach([this](const std::string& call) { calls.push_back(call); });
   }
   StandartLevelsController& Standart() { return *game.standartLevelsController; }
+  // Window pixel of a node's centre on the headless surface (the canvas's y points up).
+  Engine::Vec2 PixelOf(const Engine::Node& node) const {
+    const Engine::Vec2 centre = node.Rect().WorldRect().Center();
+    const float perPixel = Engine::RectTransform::CANVAS_WIDTH / static_cast<float>(platform->Width());
+    return {centre.x / perPixel, (Engine::RectTransform::CANVAS_HEIGHT - centre.y) / perPixel};
+  }
   // Plays the current standard level to its end and loads the next one.
   void NextStandartLevel() {
     Standart().CompleteCurrentLevel();
@@ -93,7 +100,7 @@ class SetupTest : public ::testing::Test {
   Engine::FrameLoop loop{scene, *platform, monotonic, &preferences};
   GameScene game;
   Calls calls;
-  Common::Subscription traceSubscription;
+  Common::Subscription traceSubscription, inputSubscription;
 };
 
 // Records how much of start-up had run when the first frame's update walk reached it.
@@ -183,16 +190,34 @@ TEST_F(SetupTest, GameScreenDrawsTheCurrentLevelInTheStandartColours) {
   const int bottomColour = level->Flasks()[0]->Segments().back()->colorId;
   Engine::Node* segment = board->Find("Flask 0/Liquid/Segment");
   ASSERT_NE(segment, nullptr);
-  const Engine::Vec2 centre = segment->Rect().WorldRect().Center();
-  const float perPixel = Engine::RectTransform::CANVAS_WIDTH / static_cast<float>(platform->Width());
-  const Engine::Color drawn = platform->PixelAt(static_cast<int>(centre.x / perPixel),
-                                                static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - centre.y) / perPixel));
+  const Engine::Vec2 pixel = PixelOf(*segment);
+  const Engine::Color drawn = platform->PixelAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
   const Engine::Color expected = UIResources::DisplayColorById(GameType::Standart, bottomColour).color1;
   // The glass draws faintly over the liquid.
   EXPECT_NEAR(drawn.r, expected.r, 0.1f);
   EXPECT_NEAR(drawn.g, expected.g, 0.1f);
   EXPECT_NEAR(drawn.b, expected.b, 0.1f);
   EXPECT_EQ(scene.Find("Game/TopBar/LevelTitle")->GetComponent<Engine::Text>()->text, "Level 1");
+}
+
+TEST_F(SetupTest, DebugPanelOpensFromTheKeyboardInDevelopmentBuildsOnly) {
+  DebugView::SetServer(preferences, DebugView::DebugServer::Qa1);
+  Build();
+  loop.RunFrames(2);
+  Engine::PlatformEvent key;
+  key.type = Engine::PlatformEvent::Type::KeyDown;
+  key.key = DebugView::KEY_F12;
+  loop.Inject(key);
+  loop.RunFrames(30);
+  EXPECT_EQ(game.debugView->IsShown(), DebugView::ACCESS_ENABLED);
+  EXPECT_EQ(game.debugView->currentServerText->text, "Qa1");
+  if (!DebugView::ACCESS_ENABLED) return;
+
+  // Its close button, tapped where it is drawn.
+  const Engine::Vec2 close = PixelOf(*scene.Find("Debug/Panel/Close"));
+  platform->InjectTap(close.x, close.y);
+  loop.RunFrames(1);
+  EXPECT_FALSE(game.debugView->IsShown());
 }
 
 TEST_F(SetupTest, DataStepWaitsForTheBindingWithoutHoldingStartupUp) {
