@@ -74,7 +74,8 @@ class QuorCore {
   // The tracker of the shared core; null before Configure.
   static std::shared_ptr<ContentEvents::ContentEventsTracker> ContentEvents();
   std::shared_ptr<ContentEvents::ContentEventsTracker> ContentEventsTracker() const;
-  // How Configure makes the tracker (the content-events part installs it); unset makes none.
+  // How Configure makes the tracker; by default the HTTP tracker over the default storage.
+  // Tests install their own; an empty factory restores the default.
   static void SetContentEventsTrackerFactory(ContentEventsTrackerFactory factory);
 
   const std::string& ObjectName() const { return _objectName; }

@@ -2,6 +2,9 @@
 // into the networking facade.
 #include <mutex>
 
+#include "backend/campaigns/content_events_http_tracker.h"
+#include "backend/campaigns/content_events_storage.h"
+#include "backend/campaigns/content_events_tracker.h"
 #include "backend/core/quor_core.h"
 #include "backend/networking/quor_networking.h"
 
@@ -9,8 +12,19 @@ namespace Tavrin::Core {
 namespace {
 
 std::mutex factoryLock;
+
+std::shared_ptr<ContentEvents::ContentEventsTracker> MakeHttpTracker(const ContentEventsConfiguration& configuration) {
+  bool isSandbox = configuration.Environment == QuorCoreEnvironment::Sandbox;
+  auto path = ContentEvents::ContentEventsStorage::DefaultPath();
+  if (!path) return ContentEvents::ContentEventsTracker::Create(isSandbox);  // it logs and falls back
+  return std::make_shared<ContentEvents::ContentEventsTracker>(
+      std::make_shared<ContentEvents::ContentEventsHttpTracker>(isSandbox),
+      std::make_shared<ContentEvents::ContentEventsStorage>(*path), configuration.SendInterval,
+      configuration.MaxEventsPerRequest);
+}
+
 ContentEventsTrackerFactory& TrackerFactory() {
-  static ContentEventsTrackerFactory factory;
+  static ContentEventsTrackerFactory factory = MakeHttpTracker;
   return factory;
 }
 
@@ -18,7 +32,7 @@ ContentEventsTrackerFactory& TrackerFactory() {
 
 void QuorCore::SetContentEventsTrackerFactory(ContentEventsTrackerFactory factory) {
   std::lock_guard lock(factoryLock);
-  TrackerFactory() = std::move(factory);
+  TrackerFactory() = factory ? std::move(factory) : ContentEventsTrackerFactory(MakeHttpTracker);
 }
 
 Task<void> QuorCore::Configure(QuorCoreOptions options) {

@@ -72,6 +72,9 @@ class QuorNetworkingTest : public ::testing::Test {
     setup.mainThread = pump.Handoff();
     setup.storageDirectory = [this] { return std::optional(temp.Path()); };
     setup.clock = clock;
+    setup.userAgentParts = [] {
+      return UserAgentParts{"com.tavrin.lumivar", "1.2.3", "7", "Phone", "Pixel 6 (abc)", "Android 25"};
+    };
     return setup;
   }
 
@@ -174,7 +177,8 @@ TEST_F(QuorNetworkingTest, TheServerReceivesTheBackendHeadersInOrder) {
 }
 
 TEST(QuorAuthenticatorTest, AddsTheHeadersInOrder) {
-  QuorAuthenticator authenticator("T0ken", [] { return DeviceInfo(); }, {},
+  QuorAuthenticator authenticator("T0ken", [] { return DeviceInfo(); },
+                                  [] { return UserAgentParts{"com.tavrin.lumivar", "1", "1", "Phone", "M", "Android 25"}; },
                                   std::make_shared<Engine::ManualWallClock>());
   HttpSession session("http://127.0.0.1:1/", nullptr);
   HttpRequestMessage message = authenticator.Authenticate(session, HttpRequestMessage{});
@@ -206,13 +210,14 @@ TEST(QuorAuthenticatorTest, TheUserAgentCleansTheDeviceModel) {
   }
 }
 
-TEST_F(QuorNetworkingTest, TheUserAgentIsLoggedOnceAndTheTokenNever) {
+TEST_F(QuorNetworkingTest, TheTokenNeverReachesTheLogAndTheUserAgentIsBuiltOnce) {
   TestSupport::LogCapture log;
   ConfigureShared(Setup());
   RunAndWait(QuorNetworking::Shared().Request(QuorNetworkRequest::GetFeaturesRequest()));
   for (const auto& line : log.Lines()) EXPECT_EQ(line.find(TOKEN), std::string::npos) << line;
   (void)QuorAuthenticator::userAgent();
   EXPECT_EQ(QuorAuthenticator::userAgent().rfind("com.tavrin.lumivar/", 0), 0u);
+  EXPECT_EQ(QuorAuthenticator::userAgent().find("NexumTorvel/1.0.0"), QuorAuthenticator::userAgent().size() - 17);
 }
 
 TEST_F(QuorNetworkingTest, DeviceFieldsGoIntoPostBodiesAndGetQueries) {
