@@ -25,8 +25,12 @@ void GameScreenFrame::Enter() {
   // Shown, never faded out: the other screens draw over it.
   Show();
   if (gameController) {
-    controllerChanged =
-        gameController->OnLevelsControllerChanged.Attach([this](ILevelsController* controller) { Follow(controller); });
+    controllerChanged = gameController->OnLevelsControllerChanged.Attach([this](ILevelsController* controller) {
+      // The other game type's level replaces this one on the board.
+      if (levelsController && controller != levelsController) levelsController->TrySaveLevelState();
+      Follow(controller);
+      if (levelsController) levelsController->LoadCurrentLevel();
+    });
     Follow(gameController->CurrentLevelsController());
   }
   if (levelsController) levelsController->LoadCurrentLevel();

@@ -1,7 +1,7 @@
 // GameScreenFrame: the game screen (the Game state) until its board and in-level buttons get
 // their behaviour: it follows the game controller's current levels controller, asks it for the
-// current level when the screen is entered, shows the level's number and draws its flasks at
-// rest. Like the finished game screen it is not faded by state changes: it stays drawn under
+// current level when the screen is entered or the game type changes, shows the level's number
+// and draws its flasks at rest in the colours of the game type. Like the finished game screen it is not faded by state changes: it stays drawn under
 // the other screens, and leaving it stores an unfinished level.
 #pragma once
 

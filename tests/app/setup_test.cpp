@@ -200,6 +200,21 @@ TEST_F(SetupTest, GameScreenDrawsTheCurrentLevelInTheStandartColours) {
   EXPECT_EQ(scene.Find("Game/TopBar/LevelTitle")->GetComponent<Engine::Text>()->text, "Level 1");
 }
 
+TEST_F(SetupTest, GameScreenFollowsTheGameType) {
+  Build();
+  loop.RunFrames(2);
+  game.gameController->SetGameType(GameType::KittyQuest);
+  loop.RunFrames(1);
+  ASSERT_NE(game.kittyLevelsController->CurrentLevel(), nullptr) << "the Kitty level is loaded for the board";
+  EXPECT_EQ(game.gameView->CurrentLevel(), game.kittyLevelsController->CurrentLevel());
+
+  game.gameController->SetGameType(GameType::Standart);
+  loop.RunFrames(1);
+  EXPECT_EQ(game.gameView->CurrentLevel(), Standart().CurrentLevel());
+  EXPECT_EQ(scene.Find("Game/Board")->ChildCount(), Standart().CurrentLevel()->Flasks().size())
+      << "the old board is gone at the end of the frame";
+}
+
 TEST_F(SetupTest, DebugPanelOpensFromTheKeyboardInDevelopmentBuildsOnly) {
   DebugView::SetServer(preferences, DebugView::DebugServer::Qa1);
   Build();
