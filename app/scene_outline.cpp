@@ -167,13 +167,18 @@ DebugView& BuildDebugPanel(Node& canvas, Engine::IPreferences& preferences) {
     const char* name;
     const char* text;
     float y, size;
-  } lines[] = {{"Title", "Debug", -90, 64}, {"ServerLabel", "Server", -220, 40}, {"Server", "", -290, 56},
-               {"State", "", -410, 40}};
+  } lines[] = {{"Title", "Debug", -90, 64}, {"ServerLabel", "Server (tap to change)", -220, 40},
+               {"Server", "", -300, 56}, {"State", "", -430, 40}};
   for (const Line& line : lines) {
     Node& node = panel.AddChild(line.name);
     node.Rect().SetFixed({0.5f, 1}, {760, 90}, {0, line.y});
     auto& text = Label(node, line.text, line.size, TEXT_DARK, line.size > 50);
-    if (std::string(line.name) == "Server") view.currentServerText = Engine::HandleOf(text);
+    if (std::string(line.name) == "Server") {
+      view.currentServerText = Engine::HandleOf(text);
+      // The name itself is the button.
+      text.raycastTarget = true;
+      view.nextServerButton = Engine::HandleOf(node.AddComponent<Engine::Button>());
+    }
     if (std::string(line.name) == "State") view.stateText = Engine::HandleOf(text);
   }
   Node& close = panel.AddChild("Close");

@@ -59,6 +59,9 @@ void DebugView::Initialize(GameController* game, AchievementManager* achievement
     }
   }
   if (Engine::Button* close = closeButton.Get()) subscriptions += close->onClick.Attach([this] { OnCloseClicked(); });
+  if (Engine::Button* next = nextServerButton.Get()) {
+    subscriptions += next->onClick.Attach([this] { OnNextServerClicked(); });
+  }
 }
 
 void DebugView::OnOpenClicked() {
@@ -67,6 +70,12 @@ void DebugView::OnOpenClicked() {
 }
 
 void DebugView::OnCloseClicked() { Hide(); }
+
+void DebugView::OnNextServerClicked() {
+  constexpr int COUNT = static_cast<int>(DebugServer::Dev2) + 1;
+  SetServer(preferences, static_cast<DebugServer>((static_cast<int>(Server(preferences)) + 1) % COUNT));
+  RefreshTexts();
+}
 
 void DebugView::OnKey(std::int32_t key, bool down) {
   if (!down || (key != KEY_F12 && key != KEY_BACKQUOTE)) return;

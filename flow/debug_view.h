@@ -7,6 +7,8 @@
 // - Development builds (DevLog::Enabled) open and close the panel with F12 or the backquote
 //   key and open it with three quick taps on the hidden tap area; release builds do neither
 //   and keep the hidden tap area switched off.
+// - Its server button steps through the servers (Production after Dev2), storing each choice;
+//   the backend reads it at the next start.
 // - A stored server outside the known ones reads as Production, with a logged warning.
 #pragma once
 
@@ -45,11 +47,13 @@ class DebugView : public UIBase {
   void Initialize(GameController* gameController, AchievementManager* achievementManager, UIState* gameView);
   void OnOpenClicked();
   void OnCloseClicked();
+  void OnNextServerClicked();
 
   Engine::Handle<Engine::Node> openMenuButton;
   Engine::Handle<Engine::Text> currentServerText;
   Engine::Handle<Engine::Text> stateText;        // game type and level, refreshed on open
   Engine::Handle<Engine::Button> closeButton;
+  Engine::Handle<Engine::Button> nextServerButton;
   Engine::Handle<Engine::Button> hiddenTapArea;
 
   std::string TypeName() const override { return "DebugView"; }

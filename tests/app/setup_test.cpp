@@ -228,7 +228,13 @@ TEST_F(SetupTest, DebugPanelOpensFromTheKeyboardInDevelopmentBuildsOnly) {
   EXPECT_EQ(game.debugView->currentServerText->text, "Qa1");
   if (!DebugView::ACCESS_ENABLED) return;
 
-  // Its close button, tapped where it is drawn.
+  // The server name steps to the next server; the close button closes. Tapped where drawn.
+  const Engine::Vec2 server = PixelOf(*scene.Find("Debug/Panel/Server"));
+  platform->InjectTap(server.x, server.y);
+  loop.RunFrames(1);
+  EXPECT_EQ(game.debugView->currentServerText->text, "Qa2");
+  EXPECT_EQ(DebugView::Server(preferences), DebugView::DebugServer::Qa2);
+
   const Engine::Vec2 close = PixelOf(*scene.Find("Debug/Panel/Close"));
   platform->InjectTap(close.x, close.y);
   loop.RunFrames(1);

@@ -100,6 +100,16 @@ TEST_F(DebugViewTest, ChosenServerIsStoredAndFlushedAtOnce) {
   EXPECT_EQ(DebugView::Server(preferences), Server::Staging1);
 }
 
+TEST_F(DebugViewTest, ServerButtonStepsThroughTheServersAndWrapsAround) {
+  DebugView::SetServer(preferences, Server::Dev1);
+  Build();
+  view->OnNextServerClicked();
+  EXPECT_EQ(ServerText(), "Dev2");
+  view->OnNextServerClicked();
+  EXPECT_EQ(ServerText(), "Production");
+  EXPECT_EQ(preferences.GetInt(Constants::DEBUG_DEV_SERVER_KEY, -1), 0);
+}
+
 TEST_F(DebugViewTest, DevelopmentBuildsReachThePanelByKeyAndHiddenTapsOnly) {
   Build();
   Frame(0.1);
