@@ -1,5 +1,7 @@
 // QuorCore::Configure lives in its own library: it is the one place where the core reaches up
 // into the networking facade.
+#include <future>
+#include <memory>
 #include <mutex>
 
 #include "backend/campaigns/content_events_http_tracker.h"
@@ -63,11 +65,14 @@ Task<void> QuorCore::Configure(QuorCoreOptions options) {
     std::lock_guard lock(_configurationLock);
     _contentEventsTracker = std::move(tracker);
   }
-  // Configuring happens once; parking a blocking-pool thread on it is cheap.
-  co_await Async::RunBlocking([networking = std::move(networking)]() mutable {
-    networking.get();
+  // Configuring happens once; parking a blocking-pool thread on it is cheap. The waiting
+  // function is built before the co_await statement (g++ 12).
+  auto shared = std::make_shared<std::future<void>>(std::move(networking));
+  auto wait = [shared] {
+    shared->get();
     return true;
-  });
+  };
+  co_await Async::RunBlocking(std::move(wait));
 }
 
 }  // namespace Tavrin::Core

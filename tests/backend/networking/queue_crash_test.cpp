@@ -68,10 +68,12 @@ TEST(QueueCrashTest, AKilledWriterNeverLosesAStoredRequestNorLeavesAnUnreadableF
   auto file = temp / JsonNetworkStorage::FILE_NAME;
   Engine::RandomGenerator random(20240305);
   std::set<long long> pending;  // stored by some run and not taken off since
+  std::size_t storedInAll = 0, restoredInAll = 0;
   for (int round = 0; round < 25; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int delay = random.Range(2'000, 60'000);
+    int delay = random.Range(5'000, 150'000);
     ChildRun run = RunAndKill(file, round * 1'000'000LL, delay);
+    storedInAll += run.stored.size();
     pending.insert(run.stored.begin(), run.stored.end());
     for (long long n : run.taken) pending.erase(n);
 
@@ -86,10 +88,16 @@ TEST(QueueCrashTest, AKilledWriterNeverLosesAStoredRequestNorLeavesAnUnreadableF
       present.insert(n);
     }
     for (long long n : pending) EXPECT_TRUE(present.count(n)) << "lost stored request " << n;
+    restoredInAll += present.size();
     restored.WaitForStores();
     // What the next run starts from is what this check restored (nothing: all taken off).
     pending.clear();
   }
+  // The kills must land while work is going on, or the test proves nothing.
+  EXPECT_GT(storedInAll, 25u);
+  EXPECT_GT(restoredInAll, 0u);
+  RecordProperty("stored", static_cast<int>(storedInAll));
+  RecordProperty("restored", static_cast<int>(restoredInAll));
 }
 
 }  // namespace
