@@ -1,0 +1,476 @@
+#include "presentation/board/ui_flask.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/tween/tween_manager.h"
+#include "engine/tween/tweens.h"
+#include "flow/dev_log.h"
+#include "presentation/board/liquid_surface.h"
+#include "presentation/ui_resources.h"
+#include "sound/sound.h"
+#include "sound/sound_controller.h"
+
+namespace Lumivar {
+
+using Engine::Handle;
+using Engine::Node;
+using Engine::Vec2;
+
+namespace {
+
+// Destroys a node that is not already going with a dying subtree (hooks run while one is).
+void DestroyUnlessDying(Node* node) {
+  for (Node* n = node; n; n = n->Parent())
+    if (n->IsDestroying()) return;
+  if (node) node->Destroy();
+}
+
+template <class T>
+const T& ByIndex(const std::vector<T>& list, int index) {
+  return list[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size()) - 1))];
+}
+
+}  // namespace
+
+Vec2 UIFlask::CalculatedOffsetMovePosition() const {
+  const Node* body = animTransform.Get();
+  if (!body) return offsetMovePosition;
+  const Vec2 size = body->Rect().Size();
+  return {offsetMovePosition.x, offsetMovePosition.y + size.y / 2 - size.x};
+}
+
+int UIFlask::CurrentSegmentsSize() const {
+  int total = 0;
+  for (const auto* segment : segments) total += segment->size;
+  // A view still emptying counts until it is gone: it is what the player sees.
+  for (const auto* segment : leaving) total += segment->size;
+  return total;
+}
+
+int UIFlask::SegmentSizeDelta() const {
+  const int delta = CurrentSegmentsSize() - (flask ? flask->CurrentSegmentsCount() : 0);
+  return delta < 2 ? 1 : delta;
+}
+
+float UIFlask::LiquidHeight() const {
+  float height = 0;
+  for (const auto* segment : segments) height += segment->Height();
+  for (const auto* segment : leaving) height += segment->Height();
+  return height;
+}
+
+Vec2 UIFlask::ScaleOnCanvas() const {
+  const Node* body = animTransform.Get();
+  return body ? body->Rect().LossyScale() : Vec2{1, 1};
+}
+
+void UIFlask::RecordRestPlace() {
+  if (rest.recorded) return;
+  Node* body = animTransform.Get();
+  if (!body) return;
+  rest.parent = body->Parent();
+  rest.siblingIndex = body->SiblingIndex();
+  rest.anchoredPosition = body->Rect().anchoredPosition;
+  rest.bodyPivot = body->Rect().pivot;
+  if (Node* mouth = topPositionTransform.Get()) rest.mouthPivot = mouth->Rect().pivot;
+  if (Node* column = segmentsContent.Get()) rest.columnPivot = column->Rect().pivot;
+  rest.recorded = true;
+}
+
+void UIFlask::Init(FlaskPtr model, Node& layer) {
+  RecordRestPlace();
+  flask = std::move(model);
+  animationViewParent = layer.GetHandle();
+  for (auto* segment : segments) segment->GetNode()->Destroy();
+  for (auto* segment : leaving) segment->GetNode()->Destroy();
+  segments.clear();
+  leaving.clear();
+  if (flask)
+    for (const auto& segment : flask->Segments())
+      if (auto* view = CreateSegment(*segment, true)) segments.push_back(view);
+  if (!waterLine && waterLineTemplate) waterLine = Engine::HandleOf(waterLineTemplate(layer));
+  isCompleted = false;
+  LayoutSegments();
+}
+
+UIFlaskSegment* UIFlask::CreateSegment(const FlaskSegment& segment, bool setSize) {
+  Node* column = segmentsContent.Get();
+  if (!column || !segmentTemplate || !flask) return nullptr;
+  if (static_cast<int>(segments.size()) >= flask->MaxSegmentsCount()) {
+    DevLog::LogError("Error CurrentSegmentsCount can't be greater then MaxSegmentsCount");
+    return nullptr;
+  }
+  UIFlaskSegment& view = segmentTemplate(*column);
+  const Node* body = animTransform.Get();
+  const Vec2 bodySize = body ? body->Rect().Size() : Vec2{100, 100};
+  view.GetNode()->Rect().sizeDelta.x = bodySize.y * 2 + bodySize.x;
+  if (setInitialSegmentHeight) view.unitHeight = segmentHeight;
+  view.onHeightChanged = [this] { LayoutSegments(); };
+  view.Init(segment, GetColorById(segment.colorId), setSize);
+  return &view;
+}
+
+UIColor UIFlask::GetColorById(int id) const {
+  return UIResources::DisplayColorById(GameType::Standart, id);
+}
+
+UIFlaskSegment* UIFlask::TopSegment() const { return segments.empty() ? nullptr : segments.front(); }
+
+UIFlaskSegment* UIFlask::InsertSegmentOnTop(const FlaskSegment& segment) {
+  UIFlaskSegment* view = CreateSegment(segment, false);
+  if (view) segments.insert(segments.begin(), view);
+  return view;
+}
+
+void UIFlask::LayoutSegments() {
+  Node* column = segmentsContent.Get();
+  if (!column) return;
+  // Bottom up: the list is top first, and a leaving segment sits above the ones that stay.
+  float y = 0;
+  for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+    (*it)->GetNode()->Rect().anchoredPosition.y = y;
+    y += (*it)->Height();
+  }
+  for (auto* segment : leaving) {
+    segment->GetNode()->Rect().anchoredPosition.y = y;
+    y += segment->Height();
+  }
+  if (auto* w = water.Get()) w->GetNode()->Rect().anchoredPosition.y = y;
+  const float tilt = Tilt();
+  float scale = 1;
+  if (keepLiquidVolume && std::fabs(tilt) > 0.01f)
+    scale = LiquidColumnScale(column->Rect().Size(), tilt, y, column->Rect().pivot);
+  column->Rect().localScale = {1, scale};
+}
+
+float UIFlask::Tilt() const {
+  const Node* body = animTransform.Get();
+  return body ? body->Rect().rotation : 0;
+}
+
+void UIFlask::SetTilt(float degrees) {
+  if (Node* body = animTransform.Get()) body->Rect().rotation = degrees;
+  if (Node* column = segmentsContent.Get())
+    column->Rect().rotation = -std::clamp(degrees, -segmentRotateMaxAngle, segmentRotateMaxAngle);
+  LayoutSegments();
+}
+
+void UIFlask::OnUpdate() {
+  // The column follows the surface while the board or another flask moves things around.
+  LayoutSegments();
+}
+
+void UIFlask::OnClicked() {
+  if (isLockedBySelf || isCompleted || discarded) return;
+  OnClick.Raise(*this);
+}
+
+void UIFlask::SetBodyOffsetY(float offset) {
+  currentSelectionOffsetY = offset;
+  if (Node* body = animTransform.Get()) body->Rect().anchoredPosition.y = rest.anchoredPosition.y + offset;
+}
+
+void UIFlask::Select() {
+  Node* body = animTransform.Get();
+  if (!body || discarded) return;
+  RecordRestPlace();
+  Engine::Tweens::To(
+      GetScene(), [this] { return currentSelectionOffsetY; }, [this](float v) { SetBodyOffsetY(v); },
+      selectAdditionPosY, selectAnimTime)
+      .SetTarget(body)
+      .SetLink(*body);
+}
+
+void UIFlask::Delesect() {
+  Node* body = animTransform.Get();
+  if (!body || discarded) return;
+  Engine::Tweens::To(
+      GetScene(), [this] { return currentSelectionOffsetY; }, [this](float v) { SetBodyOffsetY(v); }, 0,
+      selectAnimTime)
+      .SetTarget(body)
+      .SetLink(*body);
+}
+
+void UIFlask::UnlockByAffect() { affectsCount = std::max(0, affectsCount - 1); }
+
+Engine::TweenHandle UIFlask::TiltTo(float degrees, float duration) {
+  Node& body = *animTransform.Get();
+  tiltAnimation.Kill();
+  return tiltAnimation = Engine::Tweens::To(
+             GetScene(), [this] { return Tilt(); }, [this](float v) { SetTilt(v); }, degrees, duration)
+      .SetTarget(&body)
+      .SetLink(body);
+}
+
+void UIFlask::SetAnimParent() {
+  Node* body = animTransform.Get();
+  Node* layer = animationViewParent.Get();
+  if (!body || !layer) return;
+  body->SetParent(*layer, -1, true);
+}
+
+void UIFlask::SetDefaultParent() {
+  Node* body = animTransform.Get();
+  if (!body || !rest.parent) return;
+  body->SetParent(*rest.parent, static_cast<std::ptrdiff_t>(rest.siblingIndex), false);
+  Engine::RectTransform& rect = body->Rect();
+  rect.localScale = {1, 1};
+  rect.pivot = rest.bodyPivot;
+  rect.anchoredPosition = {rest.anchoredPosition.x, rest.anchoredPosition.y + currentSelectionOffsetY};
+}
+
+void UIFlask::MoveWater(UIFlask& dest) {
+  if (discarded || dest.discarded || !animTransform || !dest.animTransform) {
+    OnFlaskReturned.Raise(*this);
+    return;
+  }
+  if (affectsCount > 0) {
+    // Liquid is still arriving here, so the view cannot fly; show the model as it now is and
+    // report back at once so the board's count of pours in flight stays true.
+    Init(flask, *animationViewParent.Get());
+    dest.Init(dest.flask, *dest.animationViewParent.Get());
+    OnFlaskReturned.Raise(*this);
+    return;
+  }
+  RecordRestPlace();
+  dest.RecordRestPlace();
+  dest.LockByAffect();
+  LockBySelf();
+  UIFlaskSegment* giverSegment = TopSegment();
+  UIFlaskSegment* receiverSegment = dest.TopSegment();
+  if (!receiverSegment && dest.flask && dest.flask->Last()) receiverSegment = dest.InsertSegmentOnTop(*dest.flask->Last());
+  dest.SetAnimParent();
+  SetAnimParent();
+  MoveFlaskToTarget(dest, giverSegment, receiverSegment);
+}
+
+void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment) {
+  Node& body = *animTransform.Get();
+  Node& destBody = *dest.animTransform.Get();
+  Node* layer = animationViewParent.Get();
+  const Vec2 scale = ScaleOnCanvas();
+
+  // Where the body rests, measured with its resting pivot before the pour moves it.
+  restPosition = body.Rect().Position() - Vec2{0, currentSelectionOffsetY * scale.y};
+
+  const float destX = layer ? layer->Rect().WorldToLocal().Apply(destBody.Rect().Position()).x : 0;
+  const float bodyHeight = body.Rect().Size().y * scale.y;
+  const bool mirrored = destX > 0 && destX <= bodyHeight && !rotateRightOnly;
+  Vec2 offset = CalculatedOffsetMovePosition();
+  float direction = -1, sign = 1;
+  Vec2 bodyPivot{1 - rotateRightPivotX, rotateRightPivotY};
+  Vec2 mouthPivot{1 - topRightPivotX, topRightPivotY};
+  Vec2 columnPivot{1 - segmentsRightPivotX, segmentsRightPivotY};
+  if (mirrored) {
+    bodyPivot = {rotateRightPivotX, rotateRightPivotY};
+    mouthPivot = {topRightPivotX, topRightPivotY};
+    columnPivot = {segmentsRightPivotX, segmentsRightPivotY};
+    offset.x = -offset.x;
+    direction = 1;
+    sign = -1;
+  }
+  body.Rect().SetPivotKeepingPlace(bodyPivot);
+  if (Node* mouth = topPositionTransform.Get()) mouth->Rect().SetPivotKeepingPlace(mouthPivot);
+  if (Node* column = segmentsContent.Get()) column->Rect().SetPivotKeepingPlace(columnPivot);
+
+  const float firstTilt = sign * ByIndex(flaskFirstRotations, CurrentSegmentsSize() - 1);
+  const int unitsLeft = flask ? flask->CurrentSegmentsCount() : 0;
+  const int capacity = flask ? flask->MaxSegmentsCount() : 0;
+  const float pourTilt = sign * ByIndex(flaskSecondRotations, capacity - unitsLeft - 1);
+
+  Engine::TweenManager::Of(GetScene()).Kill(&body);
+  TiltTo(firstTilt, moveAnimTime);
+  const Vec2 target = destBody.Rect().Position() + Vec2{offset.x * scale.x, offset.y * scale.y};
+  Handle<UIFlask> self = Engine::HandleOf(*this), other = Engine::HandleOf(dest);
+  Engine::Tweens::Move(body, target, moveAnimTime).OnComplete([self, other, giverSegment, receiverSegment, pourTilt, direction] {
+    UIFlask* giver = self.Get();
+    UIFlask* receiver = other.Get();
+    if (!giver || !receiver || giver->discarded || receiver->discarded) return;
+    giver->TiltTo(pourTilt, giver->flaskRotateAnimTime * static_cast<float>(giver->SegmentSizeDelta()));
+    giver->OnArrived(*receiver, giverSegment, receiverSegment, direction);
+  });
+}
+
+void UIFlask::OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment,
+                        float streamDirection) {
+  const int units = SegmentSizeDelta();
+  const float duration = scaleSegmentAnimTime * static_cast<float>(units);
+  pourSoundHandler = SoundController::PlayPour(static_cast<float>(units), false);
+  dest.SetAnimParent();
+
+  Handle<UIFlask> self = Engine::HandleOf(*this), other = Engine::HandleOf(dest);
+  const FlaskSegmentPtr receiverTop = dest.flask ? dest.flask->Last() : nullptr;
+  if (receiverSegment && receiverTop) {
+    SoundHandlerPtr sound = pourSoundHandler;
+    receiverSegment->UpdateData(*receiverTop, dest.GetColorById(receiverTop->colorId), duration, true)
+        .OnComplete([other, sound] {
+          if (sound) sound->Stop();
+          UIFlask* receiver = other.Get();
+          if (receiver && !receiver->discarded) OnTransferWaterEnded.Raise(*receiver);
+        });
+  }
+
+  bool removeGiverSegment = false;
+  Engine::TweenHandle giverAnimation;
+  const FlaskSegmentPtr giverTop = flask ? flask->Last() : nullptr;
+  if (giverSegment) {
+    if (giverTop && receiverTop && giverTop->colorId == receiverTop->colorId) {
+      giverAnimation = giverSegment->UpdateData(*giverTop, GetColorById(giverTop->colorId), duration, false);
+    } else {
+      giverAnimation = giverSegment->ScaleToZero(duration);
+      removeGiverSegment = true;
+      // The emptied view leaves the list now, so the next pour sees what the model holds.
+      segments.erase(std::remove(segments.begin(), segments.end(), giverSegment), segments.end());
+      leaving.push_back(giverSegment);
+    }
+  }
+
+  const float waterTime = scaleSegmentAnimTime * static_cast<float>(SegmentSizeDelta());
+  const double now = GetScene().Time().time;
+  const float stillRunning = static_cast<float>(std::max(0.0, dest.startAnimationWaterTime - now));
+  AnimateWater(waterTime, streamDirection);
+  dest.AnimateWater(waterTime + stillRunning, streamDirection);
+  dest.startAnimationWaterTime = now + waterTime;
+  targetWaterSpeedAnim = streamDirection;
+
+  if (!giverAnimation.IsActive()) {
+    // Nothing shown to pour (the view lagged behind the model): finish the pour at once.
+    OnTransferEnded(other, nullptr, false);
+    return;
+  }
+  giverAnimation
+      .OnStart([self, other] {
+        UIFlask* giver = self.Get();
+        UIFlask* receiver = other.Get();
+        if (!giver || !receiver || giver->discarded || receiver->discarded) return;
+        UIWaterLine* line = giver->waterLine.Get();
+        Node* target = receiver->water ? receiver->water->GetNode() : receiver->segmentsContent.Get();
+        if (!line || !giver->topPositionTransform || !target) return;
+        // Drawn just beneath the receiver: seen above its mouth, hidden by its liquid.
+        Node* receiverBody = receiver->animTransform.Get();
+        Node* lineNode = line->GetNode();
+        if (receiverBody && receiverBody->Parent() == lineNode->Parent()) {
+          const std::size_t index = receiverBody->SiblingIndex();
+          lineNode->SetSiblingIndex(lineNode->SiblingIndex() < index ? index - 1 : index);
+        }
+        line->SetPoints({giver->topPositionTransform, target->GetHandle()});
+        line->Enable();
+      })
+      .OnComplete([self, other, giverSegment, removeGiverSegment] {
+        UIFlask* giver = self.Get();
+        if (!giver || giver->discarded) return;
+        giver->OnTransferEnded(other, giverSegment, removeGiverSegment);
+      });
+}
+
+void UIFlask::OnTransferEnded(Handle<UIFlask> other, UIFlaskSegment* giverSegment, bool removeGiverSegment) {
+  if (auto* line = waterLine.Get()) line->Disable();
+  UIFlask* dest = other.Get();
+  if (dest && !dest->discarded && dest->affectsCount == 1) dest->CheckCompleted();
+  if (removeGiverSegment && giverSegment) DestroySegment(giverSegment);
+  if (dest && !dest->discarded) {
+    // A receiver that is itself flying keeps its body where its own pour has it.
+    if (!dest->isLockedBySelf) dest->SetDefaultParent();
+    dest->UnlockByAffect();
+  }
+  MoveToDefaultPosition();
+}
+
+void UIFlask::DestroySegment(UIFlaskSegment* segment) {
+  segments.erase(std::remove(segments.begin(), segments.end(), segment), segments.end());
+  leaving.erase(std::remove(leaving.begin(), leaving.end(), segment), leaving.end());
+  Engine::TweenManager::Of(GetScene()).Kill(segment);
+  segment->onHeightChanged = nullptr;
+  segment->GetNode()->SetActive(false);
+  segment->GetNode()->Destroy();
+  LayoutSegments();
+}
+
+void UIFlask::RemoveLastSegment() {
+  if (UIFlaskSegment* top = TopSegment()) DestroySegment(top);
+}
+
+void UIFlask::AnimateWater(float animTime, float speed) {
+  // The run being poured out is the one that leaves, when one does.
+  const UIFlaskSegment* top = leaving.empty() ? TopSegment() : leaving.back();
+  if (top) {
+    const Engine::Color color = top->Color().color1;
+    if (auto* line = waterLine.Get()) line->SetColor(color);
+    if (auto* w = water.Get()) w->SetColor(color);
+  }
+  if (auto* w = water.Get()) w->AnimateWater(animTime, speed);
+}
+
+void UIFlask::MoveToDefaultPosition() {
+  Node* body = animTransform.Get();
+  if (!body) return;
+  body->Rect().SetPivotKeepingPlace(rest.bodyPivot);
+  if (Node* mouth = topPositionTransform.Get(); mouth && !isCompleted) mouth->Rect().SetPivotKeepingPlace(rest.mouthPivot);
+  if (Node* column = segmentsContent.Get()) column->Rect().SetPivotKeepingPlace(rest.columnPivot);
+  TiltTo(0, flaskRotateAnimTime);
+  Handle<UIFlask> self = Engine::HandleOf(*this);
+  Engine::Tweens::Move(*body, restPosition, moveBackAnimTime).OnComplete([self] {
+    UIFlask* giver = self.Get();
+    if (!giver || giver->discarded) return;
+    giver->currentSelectionOffsetY = 0;
+    giver->SetTilt(0);
+    giver->SetDefaultParent();
+    giver->UnlockBySelf();
+    OnFlaskReturned.Raise(*giver);
+  });
+}
+
+bool UIFlask::CheckCompleted() {
+  if (!flask || !flask->IsCompleted() || isCompleted) return false;
+  DevLog::Log("Flask is completed");
+  if (Node* mouth = topPositionTransform.Get()) mouth->Rect().SetPivotKeepingPlace({0.5f, 0});
+  PlayFlaskSolvedAnimation();
+  isCompleted = true;
+  OnFlaskCompleted.Raise(*this);
+  return true;
+}
+
+void UIFlask::PlayFlaskSolvedAnimation() {
+  if (!animateOnFlaskSloved) return;
+  SoundController::Play(Sound::BOTTLE_COMPLETE);
+  Node* mouth = topPositionTransform.Get();
+  if (!mouth || !solvedAnimTemplate) return;
+  FlaskSolvedAnim& effect = solvedAnimTemplate(*mouth);
+  if (const UIFlaskSegment* top = TopSegment()) effect.SetLightColor(top->Color().color1);
+  effect.Play();
+}
+
+void UIFlask::KillAnimations() {
+  auto& tweens = Engine::TweenManager::Of(GetScene());
+  if (Node* body = animTransform.Get()) tweens.Kill(body);
+  for (auto* segment : segments) tweens.Kill(segment);
+  for (auto* segment : leaving) tweens.Kill(segment);
+  if (auto* w = water.Get()) tweens.Kill(w);
+}
+
+void UIFlask::Discard() {
+  if (discarded) return;
+  discarded = true;
+  KillAnimations();
+  if (pourSoundHandler) pourSoundHandler->Stop();
+  pourSoundHandler.reset();
+  if (Node* body = animTransform.Get(); body && body->Parent() != GetNode()) {
+    body->SetActive(false);
+    body->Destroy();
+  }
+  if (auto* line = waterLine.Get()) {
+    line->GetNode()->SetActive(false);
+    line->GetNode()->Destroy();
+  }
+  GetNode()->Destroy();
+}
+
+void UIFlask::OnDestroyed() {
+  discarded = true;
+  if (pourSoundHandler) pourSoundHandler->Stop();
+  if (auto* line = waterLine.Get()) DestroyUnlessDying(line->GetNode());
+  if (Node* body = animTransform.Get()) DestroyUnlessDying(body);
+}
+
+}  // namespace Lumivar

@@ -1,0 +1,65 @@
+// The board's taps, bookkeeping and leaving, through the input path.
+#include <gtest/gtest.h>
+
+#include "presentation/color_palettes.h"
+#include "tests/presentation/board/board_fixture.h"
+
+namespace {
+
+using namespace Lumivar;
+using BoardTest::BoardFixture;
+
+class FlaskBoard : public BoardFixture {};
+
+TEST_F(FlaskBoard, FirstTapLiftsSecondTapOnTheSameFlaskLowersIt) {
+  Play({{1, 2}, {2}, {}});
+  TapFlask(0);
+  EXPECT_EQ(board->SelectedFlask(), &View(0));
+  RunUntil(Now() + 0.15);
+  EXPECT_FLOAT_EQ(View(0).CurrentSelectionOffsetY(), 90);
+  TapFlask(0);
+  RunUntil(Now() + 0.15);
+  EXPECT_FLOAT_EQ(View(0).CurrentSelectionOffsetY(), 0);
+  EXPECT_EQ(board->SelectedFlask(), nullptr);
+  EXPECT_EQ(board->AnimationFlasksCount(), 0);
+  EXPECT_EQ(Level()->Flasks()[0]->CurrentSegmentsCount(), 2) << "no move was made";
+}
+
+TEST_F(FlaskBoard, ShowsTheLevelTitleAndEveryRunInItsColour) {
+  Play({{1, 2, 2}, {99}, {}});
+  const auto* title = scene.Find("StandartBoard/Title/Label")->GetComponent<Engine::Text>();
+  EXPECT_EQ(title->text, "Level 12");
+  EXPECT_EQ(ShownSizes(0), (std::vector<int>{2, 1}));
+  EXPECT_EQ(View(0).Segments()[0]->Color(), *UIResources::GetColorById(GameType::Standart, 2));
+  EXPECT_FLOAT_EQ(View(0).Segments()[0]->Height(), 144);
+  ASSERT_EQ(View(1).Segments().size(), 1u);
+  EXPECT_EQ(View(1).Segments()[0]->Color().color1, FALLBACK_COLOR) << "a colour id no palette has";
+  EXPECT_TRUE(View(2).Segments().empty());
+}
+
+TEST_F(FlaskBoard, LeavingStoresAnUnfinishedLevelButForgetsAWonOne) {
+  Play({{1}, {}});
+  board->Exit();
+  EXPECT_EQ(levels.saves, 1);
+  EXPECT_TRUE(board->FlaskViews().empty());
+  Play({{1, 1, 1}, {1}});
+  TapFlask(1);
+  TapFlask(0);
+  RunUntil(Now() + 2);
+  ASSERT_EQ(finished, 1);
+  board->Exit();
+  EXPECT_EQ(levels.saves, 1);
+  EXPECT_EQ(board->CurrentLevel(), nullptr);
+}
+
+TEST_F(FlaskBoard, TapsOnAHiddenBoardDoNothing) {
+  Play({{1}, {}});
+  board->Exit();
+  Frame();
+  Play({{1}, {}});
+  board->Hide();
+  TapFlask(0);
+  EXPECT_EQ(board->SelectedFlask(), nullptr);
+}
+
+}  // namespace
