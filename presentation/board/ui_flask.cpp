@@ -19,6 +19,9 @@ using Engine::Vec2;
 
 namespace {
 
+// Share of the glass's inner height liquid may fill; the rest stays clear under the rim.
+constexpr float LIQUID_ROOM = 0.88f;
+
 // Destroys a node that is not already going with a dying subtree (hooks run while one is).
 void DestroyUnlessDying(Node* node) {
   for (Node* n = node; n; n = n->Parent())
@@ -82,10 +85,8 @@ void UIFlask::Init(FlaskPtr model, Node& layer) {
   RecordRestPlace();
   flask = std::move(model);
   animationViewParent = layer.GetHandle();
-  for (auto* segment : segments) segment->GetNode()->Destroy();
-  for (auto* segment : leaving) segment->GetNode()->Destroy();
-  segments.clear();
-  leaving.clear();
+  while (!segments.empty()) DestroySegment(segments.front());
+  while (!leaving.empty()) DestroySegment(leaving.front());
   if (flask)
     for (const auto& segment : flask->Segments())
       if (auto* view = CreateSegment(*segment, true)) segments.push_back(view);
@@ -105,7 +106,12 @@ UIFlaskSegment* UIFlask::CreateSegment(const FlaskSegment& segment, bool setSize
   const Node* body = animTransform.Get();
   const Vec2 bodySize = body ? body->Rect().Size() : Vec2{100, 100};
   view.GetNode()->Rect().sizeDelta.x = bodySize.y * 2 + bodySize.x;
-  if (setInitialSegmentHeight) view.unitHeight = segmentHeight;
+  if (setInitialSegmentHeight) {
+    view.unitHeight = segmentHeight;
+  } else if (const int capacity = flask->MaxSegmentsCount(); capacity > 0) {
+    // A flask of more units than the template was drawn for keeps its liquid inside the glass.
+    view.unitHeight = std::min(view.unitHeight, column->Rect().Size().y * LIQUID_ROOM / static_cast<float>(capacity));
+  }
   view.onHeightChanged = [this] { LayoutSegments(); };
   view.Init(segment, GetColorById(segment.colorId), setSize);
   return &view;
@@ -283,12 +289,16 @@ void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIF
   TiltTo(firstTilt, moveAnimTime);
   const Vec2 target = destBody.Rect().Position() + Vec2{offset.x * scale.x, offset.y * scale.y};
   Handle<UIFlask> self = Engine::HandleOf(*this), other = Engine::HandleOf(dest);
-  Engine::Tweens::Move(body, target, moveAnimTime).OnComplete([self, other, giverSegment, receiverSegment, pourTilt, direction] {
+  // Segment views may go while the flask flies (the receiver rebuilt), so they are held weakly.
+  const Handle<UIFlaskSegment> giverPart = giverSegment ? Engine::HandleOf(*giverSegment) : Handle<UIFlaskSegment>{};
+  const Handle<UIFlaskSegment> receiverPart =
+      receiverSegment ? Engine::HandleOf(*receiverSegment) : Handle<UIFlaskSegment>{};
+  Engine::Tweens::Move(body, target, moveAnimTime).OnComplete([self, other, giverPart, receiverPart, pourTilt, direction] {
     UIFlask* giver = self.Get();
     UIFlask* receiver = other.Get();
     if (!giver || !receiver || giver->discarded || receiver->discarded) return;
     giver->TiltTo(pourTilt, giver->flaskRotateAnimTime * static_cast<float>(giver->SegmentSizeDelta()));
-    giver->OnArrived(*receiver, giverSegment, receiverSegment, direction);
+    giver->OnArrived(*receiver, giverPart.Get(), receiverPart.Get(), direction);
   });
 }
 
@@ -357,10 +367,10 @@ void UIFlask::OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegm
         line->SetPoints({giver->topPositionTransform, target->GetHandle()});
         line->Enable();
       })
-      .OnComplete([self, other, giverSegment, removeGiverSegment] {
+      .OnComplete([self, other, giverPart = Engine::HandleOf(*giverSegment), removeGiverSegment] {
         UIFlask* giver = self.Get();
         if (!giver || giver->discarded) return;
-        giver->OnTransferEnded(other, giverSegment, removeGiverSegment);
+        giver->OnTransferEnded(other, giverPart.Get(), removeGiverSegment);
       });
 }
 

@@ -52,6 +52,31 @@ TEST_F(FlaskBoard, LeavingStoresAnUnfinishedLevelButForgetsAWonOne) {
   EXPECT_EQ(board->CurrentLevel(), nullptr);
 }
 
+TEST_F(FlaskBoard, AMoveFromAFlaskStillReceivingIsShownAtOnceAndCountedBack) {
+  Play({{1}, {1}, {}});
+  TapFlask(0);
+  TapFlask(2);
+  RunUntil(Now() + 0.2);
+  // Made by code other than the taps: the giver is still being poured into.
+  ASSERT_TRUE(Level()->TryMoveWater(Level()->Flasks()[2], Level()->Flasks()[1]));
+  EXPECT_EQ(board->AnimationFlasksCount(), 1) << "only the pour in flight is left to come back";
+  while (board->AnimationFlasksCount() > 0 && Now() < 5) Frame();
+  EXPECT_EQ(board->AnimationFlasksCount(), 0);
+  for (int i = 0; i < 3; ++i) {
+    std::vector<int> model;
+    for (const auto& segment : Level()->Flasks()[static_cast<std::size_t>(i)]->Segments()) model.push_back(segment->size);
+    EXPECT_EQ(ShownSizes(i), model) << "flask " << i << " shows what it holds";
+  }
+}
+
+TEST_F(FlaskBoard, AFlaskOfMoreUnitsKeepsItsLiquidInsideTheGlass) {
+  Play({{1, 1, 1, 1, 1, 1}, {}}, 6);
+  const auto& view = View(0);
+  const float column = view.segmentsContent.Get()->Rect().Size().y;
+  EXPECT_LE(view.LiquidHeight(), column * 0.9f);
+  EXPECT_GT(view.LiquidHeight(), column * 0.8f);
+}
+
 TEST_F(FlaskBoard, TapsOnAHiddenBoardDoNothing) {
   Play({{1}, {}});
   board->Exit();
