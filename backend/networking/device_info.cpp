@@ -44,6 +44,16 @@ DeviceInfoSources DeviceInfoSources::WithDefaults() const {
   return sources;
 }
 
+DeviceInfoSources DeviceInfoSources::FromDevice(std::shared_ptr<const Engine::IDeviceInfo> device,
+                                                std::shared_ptr<Platform::IAdvertisingIdProvider> advertisingIdProvider) {
+  DeviceInfoSources sources;
+  sources.idfv = [device] { return device->DeviceUniqueIdentifier(); };
+  sources.deviceModel = [device] { return device->DeviceModel(); };
+  sources.appVersion = [device] { return device->Version(); };
+  sources.advertisingIdProvider = std::move(advertisingIdProvider);
+  return sources;
+}
+
 DeviceInfo::DeviceInfo(std::optional<std::string> idfv, std::string region, std::string device,
                        std::optional<std::string> idfa, std::string appVersion,
                        std::vector<std::string> preferredLanguages)

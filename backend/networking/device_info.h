@@ -21,6 +21,7 @@
 
 #include "backend/core/async.h"
 #include "backend/networking/network_timings.h"
+#include "engine/device/device_info.h"
 #include "platform/advertising_id_provider.h"
 
 namespace Tavrin::Networking {
@@ -48,6 +49,10 @@ struct DeviceInfoSources {
 
   // Fills every unset reader from the native bridge, the engine's device and the build.
   DeviceInfoSources WithDefaults() const;
+  // Identifier, model and version from the engine's device facts (which must outlive the
+  // sources); region and languages stay with the native bridge.
+  static DeviceInfoSources FromDevice(std::shared_ptr<const Engine::IDeviceInfo> device,
+                                      std::shared_ptr<Platform::IAdvertisingIdProvider> advertisingIdProvider);
 };
 
 class DeviceInfo final : public IDeviceInfo {

@@ -85,19 +85,34 @@ class ManualTimerSource final : public Tavrin::Networking::ITimerSource {
 };
 
 // A dispatcher of its own, run every millisecond by a thread that stands for the main thread.
+// Work handed off after the pump is gone (by sends still in flight when a test ends) is dropped.
 class MainThreadPump {
  public:
   MainThreadPump() : thread_([this] { Run(); }) {}
   ~MainThreadPump() {
     stop_ = true;
     thread_.join();
+    std::lock_guard lock(target_->mutex);
+    target_->dispatcher = nullptr;
   }
   Tavrin::Networking::MainThreadHandoff Handoff() {
-    return [this](std::function<void()> action) { dispatcher_.Enqueue(std::move(action)); };
+    return [target = target_](std::function<void()> action) {
+      std::lock_guard lock(target->mutex);
+      if (target->dispatcher) target->dispatcher->Enqueue(std::move(action));
+    };
   }
   bool IsMainThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
  private:
+  struct Target {
+    std::mutex mutex;
+    Tavrin::Core::TorvelMainThreadDispatcher* dispatcher = nullptr;
+  };
+  static std::shared_ptr<Target> MakeTarget(Tavrin::Core::TorvelMainThreadDispatcher* dispatcher) {
+    auto target = std::make_shared<Target>();
+    target->dispatcher = dispatcher;
+    return target;
+  }
   void Run() {
     while (!stop_) {
       dispatcher_.OnUpdate();
@@ -106,6 +121,7 @@ class MainThreadPump {
     dispatcher_.OnUpdate();
   }
   Tavrin::Core::TorvelMainThreadDispatcher dispatcher_;
+  std::shared_ptr<Target> target_ = MakeTarget(&dispatcher_);
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -189,6 +189,23 @@ TEST(QuorAuthenticatorTest, AddsTheHeadersInOrder) {
   EXPECT_EQ(message.headers.Get("X-Client-Time"), "1970-01-01T00:00:00");
 }
 
+TEST(DeviceInfoTest, GatheredFromTheEngineDeviceAndTheProvider) {
+  auto device = std::make_shared<Engine::FixedDeviceInfo>();
+  device->deviceModel = "Desk 1";
+  device->version = "2.0.1";
+  auto provider = std::make_shared<FakeAdvertisingIdProvider>();
+  auto sources = DeviceInfoSources::FromDevice(device, provider);
+  sources.region = [] { return "FR"; };
+  sources.preferredLanguages = [] { return std::vector<std::string>(8, "fr_FR"); };
+  DeviceInfo info = RunAndWait(DeviceInfo::GetInfo(sources, 1s, std::make_shared<PoolTimerSource>()));
+  EXPECT_EQ(info.Idfv(), device->deviceUniqueIdentifier);
+  EXPECT_EQ(info.Device(), "Desk 1");
+  EXPECT_EQ(info.AppVersion(), "2.0.1");
+  EXPECT_EQ(info.Region(), "FR");
+  EXPECT_EQ(info.Idfa(), provider->identifier);
+  EXPECT_EQ(info.PreferredLanguages().size(), 6u);
+}
+
 TEST(QuorAuthenticatorTest, AcceptLanguageWeighsTheFirstSixLanguages) {
   EXPECT_EQ(QuorAuthenticator::AcceptLanguage({"en_US", "fr_US"}), "en-US;q=1, fr-US;q=0.9");
   EXPECT_EQ(QuorAuthenticator::AcceptLanguage({"a_A", "b_B", "c_C", "d_D", "e_E", "f_F", "g_G", "h_H"}),
