@@ -77,7 +77,7 @@ F& BuildFlask(Node& parent) {
   Node& waterNode = column.AddChild("Water");
   waterNode.Rect().SetFixed({0.5f, 0}, {FLASK_SIZE.y * 2 + FLASK_SIZE.x, 0});
   waterNode.Rect().pivot = {0.5f, 0};
-  AddImage(waterNode, nullptr);
+  AddImage(waterNode, "water_swell");
   auto& water = waterNode.AddComponent<UIWater>();
   Node& glass = body.AddChild("Glass");
   glass.Rect().SetStretch();

@@ -12,7 +12,7 @@ void UIWater::OnCreated() {
 
 void UIWater::SetColor(Engine::Color color) {
   // Lighter than the liquid: the swell reads as the surface catching the light.
-  if (auto* img = image.Get()) img->color = Engine::Lerp(color, Engine::Color::White(), 0.25f).WithAlpha(0.9f);
+  if (auto* img = image.Get()) img->color = Engine::Lerp(color, Engine::Color::White(), 0.18f);
 }
 
 void UIWater::Apply() {
