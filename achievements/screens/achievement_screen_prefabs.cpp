@@ -1,0 +1,288 @@
+#include "achievements/screens/achievement_screen_prefabs.h"
+
+#include <string>
+
+#include "engine/render/font.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/text.h"
+#include "localization/text_keys.h"
+#include "localization/translatable_text.h"
+#include "presentation/result_prefabs.h"
+
+namespace Lumivar::Prefabs {
+
+using Engine::Color;
+using Engine::Image;
+using Engine::Node;
+using Engine::Text;
+using Engine::Vec2;
+
+namespace {
+
+constexpr Vec2 CENTRE{0.5f, 0.5f};
+const Color INK = Color::Rgba(0x2B2F4AFF);
+const Color MUTED_INK = Color::Rgba(0x6B7090FF);
+const Color VIOLET = Color::Rgba(0x7B4DFFFF);
+
+Node& Child(Node& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position = {}) {
+  Node& node = parent.AddChild(name);
+  node.Rect().SetFixed(anchor, size, position);
+  return node;
+}
+
+Image& AddImage(Node& node, const std::string& sprite, Color color = Color::White(), bool sliced = false) {
+  auto& image = node.AddComponent<Image>();
+  image.SetSprite(sprite);
+  image.color = color;
+  image.raycastTarget = false;
+  if (sliced) image.type = Image::Type::Sliced;
+  return image;
+}
+
+Text& AddText(Node& node, float size, Color color, bool bold, Engine::TextAlign align = Engine::TextAlign::Center) {
+  auto& text = node.AddComponent<Text>();
+  text.fontSize = size;
+  text.color = color;
+  text.raycastTarget = false;
+  text.alignment = align;
+  if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
+  return text;
+}
+
+Text& AddLabel(Node& node, const char* key, float size, Color color, bool bold) {
+  auto& text = AddText(node, size, color, bold);
+  node.AddComponent<TranslatableText>(key);
+  return text;
+}
+
+void HiddenGroup(Node& node) {
+  auto& group = node.AddComponent<Engine::CanvasGroup>();
+  group.alpha = 0;
+  group.interactable = false;
+  group.blocksRaycasts = false;
+}
+
+void Veil(Node& root, std::uint32_t rgba);
+
+// A full-screen view root, built hidden, with a dark veil when `veil` is not transparent.
+Node& HiddenRoot(Node& parent, const std::string& name, std::uint32_t veil = 0) {
+  Node& root = parent.AddChild(name);
+  root.Rect().SetStretch();
+  HiddenGroup(root);
+  if (veil != 0) Veil(root, veil);
+  return root;
+}
+
+// A dark full-screen veil that also keeps taps from reaching what lies beneath.
+void Veil(Node& root, std::uint32_t rgba) {
+  Node& veil = root.AddChild("Veil");
+  veil.Rect().SetStretch();
+  veil.AddComponent<Image>().color = Color::Rgba(rgba);
+}
+
+// A soft shadow under a rounded panel.
+Node& Panel(Node& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position, Color color) {
+  Node& shadow = Child(parent, name + " Shadow", anchor, size, position + Vec2{0, -12});
+  AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123050), true);
+  Node& panel = Child(parent, name, anchor, size, position);
+  AddImage(panel, "panel_rounded", color, true).raycastTarget = true;
+  return panel;
+}
+
+template <class B>
+B& RoundButton(Node& parent, const std::string& name, Vec2 anchor, float size, Vec2 position, Color plate,
+               const std::string& icon) {
+  Node& node = Child(parent, name, anchor, {size, size}, position);
+  auto& plateImage = AddImage(node, "button_circle", plate);
+  plateImage.raycastTarget = true;
+  Node& glyph = Child(node, "Icon", CENTRE, {size * 0.62f, size * 0.62f});
+  auto& iconImage = AddImage(glyph, icon);
+  auto& button = node.AddComponent<B>();
+  button.targetGraphic = Engine::HandleOf<Engine::Graphic>(plateImage);
+  if constexpr (std::is_base_of_v<MultiImageButton, B>) {
+    button.m_graphics = {Engine::HandleOf<Engine::Graphic>(plateImage), Engine::HandleOf<Engine::Graphic>(iconImage)};
+  }
+  return button;
+}
+
+// A pill of one colour at any width: the capsule art sliced at its round ends.
+void Capsule(Node& node, Color color, float height) {
+  Engine::SpriteLibrary::Shared().SetBorder("progress_capsule", {17, 0, 17, 0});
+  auto& image = AddImage(node, "progress_capsule", color, true);
+  image.pixelsPerUnitMultiplier = height / 34;
+}
+
+// A slanted light flare waiting at `startX` inside a rounded clip; sweeping it right lights the shape.
+Node& ClippedFlare(Node& parent, Vec2 clipSize, float radius, Vec2 flareSize, float startX, Color color) {
+  Node& clip = Child(parent, "FlareClip", CENTRE, clipSize);
+  auto& mask = clip.AddComponent<Engine::Mask>();
+  mask.topRadius = mask.bottomRadius = radius;
+  Node& flare = Child(clip, "Flare", CENTRE, flareSize, {startX, 0});
+  AddImage(flare, "light_flare", color);
+  flare.Rect().rotation = 25;
+  return flare;
+}
+
+}  // namespace
+
+UIAchievementItem& CreateAchievementItem(Node& parent) {
+  Node& card = Child(parent, "AchievementItem", {0.5f, 1}, {840, 210});
+  auto& background = AddImage(card, "panel_rounded", Color::White(), true);
+  Node& edge = Child(card, "Edge", {0.5f, 0}, {800, 10}, {0, 6});
+  AddImage(edge, "panel_rounded", Color::Rgba(0x00000014), true);
+
+  Node& flare = ClippedFlare(card, {840, 210}, 40, {180, 420}, -560, Color::Rgba(0xFFFFFF90));
+
+  Node& badge = Child(card, "Badge", {0, 0.5f}, {170, 170}, {110, 0});
+  auto& icon = AddImage(badge, "icon_star");
+  Node& iconFlare = ClippedFlare(badge, {150, 150}, 75, {90, 240}, -215, Color::Rgba(0xFFFFFFC0));
+  Node& count = Child(badge, "PassedCount", CENTRE, {70, 70}, {62, 58});
+  AddImage(count, "button_circle", Color::Rgba(0xFF5A6EFF));
+  Node& countLabel = Child(count, "Text", CENTRE, {70, 70}, {0, 2});
+  auto& countText = AddText(countLabel, 36, Color::White(), true);
+
+  Node& header = Child(card, "Header", {0, 0.5f}, {560, 64}, {490, 50});
+  auto& headerText = AddText(header, 46, INK, true, Engine::TextAlign::Left);
+  Node& description = Child(card, "Description", {0, 0.5f}, {560, 50}, {490, -2});
+  auto& descriptionText = AddText(description, 32, MUTED_INK, false, Engine::TextAlign::Left);
+
+  Node& bar = Child(card, "Progress", {0, 0.5f}, {420, 34}, {420, -58});
+  Capsule(bar, Color::Rgba(0xE6E2F5FF), 34);
+  Node& fillArea = bar.AddChild("Fill Area");
+  fillArea.Rect().SetStretch();
+  Node& fill = fillArea.AddChild("Fill");
+  fill.Rect().SetStretch();
+  Capsule(fill, Color::Rgba(0x52C46BFF), 34);
+  auto& slider = bar.AddComponent<Engine::Slider>();
+  slider.interactable = false;
+  slider.fillRect = fill.GetHandle();
+  Node& progress = Child(card, "ProgressText", {0, 0.5f}, {130, 44}, {710, -58});
+  auto& progressText = AddText(progress, 32, INK, true, Engine::TextAlign::Right);
+
+  auto& item = card.AddComponent<UIAchievementItem>();
+  item.backgroundImage = Engine::HandleOf(background);
+  item.iconImage = Engine::HandleOf(icon);
+  item.passedCountWrapper = count.GetHandle();
+  item.passedCountText = Engine::HandleOf(countText);
+  item.headerText = Engine::HandleOf(headerText);
+  item.descriptionText = Engine::HandleOf(descriptionText);
+  item.progressSlider = Engine::HandleOf(slider);
+  item.progressText = Engine::HandleOf(progressText);
+  item.lightFlareTransform = flare.GetHandle();
+  item.lightFlareIconTransform = iconFlare.GetHandle();
+  item.lightFlareDestinationPosX = 560;
+  item.lightFlareIconDestinationPosX = 215;
+  return item;
+}
+
+UIProfileView& CreateProfileView(Node& parent) {
+  Node& root = HiddenRoot(parent, "ProfileView", 0x0A0E2AB0);
+
+  Node& panel = Panel(root, "Panel", CENTRE, {980, 1640}, {0, -20}, Color::Rgba(0xF6F4FFFF));
+  Node& ribbon = Child(panel, "Ribbon", {0.5f, 1}, {620, 130}, {0, 0});
+  AddImage(ribbon, "panel_rounded", VIOLET, true);
+  Node& title = Child(ribbon, "Title", CENTRE, {600, 120}, {0, 2});
+  AddLabel(title, TextKeys::PROFILE_TITLE, 62, Color::White(), true);
+
+  auto& close = RoundButton<Engine::Button>(panel, "CloseButton", {1, 1}, 110, {-20, -20}, Color::Rgba(0xFF5A6EFF),
+                                            "icon_close");
+
+  Node& settings = Child(panel, "Settings", {0.5f, 1}, {900, 150}, {0, -200});
+  auto& sound = RoundButton<ToggleIconSwapSpriteButton>(settings, "SoundButton", {0, 0.5f}, 130, {75, 0},
+                                                        Color::Rgba(0x4FB4FFFF), "icon_sound_on");
+  sound.iconImage = Engine::HandleOf(*sound.GetNode()->Find("Icon")->GetComponent<Image>());
+  sound.disabledSprite = Engine::SpriteLibrary::Shared().Get("icon_sound_off");
+  Node& soundLabel = Child(settings, "SoundLabel", {0, 0.5f}, {220, 80}, {270, 0});
+  AddLabel(soundLabel, TextKeys::PROFILE_SOUND, 46, INK, true).alignment = Engine::TextAlign::Left;
+
+  Node& feedbackNode = Child(settings, "FeedbackButton", {1, 0.5f}, {400, 120}, {-200, 0});
+  auto& feedbackPlate = AddImage(feedbackNode, "button_rounded", Color::Rgba(0x52C46BFF), true);
+  feedbackPlate.raycastTarget = true;
+  feedbackPlate.pixelsPerUnitMultiplier = 1.2f;
+  Node& mail = Child(feedbackNode, "Icon", {0, 0.5f}, {74, 74}, {70, 2});
+  auto& mailImage = AddImage(mail, "icon_mail");
+  Node& feedbackLabel = Child(feedbackNode, "Label", CENTRE, {270, 90}, {40, 2});
+  auto& feedbackText = AddLabel(feedbackLabel, TextKeys::PROFILE_FEEDBACK, 44, Color::White(), true);
+  auto& feedback = feedbackNode.AddComponent<MultiImageButton>();
+  feedback.targetGraphic = Engine::HandleOf<Engine::Graphic>(feedbackPlate);
+  feedback.m_graphics = {Engine::HandleOf<Engine::Graphic>(feedbackPlate), Engine::HandleOf<Engine::Graphic>(mailImage),
+                         Engine::HandleOf<Engine::Graphic>(feedbackText)};
+
+  Node& heading = Child(panel, "AchievementsHeading", {0.5f, 1}, {900, 80}, {0, -335});
+  AddLabel(heading, TextKeys::PROFILE_ACHIEVEMENTS, 50, VIOLET, true);
+
+  Node& viewport = Child(panel, "Achievements", {0.5f, 0}, {900, 1140}, {0, 670});
+  AddImage(viewport, "panel_rounded", Color::Rgba(0xE9E5FAFF), true).raycastTarget = true;
+  auto& clip = viewport.AddComponent<Engine::Mask>();
+  clip.topRadius = clip.bottomRadius = 40;
+  Node& content = viewport.AddChild("Content");
+  content.Rect().anchorMin = content.Rect().anchorMax = {0.5f, 1};
+  content.Rect().pivot = {0.5f, 1};
+  content.Rect().sizeDelta = {900, 0};
+  auto& layout = content.AddComponent<Engine::VerticalLayoutGroup>();
+  layout.padding = {30, 30, 24, 24};
+  layout.spacing = 24;
+  layout.childAlignment = Engine::ChildAlignment::UpperCenter;
+  auto& scroll = viewport.AddComponent<AchievementScrollView>();
+  scroll.content = content.GetHandle();
+
+  Node& version = Child(panel, "Version", {0.5f, 0}, {900, 60}, {0, 55});
+  auto& versionText = AddText(version, 30, MUTED_INK, false);
+
+  auto& view = root.AddComponent<UIProfileView>();
+  view.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
+  view.soundButton = Engine::HandleOf(sound);
+  view.closeButton = Engine::HandleOf(close);
+  view.feedbackButton = Engine::HandleOf<Engine::Button>(feedback);
+  view.achievementScrollRect = Engine::HandleOf(scroll);
+  view.achievementContent = content.GetHandle();
+  view.buildVersionLabel = Engine::HandleOf(versionText);
+  view.itemSpacing = layout.spacing;
+  view.contentPadding = layout.padding.top;
+  view.itemTemplate = [](Node& list) -> UIAchievementItem& { return CreateAchievementItem(list); };
+  return view;
+}
+
+UIAchievementView& CreateAchievementView(Node& parent) {
+  Node& root = HiddenRoot(parent, "AchievementView", 0x0A0E2AD0);
+  auto& anim = CreateFinishAchievementAnim(root);
+  Node& skip = root.AddChild("SkipArea");
+  skip.Rect().SetStretch();
+  auto& area = skip.AddComponent<Image>();
+  area.color = Color::Rgba(0x00000000);
+  auto& button = skip.AddComponent<Engine::Button>();
+  button.transition = Engine::Button::Transition::None;
+
+  auto& view = root.AddComponent<UIAchievementView>();
+  view.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
+  view.achievementAnim = Engine::HandleOf(anim);
+  view.skipButton = Engine::HandleOf(button);
+  return view;
+}
+
+UIAchievementPopUpView& CreateAchievementPopUpView(Node& parent) {
+  Node& root = HiddenRoot(parent, "AchievementPopUpView");
+  Node& card = Child(root, "Card", {0.5f, 1}, {900, 230}, {0, 200});
+  Node& shadow = Child(card, "Shadow", CENTRE, {900, 230}, {0, -12});
+  AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123050), true);
+  auto& item = CreateAchievementItem(card);
+  item.GetNode()->Rect().SetFixed(CENTRE, {900, 230});
+  Node& check = Child(card, "CheckMark", {1, 0.5f}, {96, 96}, {-80, 56});
+  AddImage(check, "button_circle", Color::Rgba(0x52C46BFF));
+  Node& mark = Child(check, "Mark", CENTRE, {64, 64});
+  auto& markImage = AddImage(mark, "icon_check");
+  markImage.type = Image::Type::Filled;
+  markImage.fillAmount = 0;
+
+  auto& view = root.AddComponent<UIAchievementPopUpView>();
+  view.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
+  view.achievementItem = Engine::HandleOf(item);
+  view.achievementRectTransform = card.GetHandle();
+  view.checkMarkImage = Engine::HandleOf(markImage);
+  return view;
+}
+
+}  // namespace Lumivar::Prefabs

@@ -1,0 +1,23 @@
+// The authored look of the profile, the achievement screen and the achievement pop-up: each
+// function builds the view's node tree under a parent (as the scene outline does for every
+// view) and returns the wired component, built hidden (transparent, closed to taps).
+#pragma once
+
+#include "achievements/screens/ui_achievement_item.h"
+#include "achievements/screens/ui_achievement_pop_up_view.h"
+#include "achievements/screens/ui_achievement_view.h"
+#include "achievements/screens/ui_profile_view.h"
+#include "engine/scene/node.h"
+
+namespace Lumivar::Prefabs {
+
+// One list card: badge with its pass count, name, description, progress bar and flares.
+UIAchievementItem& CreateAchievementItem(Engine::Node& parent);
+// Full-screen panel: title, close, sound toggle, feedback, the scrolling list, version.
+UIProfileView& CreateProfileView(Engine::Node& parent);
+// Full-screen: veil, the achievement animation and a tap-anywhere skip area.
+UIAchievementView& CreateAchievementView(Engine::Node& parent);
+// A card that drops in from the top edge with a check mark that fills.
+UIAchievementPopUpView& CreateAchievementPopUpView(Engine::Node& parent);
+
+}  // namespace Lumivar::Prefabs
