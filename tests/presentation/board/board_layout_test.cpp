@@ -82,4 +82,25 @@ TEST_F(BoardLayout, ACountWithoutAnEntryKeepsThePreviousLayoutOrTakesTheLast) {
   EXPECT_EQ(board->CurrentSettings()->FlasksCount, 4) << "the previous entry stays";
 }
 
+TEST_F(BoardLayout, APouringFlaskStaysOnScreenWhicheverFlaskItPoursInto) {
+  for (int count : {5, 10, 16}) {
+    for (int receiver = 0; receiver < count; ++receiver) {
+      // One unit in the giver: the steepest tilt, the glass reaching furthest.
+      Columns columns(static_cast<std::size_t>(count));
+      const int giver = receiver == 0 ? 1 : 0;
+      columns[static_cast<std::size_t>(giver)] = {1};
+      Play(columns);
+      TapFlask(giver);
+      TapFlask(receiver);
+      RunUntil(Now() + 0.33 + 0.38);
+      const Engine::Rect glass = View(giver).animTransform.Get()->Rect().WorldRect();
+      EXPECT_GE(glass.x, 0) << count << " flasks, into " << receiver;
+      EXPECT_LE(glass.x + glass.width, Engine::RectTransform::CANVAS_WIDTH) << count << " flasks, into " << receiver;
+      EXPECT_LE(glass.y + glass.height, Engine::RectTransform::CANVAS_HEIGHT) << count << " flasks, into " << receiver;
+      board->Exit();
+      Frame();
+    }
+  }
+}
+
 }  // namespace

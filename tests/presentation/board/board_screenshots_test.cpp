@@ -1,4 +1,4 @@
-// Screenshots of boards of 5, 10 and 16 flasks and of a pour mid-tilt, drawn by the software
+// Screenshots of boards of 5, 10 and 16 flasks, of pours mid-tilt and of a solved flask, drawn by the software
 // renderer into the build tree for people to look at.
 #include <gtest/gtest.h>
 
@@ -58,6 +58,14 @@ TEST_F(BoardScreenshots, PourMidTilt) {
   TapFlask(5);
   RunUntil(Now() + 0.6);
   Shoot("pour_mirrored");
+}
+
+TEST_F(BoardScreenshots, SolvedFlask) {
+  Play({{2, 2, 2}, {2}, {4, 1, 1}, {4, 4, 4}});
+  TapFlask(1);
+  TapFlask(0);
+  RunUntil(Now() + 0.33 + 0.4 + 0.35);
+  Shoot("flask_solved");
 }
 
 }  // namespace
