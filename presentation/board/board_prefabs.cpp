@@ -162,21 +162,11 @@ std::vector<UIFlaskGameTypeViewBase::FlaskAlignSettings> DefaultFlaskAlignSettin
   // flask, flask size. Rows are as even as the count allows, the fuller ones on top; each
   // row, the extra flask included, stays well inside the 1080-wide canvas.
   return {
-      {2, {0, 0, 0, 0}, 2, 200, 110, 1.15f},
-      {3, {0, 0, 0, 0}, 3, 120, 60, 1.15f},
-      {4, {0, 0, 0, 0}, 4, 80, 40, 1.1f},
-      {5, {0, 0, 0, 0}, 5, 50, 20, 1.0f},
-      {6, {0, 0, 0, 0}, 3, 120, 70, 1.1f},
-      {7, {0, 0, 0, 0}, 4, 80, 80, 1.05f},
-      {8, {0, 0, 0, 0}, 4, 80, 40, 1.05f},
-      {9, {0, 0, 0, 0}, 5, 50, 50, 1.0f},
-      {10, {0, 0, 0, 0}, 5, 50, 20, 0.95f},
-      {11, {0, 0, 0, 0}, 6, 30, 30, 0.9f},
-      {12, {0, 0, 0, 0}, 6, 30, 10, 0.9f},
-      {13, {0, 0, 0, 0}, 5, 50, 50, 0.82f},
-      {14, {0, 0, 0, 0}, 5, 50, 50, 0.82f},
-      {15, {0, 0, 0, 0}, 5, 50, 20, 0.82f},
-      {16, {0, 0, 0, 0}, 6, 36, 36, 0.8f},
+      {2, {0, 0, 0, 0}, 2, 200, 110, 1.15f}, {3, {0, 0, 0, 0}, 3, 120, 60, 1.15f}, {4, {0, 0, 0, 0}, 4, 80, 40, 1.1f},
+      {5, {0, 0, 0, 0}, 5, 50, 20, 1.0f},    {6, {0, 0, 0, 0}, 3, 120, 70, 1.1f},  {7, {0, 0, 0, 0}, 4, 80, 80, 1.05f},
+      {8, {0, 0, 0, 0}, 4, 80, 40, 1.05f},   {9, {0, 0, 0, 0}, 5, 50, 50, 1.0f},   {10, {0, 0, 0, 0}, 5, 50, 20, 0.95f},
+      {11, {0, 0, 0, 0}, 6, 30, 30, 0.9f},   {12, {0, 0, 0, 0}, 6, 30, 10, 0.9f},  {13, {0, 0, 0, 0}, 5, 50, 50, 0.82f},
+      {14, {0, 0, 0, 0}, 5, 50, 50, 0.82f},  {15, {0, 0, 0, 0}, 5, 50, 20, 0.82f}, {16, {0, 0, 0, 0}, 6, 36, 36, 0.8f},
   };
 }
 
@@ -192,8 +182,7 @@ Engine::HorizontalLayoutGroup& CreateFlaskRow(Node& parent) {
 }
 
 UIStandartGameTypeView& CreateStandartBoard(Node& parent) {
-  return BuildBoard<UIStandartGameTypeView, UIFlask>(parent, "StandartBoard", Color::White(),
-                                                     Color::Rgba(0xFFFFFF30));
+  return BuildBoard<UIStandartGameTypeView, UIFlask>(parent, "StandartBoard", Color::White(), Color::Rgba(0xFFFFFF30));
 }
 
 UIKittyQuestGameTypeView& CreateKittyBoard(Node& parent) {

@@ -117,9 +117,7 @@ UIFlaskSegment* UIFlask::CreateSegment(const FlaskSegment& segment, bool setSize
   return &view;
 }
 
-UIColor UIFlask::GetColorById(int id) const {
-  return UIResources::DisplayColorById(GameType::Standart, id);
-}
+UIColor UIFlask::GetColorById(int id) const { return UIResources::DisplayColorById(GameType::Standart, id); }
 
 UIFlaskSegment* UIFlask::TopSegment() const { return segments.empty() ? nullptr : segments.front(); }
 
@@ -192,8 +190,7 @@ void UIFlask::Delesect() {
   Node* body = animTransform.Get();
   if (!body || discarded) return;
   Engine::Tweens::To(
-      GetScene(), [this] { return currentSelectionOffsetY; }, [this](float v) { SetBodyOffsetY(v); }, 0,
-      selectAnimTime)
+      GetScene(), [this] { return currentSelectionOffsetY; }, [this](float v) { SetBodyOffsetY(v); }, 0, selectAnimTime)
       .SetTarget(body)
       .SetLink(*body);
 }
@@ -204,9 +201,9 @@ Engine::TweenHandle UIFlask::TiltTo(float degrees, float duration) {
   Node& body = *animTransform.Get();
   tiltAnimation.Kill();
   return tiltAnimation = Engine::Tweens::To(
-             GetScene(), [this] { return Tilt(); }, [this](float v) { SetTilt(v); }, degrees, duration)
-      .SetTarget(&body)
-      .SetLink(body);
+                             GetScene(), [this] { return Tilt(); }, [this](float v) { SetTilt(v); }, degrees, duration)
+                             .SetTarget(&body)
+                             .SetLink(body);
 }
 
 void UIFlask::SetAnimParent() {
@@ -245,7 +242,8 @@ void UIFlask::MoveWater(UIFlask& dest) {
   LockBySelf();
   UIFlaskSegment* giverSegment = TopSegment();
   UIFlaskSegment* receiverSegment = dest.TopSegment();
-  if (!receiverSegment && dest.flask && dest.flask->Last()) receiverSegment = dest.InsertSegmentOnTop(*dest.flask->Last());
+  if (!receiverSegment && dest.flask && dest.flask->Last())
+    receiverSegment = dest.InsertSegmentOnTop(*dest.flask->Last());
   dest.SetAnimParent();
   SetAnimParent();
   MoveFlaskToTarget(dest, giverSegment, receiverSegment);
@@ -293,13 +291,14 @@ void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIF
   const Handle<UIFlaskSegment> giverPart = giverSegment ? Engine::HandleOf(*giverSegment) : Handle<UIFlaskSegment>{};
   const Handle<UIFlaskSegment> receiverPart =
       receiverSegment ? Engine::HandleOf(*receiverSegment) : Handle<UIFlaskSegment>{};
-  Engine::Tweens::Move(body, target, moveAnimTime).OnComplete([self, other, giverPart, receiverPart, pourTilt, direction] {
-    UIFlask* giver = self.Get();
-    UIFlask* receiver = other.Get();
-    if (!giver || !receiver || giver->discarded || receiver->discarded) return;
-    giver->TiltTo(pourTilt, giver->flaskRotateAnimTime * static_cast<float>(giver->SegmentSizeDelta()));
-    giver->OnArrived(*receiver, giverPart.Get(), receiverPart.Get(), direction);
-  });
+  Engine::Tweens::Move(body, target, moveAnimTime)
+      .OnComplete([self, other, giverPart, receiverPart, pourTilt, direction] {
+        UIFlask* giver = self.Get();
+        UIFlask* receiver = other.Get();
+        if (!giver || !receiver || giver->discarded || receiver->discarded) return;
+        giver->TiltTo(pourTilt, giver->flaskRotateAnimTime * static_cast<float>(giver->SegmentSizeDelta()));
+        giver->OnArrived(*receiver, giverPart.Get(), receiverPart.Get(), direction);
+      });
 }
 
 void UIFlask::OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment,
@@ -416,7 +415,8 @@ void UIFlask::MoveToDefaultPosition() {
   Node* body = animTransform.Get();
   if (!body) return;
   body->Rect().SetPivotKeepingPlace(rest.bodyPivot);
-  if (Node* mouth = topPositionTransform.Get(); mouth && !isCompleted) mouth->Rect().SetPivotKeepingPlace(rest.mouthPivot);
+  if (Node* mouth = topPositionTransform.Get(); mouth && !isCompleted)
+    mouth->Rect().SetPivotKeepingPlace(rest.mouthPivot);
   if (Node* column = segmentsContent.Get()) column->Rect().SetPivotKeepingPlace(rest.columnPivot);
   TiltTo(0, flaskRotateAnimTime);
   Handle<UIFlask> self = Engine::HandleOf(*this);

@@ -92,8 +92,8 @@ void UIFlaskGameTypeViewBase::Enter() {
     DevLog::LogError("Flask board entered without a levels controller");
     return;
   }
-  levelLoadedSubscription = LevelsController->OnLevelLoaded().Attach(
-      [this](int id, const LevelPtr& level) { OnLevelLoaded(id, level); });
+  levelLoadedSubscription =
+      LevelsController->OnLevelLoaded().Attach([this](int id, const LevelPtr& level) { OnLevelLoaded(id, level); });
   flaskSubscriptions += UIFlask::OnClick.Attach([this](UIFlask& flask) { OnFlaskClicked(flask); });
   flaskSubscriptions += UIFlask::OnFlaskReturned.Attach([this](UIFlask& flask) { OnFlaskReturned(flask); });
   LevelsController->LoadCurrentLevel();
@@ -115,8 +115,8 @@ void UIFlaskGameTypeViewBase::AttachLevel(const LevelPtr& level) {
   levelSubscriptions += level->OnLoad.Attach([this](const std::vector<FlaskPtr>& data) { UpdateFlasks(data); });
   levelSubscriptions += level->OnUndoStep.Attach([this](const std::vector<FlaskPtr>& data) { UpdateFlasks(data); });
   levelSubscriptions += level->OnReload.Attach([this](const std::vector<FlaskPtr>& data) { OnLevelReloaded(data); });
-  levelSubscriptions += level->OnMoveWater.Attach(
-      [this](const FlaskPtr& from, const FlaskPtr& to) { OnMoveWater(from, to); });
+  levelSubscriptions +=
+      level->OnMoveWater.Attach([this](const FlaskPtr& from, const FlaskPtr& to) { OnMoveWater(from, to); });
   levelSubscriptions += level->OnExtraFlaskAdded.Attach([this](const FlaskPtr& flask) { OnExtraFlaskAdded(flask); });
 }
 

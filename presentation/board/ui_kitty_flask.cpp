@@ -4,14 +4,13 @@
 
 namespace Lumivar {
 
-UIColor UIKittyFlask::GetColorById(int id) const {
-  return UIResources::DisplayColorById(GameType::KittyQuest, id);
-}
+UIColor UIKittyFlask::GetColorById(int id) const { return UIResources::DisplayColorById(GameType::KittyQuest, id); }
 
 void UIKittyFlask::SetAnimParent() {
   UIFlask::SetAnimParent();
   if (!setAnimTransformAsFirstSibling) return;
-  if (Engine::Node* body = animTransform.Get(); body && body->Parent() == AnimationViewParent()) body->SetSiblingIndex(0);
+  if (Engine::Node* body = animTransform.Get(); body && body->Parent() == AnimationViewParent())
+    body->SetSiblingIndex(0);
 }
 
 }  // namespace Lumivar

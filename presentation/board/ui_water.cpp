@@ -27,10 +27,20 @@ void UIWater::AnimateWater(float animTime, float newSpeed) {
   motion.Kill();
   auto sequence = Engine::Tweens::Sequence(node.GetScene());
   auto up = Engine::Tweens::To(
-      node.GetScene(), [this] { return swell; }, [this](float v) { swell = v; Apply(); }, waterSizeY, animTime * 0.3f);
+      node.GetScene(), [this] { return swell; },
+      [this](float v) {
+        swell = v;
+        Apply();
+      },
+      waterSizeY, animTime * 0.3f);
   up.SetEase(Engine::Ease::OutSine);
   auto down = Engine::Tweens::To(
-      node.GetScene(), [this] { return swell; }, [this](float v) { swell = v; Apply(); }, 0, animTime * 0.7f);
+      node.GetScene(), [this] { return swell; },
+      [this](float v) {
+        swell = v;
+        Apply();
+      },
+      0, animTime * 0.7f);
   down.SetEase(Engine::Ease::InOutSine);
   sequence.Append(up).Append(down).AppendCallback([this] { GetNode()->SetActive(false); });
   sequence.SetTarget(this).SetLink(node);

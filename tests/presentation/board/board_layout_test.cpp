@@ -31,8 +31,8 @@ class BoardLayout : public BoardFixture {
       EXPECT_GE(a.width, 110) << "flasks stay large enough to tap: " << count;
       for (std::size_t j = i + 1; j < views.size(); ++j) {
         const Engine::Rect b = Footprint(*views[j]);
-        const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                           b.y + b.height <= a.y;
+        const bool apart =
+            a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
         EXPECT_TRUE(apart) << count << " flasks: " << i << " and " << j << " overlap";
       }
     }

@@ -64,7 +64,8 @@ TEST_F(FlaskBoard, AMoveFromAFlaskStillReceivingIsShownAtOnceAndCountedBack) {
   EXPECT_EQ(board->AnimationFlasksCount(), 0);
   for (int i = 0; i < 3; ++i) {
     std::vector<int> model;
-    for (const auto& segment : Level()->Flasks()[static_cast<std::size_t>(i)]->Segments()) model.push_back(segment->size);
+    for (const auto& segment : Level()->Flasks()[static_cast<std::size_t>(i)]->Segments())
+      model.push_back(segment->size);
     EXPECT_EQ(ShownSizes(i), model) << "flask " << i << " shows what it holds";
   }
 }
@@ -75,6 +76,39 @@ TEST_F(FlaskBoard, AFlaskOfMoreUnitsKeepsItsLiquidInsideTheGlass) {
   const float column = view.segmentsContent.Get()->Rect().Size().y;
   EXPECT_LE(view.LiquidHeight(), column * 0.9f);
   EXPECT_GT(view.LiquidHeight(), column * 0.8f);
+}
+
+TEST_F(FlaskBoard, ShowsAtOnceUnlessSwitchingGameTypeThenAnimates) {
+  Engine::Node& content = *board->flaskContent.Get();
+  EXPECT_FLOAT_EQ(content.Rect().localScale.x, UIFlaskGameTypeViewBase::FLASK_CONTENT_HIDE_SCALE_VALUE)
+      << "built hidden";
+  Play({{1}, {}});
+  EXPECT_FLOAT_EQ(content.Rect().localScale.x, 1);
+  board->Exit();
+  EXPECT_FLOAT_EQ(content.Rect().localScale.x, UIFlaskGameTypeViewBase::FLASK_CONTENT_HIDE_SCALE_VALUE);
+  const float hiddenY = content.Rect().Position().y;
+  board->SetAnimationTypeAsSwitchModes();
+  Play({{1}, {}});
+  Frames(6);
+  EXPECT_GT(content.Rect().localScale.x, 0.76f);
+  EXPECT_LT(content.Rect().localScale.x, 0.99f) << "growing back over the view's animation time";
+  RunUntil(Now() + board->animationTime);
+  EXPECT_FLOAT_EQ(content.Rect().localScale.x, 1);
+  EXPECT_NE(content.Rect().Position().y, hiddenY);
+  const auto* title = board->textAnimationCanvasGroup.Get();
+  EXPECT_FLOAT_EQ(title->alpha, 1);
+}
+
+TEST_F(FlaskBoard, APouringFlaskIgnoresTapsUntilItIsBack) {
+  Play({{1}, {}, {}});
+  TapFlask(0);
+  TapFlask(1);
+  RunUntil(Now() + 0.5);
+  TapFlask(0);
+  EXPECT_EQ(board->SelectedFlask(), nullptr);
+  while (board->AnimationFlasksCount() > 0 && Now() < 5) Frame();
+  TapFlask(1);
+  EXPECT_EQ(board->SelectedFlask(), &View(1));
 }
 
 TEST_F(FlaskBoard, TapsOnAHiddenBoardDoNothing) {

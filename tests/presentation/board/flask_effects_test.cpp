@@ -24,8 +24,10 @@ class FlaskEffects : public BoardFixture {
     std::vector<SoundData> sounds{{Sound::BOTTLE_COMPLETE, Clip("bottle_complete"), 1}};
     std::vector<PourSoundData> pours;
     for (int units = 1; units <= 4; ++units)
-      pours.push_back({{units - 0.5f, units + 0.5f}, Clip("pour_" + std::to_string(units)),
-                       Clip("pour_" + std::to_string(units)), 1});
+      pours.push_back({{units - 0.5f, units + 0.5f},
+                       Clip("pour_" + std::to_string(units)),
+                       Clip("pour_" + std::to_string(units)),
+                       1});
     scene.CreateNode("Sound").AddComponent<SoundController>(prefs, std::move(sounds), std::move(pours));
     SoundController::SetIsSoundOn(true);
   }

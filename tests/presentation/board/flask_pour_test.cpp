@@ -191,7 +191,8 @@ TEST_P(FlaskPourRebuild, AbandonsThePoursInFlight) {
 INSTANTIATE_TEST_SUITE_P(Board, FlaskPourRebuild,
                          ::testing::Values(Rebuild{"Undo", [](Level& l) { ASSERT_TRUE(l.TryUndoStep()); }},
                                            Rebuild{"Restart", [](Level& l) { l.Reload(); }},
-                                           Rebuild{"ExtraFlask", [](Level& l) {
+                                           Rebuild{"ExtraFlask",
+                                                   [](Level& l) {
                                                      l.SetExtraFlasksAvailable();
                                                      ASSERT_TRUE(l.TryAddExtraFlask());
                                                    }}),
