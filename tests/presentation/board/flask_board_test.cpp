@@ -1,6 +1,9 @@
 // The board's taps, bookkeeping and leaving, through the input path.
 #include <gtest/gtest.h>
 
+#include "engine/app/frame_loop.h"
+#include "engine/core/clock.h"
+#include "engine/render/headless_platform.h"
 #include "presentation/color_palettes.h"
 #include "tests/presentation/board/board_fixture.h"
 
@@ -109,6 +112,26 @@ TEST_F(FlaskBoard, APouringFlaskIgnoresTapsUntilItIsBack) {
   while (board->AnimationFlasksCount() > 0 && Now() < 5) Frame();
   TapFlask(1);
   EXPECT_EQ(board->SelectedFlask(), &View(1));
+}
+
+TEST_F(FlaskBoard, APourThroughTheFrameLoopFromWindowTaps) {
+  Engine::HeadlessPlatform platform(540, 960);
+  Engine::ManualMonotonicClock clock;
+  Engine::FrameLoop loop(scene, platform, clock);
+  auto input = loop.OnPlatformEvent.Attach([&](const Engine::PlatformEvent& event) {
+    scene.System<Engine::InputSystem>().HandleEvent(event, platform.Width(), platform.Height());
+  });
+  Play({{1, 1}, {1, 1}, {}});
+  const auto scaler = Engine::CanvasScaler::Fit(platform.Width(), platform.Height());
+  for (int index : {0, 1}) {
+    const Engine::Point pixel = scaler.ToScreen(CentreOf(*View(index).GetNode()));
+    platform.InjectTap(pixel.x, pixel.y);
+    loop.RunFrames(1);
+  }
+  EXPECT_EQ(board->AnimationFlasksCount(), 1);
+  loop.RunFor(0.33 + 0.8 + 0.4 + 0.1);
+  EXPECT_EQ(board->AnimationFlasksCount(), 0);
+  EXPECT_EQ(finished, 1) << "the won level is reported once the pouring flask is back";
 }
 
 TEST_F(FlaskBoard, TapsOnAHiddenBoardDoNothing) {
