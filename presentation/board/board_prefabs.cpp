@@ -57,7 +57,7 @@ F& BuildFlask(Node& parent) {
   root.Rect().SetFixed({0.5f, 0.5f}, FLASK_SIZE);
   // The tap area covers the raised flask too.
   Node& tap = root.AddChild("TapArea");
-  tap.Rect().SetStretch(-12, -12, 0, -100);
+  tap.Rect().SetStretch(-4, -4, 0, -100);
   auto& tapImage = tap.AddComponent<Image>();
   tapImage.color = Color::Clear();
 
