@@ -7,10 +7,15 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "app/automation/script.h"
+#include "app/automation/script_runner.h"
 #include "app/game_content.h"
 #include "app/platform_choice.h"
 #include "app/scene_outline.h"
@@ -18,6 +23,11 @@
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time_zone.h"
+#include "engine/device/reachability.h"
+#include "engine/render/headless_platform.h"
+#include "kitty/kitty_date.h"
 #include "engine/core/paths.h"
 #include "engine/core/sqlite_preferences.h"
 #include "engine/scene/node.h"
@@ -30,6 +40,19 @@
 namespace {
 
 constexpr int EXIT_NO_DISPLAY = 2;
+constexpr int EXIT_SCRIPT_FAILED = 3;
+
+std::optional<std::string> ReadScript(const std::string& file) {
+  std::ostringstream text;
+  if (file == "-") {
+    text << std::cin.rdbuf();
+    return text.str();
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::atomic<bool> quitRequested{false};
 
@@ -55,7 +78,16 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", dataDir, "Folder for saved progress and caches (default: the user's data folder)");
   cli.add_option("--assets-dir", assetsDir, "Folder of the game's levels, texts, art and sounds")
       ->check(CLI::ExistingDirectory);
-  cli.add_option("--language", language, "Play in this language (a culture such as de or pt-BR; default: the system's)")
+  std::optional<std::string> script, levelsFile, kittyLevelsFile, clockText, zone;
+  std::optional<int> seed;
+  cli.add_option("--script", script, "Play the game headless from a script (FILE, or - for standard input); see the README");
+  cli.add_option("--levels", levelsFile, "Play these standard levels instead of the shipped ones")->check(CLI::ExistingFile);
+  cli.add_option("--kitty-levels", kittyLevelsFile, "Play these Kitty levels instead of the shipped ones")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--seed", seed, "Seed the random generator at start (repeatable runs)");
+  cli.add_option("--clock", clockText, "Start the local wall clock at YYYY-MM-DDTHH:MM:SS (with --script)");
+  cli.add_option("--tz", zone, "Time zone of that clock, an IANA name such as Europe/Berlin (with --script)");
+  cli.add_option("--language,--lang", language, "Play in this language (a culture such as de or pt-BR; default: the system's)")
       ->check([](const std::string& value) {
         return Lumivar::CultureFromOption(value) ? std::string() : "not a language: " + value;
       });
@@ -70,7 +102,7 @@ int main(int argc, char** argv) {
   const Engine::AppPaths paths = Engine::ResolvePaths(pathOptions);
 
   Lumivar::PlatformRequest request;
-  request.headless = headless;
+  request.headless = headless || script.has_value();
   Lumivar::PlatformChoice choice = Lumivar::ChoosePlatform(request);
   if (!choice.platform) {
     std::fprintf(stderr, "lumivar: %s\nRun `lumivar --headless` to play without a window.\n", choice.error.c_str());
@@ -94,6 +126,42 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  try {
+    if (levelsFile) {
+      content.standartLevels = std::make_shared<Lumivar::DefaultLevelProvider>(Lumivar::DefaultLevelProvider::FromFile(*levelsFile));
+    }
+    if (kittyLevelsFile) {
+      content.kittyLevels = std::make_shared<Lumivar::DefaultLevelProvider>(Lumivar::DefaultLevelProvider::FromFile(*kittyLevelsFile));
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "lumivar: cannot read the levels: %s\n", e.what());
+    return 1;
+  }
+  if (seed) Engine::Random::InitState(*seed);
+
+  // Scripts run on a clock of their own that moves with simulated time.
+  Engine::SystemWallClock systemClock;
+  Engine::ManualWallClock scriptClock(systemClock.UtcNow(), systemClock.UtcOffsetAt(systemClock.UtcNow()));
+  if (zone) {
+    auto rules = Engine::LoadTimeZone(*zone);
+    if (!rules) {
+      std::fprintf(stderr, "lumivar: unknown time zone %s\n", zone->c_str());
+      return 1;
+    }
+    scriptClock.SetZone(rules->initialOffset, rules->transitions);
+  }
+  if (clockText) {
+    const auto local = Lumivar::Automation::ParseLocalDateTime(*clockText);
+    if (!local) {
+      std::fprintf(stderr, "lumivar: --clock takes YYYY-MM-DDTHH:MM:SS, not %s\n", clockText->c_str());
+      return 1;
+    }
+    const auto utc = Lumivar::KittyDate::LocalToUtc(*local, scriptClock);
+    scriptClock.SetUtcNow(Engine::SystemTime{std::chrono::duration_cast<Engine::SystemTime::duration>(utc.time_since_epoch())});
+  }
+  const Engine::IWallClock& wallClock = script ? static_cast<const Engine::IWallClock&>(scriptClock) : systemClock;
+  Engine::ManualReachability reachability;
+
   Lumivar::LocalizationAssets localization;
   try {
     localization = Lumivar::LoadLocalizationAssets(paths.assetsPath);
@@ -113,7 +181,6 @@ int main(int argc, char** argv) {
   }
 
   Engine::Scene scene;
-  Engine::SystemWallClock wallClock;
   Lumivar::SceneServices services{preferences, wallClock, content};
   services.localization = std::move(localization);
   services.culture = Lumivar::ChooseCulture(language, [](const char* name) -> std::optional<std::string> {
@@ -129,6 +196,28 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnTerminationSignal);
   std::signal(SIGTERM, OnTerminationSignal);
+
+  if (script) {
+    const auto text = ReadScript(*script);
+    if (!text) {
+      std::fprintf(stderr, "lumivar: cannot read the script %s\n", script->c_str());
+      return 1;
+    }
+    auto* headlessPlatform = dynamic_cast<Engine::HeadlessPlatform*>(&platform);
+    Lumivar::Automation::ScriptRunner runner(
+        {loop, scene, *headlessPlatform, game, scriptClock, reachability, preferences, std::cout});
+    // Start-up runs over the first frames, before the script's first command.
+    for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner.RunFrames(1);
+    try {
+      runner.Run(Lumivar::Automation::ParseScript(*text));
+    } catch (const Lumivar::Automation::ScriptError& e) {
+      std::fprintf(stderr, "lumivar: %s: %s\n", script->c_str(), e.what());
+      loop.Quit();
+      return EXIT_SCRIPT_FAILED;
+    }
+    loop.Quit();
+    return 0;
+  }
 
   std::uint64_t run = 0;
   while (!frames || run < *frames) {

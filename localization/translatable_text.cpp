@@ -43,7 +43,12 @@ bool TranslatableText::FindText() {
   return textType_ != TextType::None;
 }
 
-void TranslatableText::LanguageChange(const std::string& /*language*/) { UpdTranslate(); }
+// The language can change (the manager's own start) before this text has looked for its text
+// component; it looks now rather than reporting itself uninitialised.
+void TranslatableText::LanguageChange(const std::string& /*language*/) {
+  Init();
+  UpdTranslate();
+}
 
 void TranslatableText::UpdTranslate() {
   if (!isInited) {

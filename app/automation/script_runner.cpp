@@ -1,0 +1,253 @@
+#include "app/automation/script_runner.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/automation/state_dump.h"
+#include "engine/core/calendar.h"
+#include "engine/scene/node.h"
+#include "engine/tween/tween_manager.h"
+#include "flow/game_controller.h"
+#include "flow/ui_controller.h"
+#include "puzzle/level.h"
+#include "kitty/kitty_date.h"
+#include "tools/levels/solver.h"
+
+namespace Lumivar::Automation {
+namespace {
+
+constexpr double SETTLE_LIMIT_SECONDS = 30.0;
+
+double Number(const Command& command, std::size_t index) {
+  if (index >= command.args.size()) throw ScriptError(command.line, "'" + command.name + "' needs a number");
+  const std::string& text = command.args[index];
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) {
+    throw ScriptError(command.line, "'" + text + "' is not a number");
+  }
+  return value;
+}
+
+void ExpectArgs(const Command& command, std::size_t count) {
+  if (command.args.size() != count) {
+    throw ScriptError(command.line, "'" + command.name + "' takes " + std::to_string(count) + " argument" +
+                                        (count == 1 ? "" : "s"));
+  }
+}
+
+// "Ctrl+Z", "Escape", "F12", "U": an SDL key name with optional modifier prefixes.
+Engine::PlatformEvent KeyEvent(const Command& command) {
+  std::string name = command.args[0];
+  std::uint16_t mods = 0;
+  for (auto [prefix, mod] : {std::pair{"Ctrl+", KMOD_CTRL}, {"Shift+", KMOD_SHIFT}, {"Alt+", KMOD_ALT}}) {
+    const std::string p = prefix;
+    if (name.size() > p.size() && name.compare(0, p.size(), p) == 0) {
+      mods |= static_cast<std::uint16_t>(mod);
+      name.erase(0, p.size());
+    }
+  }
+  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  if (key == SDLK_UNKNOWN) throw ScriptError(command.line, "'" + command.args[0] + "' is not a key");
+  Engine::PlatformEvent event;
+  event.type = Engine::PlatformEvent::Type::KeyDown;
+  event.key = key;
+  event.mods = mods;
+  return event;
+}
+
+ILevelsController* CurrentLevels(const GameScene& game) {
+  return game.gameController ? game.gameController->CurrentLevelsController() : nullptr;
+}
+
+}  // namespace
+
+const std::map<std::string, std::string>& ControlPaths() {
+  static const std::map<std::string, std::string> paths = {
+      {"menu", "Game/TopBar/Menu"},
+      {"restart", "Game/TopBar/Restart"},
+      {"undo", "Game/BottomBar/Undo"},
+      {"extra", "Game/BottomBar/ExtraFlask"},
+      {"debug.close", "Debug/Panel/Close"},
+      {"debug.server", "Debug/Panel/Server"},
+  };
+  return paths;
+}
+
+std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& text) {
+  int year, month, day, hour, minute, second;
+  char tail;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &tail) !=
+      6) {
+    return std::nullopt;
+  }
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 || year < 1) {
+    return std::nullopt;
+  }
+  Engine::Calendar::CivilDateTime value;
+  value.date = {year, static_cast<unsigned>(month), static_cast<unsigned>(day)};
+  if (Engine::Calendar::Split(Engine::Calendar::Join(value)).date != value.date) return std::nullopt;  // 30 Feb
+  value.hour = hour;
+  value.minute = minute;
+  value.second = second;
+  return Engine::Calendar::Join(value);
+}
+
+void ScriptRunner::Run(const std::vector<Command>& commands) {
+  for (const auto& command : commands) {
+    if (quit_) throw ScriptError(command.line, "the game has quit; nothing can follow 'quit'");
+    Execute(command);
+  }
+}
+
+void ScriptRunner::Step() {
+  if (!session_.loop.Step()) {
+    quit_ = true;
+    return;
+  }
+  session_.clock.Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::duration<double>(session_.loop.Time().unscaledDeltaTime)));
+}
+
+void ScriptRunner::RunFrames(int count) {
+  for (int i = 0; i < count && !quit_; ++i) Step();
+}
+
+void ScriptRunner::Wait(double seconds) {
+  const double until = session_.loop.Time().unscaledTime + seconds - 1e-9;
+  while (!quit_ && session_.loop.Time().unscaledTime < until) Step();
+}
+
+void ScriptRunner::Settle() {
+  const double limit = session_.loop.Time().unscaledTime + SETTLE_LIMIT_SECONDS;
+  Step();  // let what the last command started begin
+  while (!quit_ && session_.loop.Time().unscaledTime < limit &&
+         Engine::TweenManager::Of(session_.scene).ActiveCount() > 0) {
+    Step();
+  }
+}
+
+void ScriptRunner::TapAt(const Engine::Node& node, const Command& command) {
+  if (!node.ActiveInHierarchy()) throw ScriptError(command.line, "'" + command.args.back() + "' is not on screen");
+  const Engine::Vec2 centre = node.Rect().WorldRect().Center();
+  const float perPixel = Engine::RectTransform::CANVAS_WIDTH / static_cast<float>(session_.platform.Width());
+  session_.platform.InjectTap(centre.x / perPixel, (Engine::RectTransform::CANVAS_HEIGHT - centre.y) / perPixel);
+  Step();
+}
+
+void ScriptRunner::TapFlask(int index, const Command& command) {
+  const Engine::Node* board = session_.scene.Find("Game/Board");
+  if (!board) throw ScriptError(command.line, "no board on screen");
+  // The board's flasks are its children in board order.
+  if (index < 0 || static_cast<std::size_t>(index) >= board->ChildCount()) {
+    throw ScriptError(command.line, "no flask " + std::to_string(index) + " (the board has " +
+                                        std::to_string(board->ChildCount()) + ")");
+  }
+  TapAt(board->Child(static_cast<std::size_t>(index)), command);
+}
+
+void ScriptRunner::Solve(const Command& command) {
+  const auto* typed = dynamic_cast<const ILevelsControllerOf<Level>*>(CurrentLevels(session_.game));
+  const auto level = typed ? typed->CurrentLevel() : nullptr;
+  if (!level) throw ScriptError(command.line, "no level in play");
+  Levels::LevelDescription description;
+  for (const auto& flask : level->Flasks()) {
+    Levels::FlaskDescription copy;
+    copy.maxSegmentsCount = flask->MaxSegmentsCount();
+    for (const auto& segment : flask->Segments()) {
+      copy.segments.push_back(Levels::SegmentDescription{segment->colorId, segment->size});
+    }
+    description.push_back(std::move(copy));
+  }
+  const auto result = Levels::Solve(description);
+  if (result.status != Levels::SolveStatus::Solved) {
+    throw ScriptError(command.line, std::string("the level cannot be won from here (") +
+                                        Levels::ToString(result.status) + ")");
+  }
+  for (const auto& move : result.moves) {
+    TapFlask(move.from, command);
+    TapFlask(move.to, command);
+    Settle();
+  }
+}
+
+void ScriptRunner::Execute(const Command& command) {
+  const std::string& name = command.name;
+  if (name == "wait") {
+    ExpectArgs(command, 1);
+    const double seconds = Number(command, 0);
+    if (seconds < 0) throw ScriptError(command.line, "cannot wait a negative time");
+    Wait(seconds);
+  } else if (name == "settle") {
+    ExpectArgs(command, 0);
+    Settle();
+  } else if (name == "tap") {
+    if (command.args.size() == 2 && command.args[0] == "flask") {
+      TapFlask(static_cast<int>(Number(command, 1)), command);
+      return;
+    }
+    ExpectArgs(command, 1);
+    const auto& paths = ControlPaths();
+    const auto it = paths.find(command.args[0]);
+    if (it == paths.end()) throw ScriptError(command.line, "no control named '" + command.args[0] + "'");
+    const Engine::Node* node = session_.scene.Find(it->second);
+    if (!node) throw ScriptError(command.line, "'" + command.args[0] + "' is not on screen");
+    TapAt(*node, command);
+  } else if (name == "key") {
+    ExpectArgs(command, 1);
+    auto down = KeyEvent(command);
+    auto up = down;
+    up.type = Engine::PlatformEvent::Type::KeyUp;
+    session_.loop.Inject(down);
+    session_.loop.Inject(up);
+    Step();
+  } else if (name == "pause" || name == "resume") {
+    ExpectArgs(command, 0);
+    Engine::PlatformEvent event;
+    event.type = Engine::PlatformEvent::Type::Pause;
+    event.flag = name == "pause";
+    session_.loop.Inject(event);
+    Step();
+  } else if (name == "quit") {
+    ExpectArgs(command, 0);
+    session_.loop.Quit();
+    quit_ = true;
+  } else if (name == "clock") {
+    ExpectArgs(command, 1);
+    const auto local = ParseLocalDateTime(command.args[0]);
+    if (!local) throw ScriptError(command.line, "'" + command.args[0] + "' is not YYYY-MM-DDTHH:MM:SS");
+    const auto utc = KittyDate::LocalToUtc(*local, session_.clock);
+    session_.clock.SetUtcNow(Engine::SystemTime{
+        std::chrono::duration_cast<Engine::SystemTime::duration>(utc.time_since_epoch())});
+  } else if (name == "net") {
+    ExpectArgs(command, 1);
+    if (command.args[0] != "on" && command.args[0] != "off") throw ScriptError(command.line, "net takes on or off");
+    session_.reachability.Set(command.args[0] == "on" ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                      : Engine::NetworkReachability::NotReachable);
+    Step();
+  } else if (name == "goto") {
+    ExpectArgs(command, 1);
+    ILevelsController* levels = CurrentLevels(session_.game);
+    if (!levels) throw ScriptError(command.line, "no levels controller is current");
+    levels->LoadWithGlobalId(static_cast<int>(Number(command, 0)));
+    Step();
+  } else if (name == "solve") {
+    ExpectArgs(command, 0);
+    Solve(command);
+  } else if (name == "screenshot") {
+    ExpectArgs(command, 1);
+    if (!session_.platform.Screenshot(command.args[0])) {
+      throw ScriptError(command.line, "cannot write the screenshot " + command.args[0]);
+    }
+  } else if (name == "dump") {
+    ExpectArgs(command, 0);
+    session_.out << DumpState(session_.game, session_.scene, soundsSeen_).dump() << '\n';
+    session_.out.flush();
+  } else {
+    throw ScriptError(command.line, "unknown command '" + name + "'");
+  }
+}
+
+}  // namespace Lumivar::Automation

@@ -1,0 +1,68 @@
+// ScriptRunner: plays the real game headless from a script, on simulated time, through the same
+// input path a player uses (pointer presses and releases at the place a control is drawn).
+//
+// Commands: wait S, settle, tap flask I, tap NAME, key K, pause, resume, quit, clock
+// YYYY-MM-DDTHH:MM:SS, net on|off, goto N, solve, screenshot FILE, dump (one line of JSON).
+// The wall clock advances with simulated time. A command that is unknown, malformed or cannot
+// be carried out (a control that is not on screen) throws a ScriptError naming its line.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/automation/script.h"
+#include "app/scene_outline.h"
+#include "engine/app/frame_loop.h"
+#include "engine/core/calendar.h"
+#include "engine/core/clock.h"
+#include "engine/device/reachability.h"
+#include "engine/render/headless_platform.h"
+
+namespace Lumivar::Automation {
+
+struct Session {
+  Engine::FrameLoop& loop;
+  Engine::Scene& scene;
+  Engine::HeadlessPlatform& platform;
+  const GameScene& game;
+  Engine::ManualWallClock& clock;
+  Engine::ManualReachability& reachability;
+  Engine::IPreferences& preferences;
+  std::ostream& out;
+};
+
+// The named controls a script can tap, and where each is drawn in the scene.
+const std::map<std::string, std::string>& ControlPaths();
+
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(Session session) : session_(session) {}
+
+  void Run(const std::vector<Command>& commands);
+  void Execute(const Command& command);
+  bool HasQuit() const { return quit_; }
+
+  // Advances simulated time (and the wall clock with it) by whole frames.
+  void Wait(double seconds);
+  // Frames until no tween or screen fade runs, at most 30 simulated seconds.
+  void Settle();
+  void RunFrames(int count);
+
+ private:
+  void TapAt(const Engine::Node& node, const Command& command);
+  void TapFlask(int index, const Command& command);
+  void Solve(const Command& command);
+  void Step();
+
+  Session session_;
+  bool quit_ = false;
+  std::size_t soundsSeen_ = 0;
+};
+
+// Parses "YYYY-MM-DDTHH:MM:SS" as a local wall-clock value; nothing when malformed.
+std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& text);
+
+}  // namespace Lumivar::Automation

@@ -1,0 +1,128 @@
+#include "app/automation/state_dump.h"
+
+#include <filesystem>
+
+#include "achievements/achievement_manager.h"
+#include "app/game_screen_frame.h"
+#include "engine/audio/audio_device.h"
+#include "engine/ui/text.h"
+#include "flow/debug_view.h"
+#include "flow/standart_levels_controller.h"
+#include "flow/game_controller.h"
+#include "flow/ui_controller.h"
+#include "flow/ui_state.h"
+#include "sound/sound_controller.h"
+
+namespace Lumivar::Automation {
+namespace {
+using nlohmann::ordered_json;
+
+ordered_json ScreenName(const UIState* state) {
+  if (!state) return nullptr;
+  return ToString(state->State());
+}
+
+const char* GameTypeName(GameType type) {
+  switch (type) {
+    case GameType::Standart: return "Standart";
+    case GameType::KittyQuest: return "KittyQuest";
+    case GameType::Unknown: break;
+  }
+  return "Unknown";
+}
+
+ordered_json Flasks(const Level& level) {
+  ordered_json flasks = ordered_json::array();
+  for (const auto& flask : level.Flasks()) {
+    ordered_json segments = ordered_json::array();
+    for (const auto& segment : flask->Segments()) segments.push_back({segment->colorId, segment->size});
+    flasks.push_back({{"id", flask->Id}, {"capacity", flask->MaxSegmentsCount()}, {"segments", std::move(segments)}});
+  }
+  return flasks;
+}
+
+ordered_json LevelState(const GameScene& game) {
+  const ILevelsController* controller =
+      game.gameController ? game.gameController->CurrentLevelsController() : nullptr;
+  if (!controller) return nullptr;
+  ordered_json level;
+  level["number"] = controller->GlobalLevelId();
+  level["tutorialIndex"] = controller->TutorialLevelIndex();
+  level["tutorialCount"] = game.standartLevelsController && controller == static_cast<const ILevelsController*>(game.standartLevelsController)
+                               ? ordered_json(game.standartLevelsController->TutorialLevelsCount())
+                               : ordered_json(0);
+  level["currentLevelId"] = controller->CurrentLevelId();
+  level["nextLevelId"] = controller->NextLevelId();
+  const auto* typed = dynamic_cast<const ILevelsControllerOf<Level>*>(controller);
+  const std::shared_ptr<Level> current = typed ? typed->CurrentLevel() : nullptr;
+  if (!current) {
+    level["flasks"] = ordered_json::array();
+    return level;
+  }
+  level["undoCount"] = current->UndoCount();
+  level["historyCount"] = current->GetSaveData().UndoHistory.size();
+  level["extraAvailable"] = current->IsExtraFlasksAvailable();
+  level["extraAdded"] = current->IsExtraFlasksAdded();
+  level["finished"] = current->IsLevelFinished();
+  level["flasks"] = Flasks(*current);
+  return level;
+}
+
+ordered_json Achievements(const GameScene& game, ordered_json& queue) {
+  ordered_json list = ordered_json::array();
+  queue = ordered_json::array();
+  if (!game.achievementManager) return list;
+  for (const auto& achievement : game.achievementManager->AllAchievements()) {
+    list.push_back({{"name", achievement->Name()},
+                    {"passedTimes", achievement->PassedTimes()},
+                    {"progress", achievement->ProgressValue()},
+                    {"passed", achievement->IsPassed()}});
+  }
+  for (const auto& passed : game.achievementManager->PassedAchievements()) queue.push_back(passed->Name());
+  return list;
+}
+
+ordered_json SoundsSince(std::size_t& seen) {
+  ordered_json names = ordered_json::array();
+  auto* device = dynamic_cast<Engine::NullAudioDevice*>(&Engine::Audio::Device());
+  if (!device) return names;
+  const auto& records = device->Records();
+  if (seen > records.size()) seen = 0;  // the records were cleared
+  for (std::size_t i = seen; i < records.size(); ++i) {
+    if (records[i].kind == Engine::AudioRecord::Kind::Started) {
+      names.push_back(std::filesystem::path(records[i].clip).stem().string());
+    }
+  }
+  seen = records.size();
+  return names;
+}
+
+}  // namespace
+
+ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::size_t& soundsSeen) {
+  ordered_json state;
+  state["screen"] = ScreenName(game.uiController ? game.uiController->CurrentState() : nullptr);
+  state["previousScreen"] = ScreenName(game.uiController ? game.uiController->PreviousState() : nullptr);
+  state["gameType"] = GameTypeName(game.gameController ? game.gameController->GetGameType() : GameType::Unknown);
+  ordered_json overlays = ordered_json::array();
+  if (game.debugView && game.debugView->IsShown()) overlays.push_back("Debug");
+  state["overlays"] = std::move(overlays);
+  state["popupText"] = nullptr;
+  state["hintText"] = nullptr;
+  state["titleText"] = game.gameView && game.gameView->levelTitle ? ordered_json(game.gameView->levelTitle->text)
+                                                                 : ordered_json(nullptr);
+  state["level"] = LevelState(game);
+  state["board"] = {{"selected", nullptr}, {"poursInFlight", 0}};
+  ordered_json undo;
+  undo["text"] = game.gameView && game.gameView->undoCountText ? ordered_json(game.gameView->undoCountText->text)
+                                                               : ordered_json(nullptr);
+  state["buttons"] = {{"undo", std::move(undo)}};
+  state["soundOn"] = SoundController::IsSoundOn();
+  state["sounds"] = SoundsSince(soundsSeen);
+  ordered_json queue;
+  state["achievements"] = Achievements(game, queue);
+  state["passedQueue"] = std::move(queue);
+  return state;
+}
+
+}  // namespace Lumivar::Automation
