@@ -1,13 +1,13 @@
 #include "monetisation/feedback_input_field.h"
 
+#include <SDL_keycode.h>
+
+#include <cctype>
+
 #include "engine/input/input_system.h"
 #include "engine/scene/scene.h"
 
 namespace Lumivar {
-
-namespace {
-constexpr std::int32_t KEY_BACKSPACE = 8;
-}
 
 void FeedbackInputField::SetText(std::string text) {
   text_ = std::move(text);
@@ -25,10 +25,14 @@ void FeedbackInputField::OnPointerClick(const Engine::PointerEventData&) { SetFo
 void FeedbackInputField::OnEnabled() {
   keys_ = GetScene().System<Engine::InputSystem>().OnKey.Attach([this](const Engine::KeyEvent& key) {
     if (!focused_ || !key.down) return;
-    if (key.key == KEY_BACKSPACE) {
+    if (key.key == SDLK_BACKSPACE) {
       if (!text_.empty()) text_.pop_back();
+    } else if (key.key == SDLK_RETURN || key.key == SDLK_ESCAPE) {
+      focused_ = false;
     } else if (key.key >= 32 && key.key < 127 && text_.size() < MAX_LENGTH) {
-      text_ += static_cast<char>(key.key);
+      // Key codes are the unshifted characters; shift makes letters capitals.
+      const char c = static_cast<char>(key.key);
+      text_ += (key.mods & KMOD_SHIFT) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
     }
     Refresh();
   });

@@ -1,5 +1,6 @@
 // FeedbackInputField: the one-line text box of the feedback form. A tap focuses it; while
-// focused, printable keys type into it and backspace deletes. An empty box shows its hint.
+// focused, printable keys type into it (shift gives capitals), backspace deletes, return or
+// escape ends the typing. An empty, unfocused box shows its hint; at most MAX_LENGTH characters.
 // The text stays on the device: nothing here stores or sends it.
 #pragma once
 

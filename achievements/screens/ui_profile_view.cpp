@@ -61,6 +61,7 @@ UIAchievementItem* UIProfileView::ItemOf(const AchievementPtr& achievement) cons
 void UIProfileView::Show() {
   if (auto* toggle = soundButton.Get()) toggle->SetIsOn(SoundController::IsSoundOn());
   if (!items.empty()) {
+    AddMissingItems();
     for (auto* item : items) item->UpdateData();
     Sort();
   } else {
@@ -89,6 +90,17 @@ void UIProfileView::CreateList() {
   Sort();
   const auto& migrated = achievementManager->MigratedAchievements();
   if (!migrated.empty()) lastAchievement = ItemOf(migrated.back());
+}
+
+void UIProfileView::AddMissingItems() {
+  auto* content = achievementContent.Get();
+  if (!achievementManager || !content || !itemTemplate) return;
+  for (const AchievementPtr& achievement : achievementManager->AllAchievements()) {
+    if (ItemOf(achievement)) continue;
+    UIAchievementItem& item = itemTemplate(*content);
+    item.SetData(achievement);
+    items.push_back(&item);
+  }
 }
 
 void UIProfileView::Sort() {

@@ -5,7 +5,8 @@
 //
 // Contract:
 // - The list is built on the first Show, one card per achievement in the manager's order, and
-//   kept; later Shows refresh the cards and sort again. Sorting is stable.
+//   kept; later Shows refresh the cards and sort again. Sorting is stable. An achievement the
+//   manager lists later (the Kitty streak joins after start-up) gets its card at the next Show.
 // - After a migration the first Show scrolls to the last migrated achievement and sweeps its
 //   flare; an achievement passed while the profile is alive is scrolled to at the next Show.
 // - The sound toggle stores the new switch before the click sound, so turning sound off is
@@ -76,6 +77,7 @@ class UIProfileView : public UIBase {
   void Subscribe();
   void Unsubscribe();
   void CreateList();
+  void AddMissingItems();
   void Sort();
   UIAchievementItem* ItemOf(const AchievementPtr& achievement) const;
 

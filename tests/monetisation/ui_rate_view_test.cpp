@@ -2,6 +2,8 @@
 // stand-in behind it: each star count's route, review errors, the feedback form.
 #include <gtest/gtest.h>
 
+#include <SDL_keycode.h>
+
 #include "engine/input/input_system.h"
 #include "flow/config.h"
 #include "flow/ui_controller.h"
@@ -137,17 +139,21 @@ TEST_F(RateViewTest, FeedbackFormTakesTextAndEndsWithThanks) {
   Tap(*field.GetNode());
   EXPECT_TRUE(field.IsFocused());
   auto& input = scene.System<Engine::InputSystem>();
-  for (char c : std::string("more levels")) {
+  auto press = [&](std::int32_t code, std::uint16_t mods = 0) {
     Engine::PlatformEvent key;
     key.type = Engine::PlatformEvent::Type::KeyDown;
-    key.key = c;
+    key.key = code;
+    key.mods = mods;
     input.HandleEvent(key, 1080, 1920);
-  }
-  Engine::PlatformEvent backspace;
-  backspace.type = Engine::PlatformEvent::Type::KeyDown;
-  backspace.key = 8;
-  input.HandleEvent(backspace, 1080, 1920);
-  EXPECT_EQ(field.Text(), "more level");
+  };
+  press('m', KMOD_LSHIFT);
+  for (char c : std::string("ore levels")) press(c);
+  press(SDLK_BACKSPACE);
+  EXPECT_EQ(field.Text(), "More level");
+  press(SDLK_RETURN);
+  EXPECT_FALSE(field.IsFocused());
+  press('x');
+  EXPECT_EQ(field.Text(), "More level") << "typing ends with return";
   EXPECT_FALSE(placeholder.ActiveSelf());
 
   Tap(*view->feedbackSendButton->GetNode());

@@ -197,6 +197,20 @@ TEST_F(MigratedProfileTest, FirstShowingScrollsToTheLastMigratedAndSweepsItsFlar
   EXPECT_FLOAT_EQ(scroll.Offset(), 0);
 }
 
+TEST_F(ProfileTest, AchievementListedLaterGetsACardAtTheNextShowing) {
+  Open();
+  const std::size_t before = view->Items().size();
+  auto kitty = std::make_shared<Achievement>(prefs, "Kitty_7_days_passed", AchievementCondition::Counting("kitty", 7),
+                                             std::nullopt, AchievementDisplayType::View, true);
+  manager->AddRepassableAchievements({kitty});
+  LoadAchievementSprites(*resources, {kitty});
+  view->Hide();
+  Open();
+  ASSERT_EQ(view->Items().size(), before + 1);
+  EXPECT_EQ(Card("Kitty_7_days_passed").headerText->text, "Best Friend");
+  EXPECT_EQ(Card("Kitty_7_days_passed").iconImage->sprite->Name(), "Kitty_7_days_passed_disabled");
+}
+
 TEST_F(ProfileTest, PassWhileOpenIsScrolledToAtTheNextShowing) {
   Open();
   manager->Progress(AchievementProgress::LevelCompleted(2000));  // passes up to Superstar
