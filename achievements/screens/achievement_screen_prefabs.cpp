@@ -270,7 +270,13 @@ UIAchievementPopUpView& CreateAchievementPopUpView(Node& parent) {
   AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123050), true);
   auto& item = CreateAchievementItem(card);
   item.GetNode()->Rect().SetFixed(CENTRE, {900, 230});
-  Node& check = Child(card, "CheckMark", {1, 0.5f}, {96, 96}, {-80, 56});
+  // The pop-up celebrates the pass: name and description, no progress toward the next round.
+  for (const char* part : {"Progress", "ProgressText"}) item.GetNode()->Find(part)->SetActive(false);
+  item.progressSlider = {};
+  item.progressText = {};
+  item.headerText->GetNode()->Rect().anchoredPosition.y = 28;
+  item.descriptionText->GetNode()->Rect().anchoredPosition.y = -30;
+  Node& check = Child(card, "CheckMark", {1, 0.5f}, {104, 104}, {-90, 0});
   AddImage(check, "button_circle", Color::Rgba(0x52C46BFF));
   Node& mark = Child(check, "Mark", CENTRE, {64, 64});
   auto& markImage = AddImage(mark, "icon_check");
