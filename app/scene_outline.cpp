@@ -4,7 +4,6 @@
 
 #include "achievements/achievement_manager.h"
 #include "achievements/achievements_init.h"
-#include "app/game_screen_frame.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -22,6 +21,10 @@
 #include "localization/localization_manager.h"
 #include "localization/text_keys.h"
 #include "localization/translatable_text.h"
+#include "presentation/board/board_prefabs.h"
+#include "presentation/multi_image_button.h"
+#include "presentation/ui_ad_button.h"
+#include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
 #include "sound/sound_controller.h"
 
@@ -62,12 +65,13 @@ Engine::Text& Label(Node& node, const std::string& text, float size, Color color
 }
 
 // A round white button with a dark icon.
-Engine::Button& RoundButton(Node& parent, const std::string& name, const char* icon, Vec2 anchor, Vec2 position,
-                            float size = ROUND_BUTTON) {
+template <class ButtonType = Engine::Button>
+ButtonType& RoundButton(Node& parent, const std::string& name, const char* icon, Vec2 anchor, Vec2 position,
+                        float size = ROUND_BUTTON) {
   Node& node = parent.AddChild(name);
   node.Rect().SetFixed(anchor, {size, size}, position);
   Picture(node, "button_circle");
-  auto& button = node.AddComponent<Engine::Button>();
+  auto& button = node.AddComponent<ButtonType>();
   Node& iconNode = node.AddChild("Icon");
   iconNode.Rect().SetFixed({0.5f, 0.5f}, {size * 0.56f, size * 0.56f});
   Picture(iconNode, icon, ICON_TINT).raycastTarget = false;
@@ -82,20 +86,18 @@ Node& Badge(Node& button, const char* name, float size, Color color) {
   return badge;
 }
 
-GameScreenFrame& BuildGameScreen(Node& canvas, GameController& gameController) {
+// The game screen: the two boards (each with its backdrop and title) under the in-level buttons.
+UIGameView& BuildGameScreen(Node& canvas, GameScene& built) {
   Node& root = Stretched(canvas, "Game");
   root.AddComponent<Engine::CanvasGroup>();
-  auto& screen = root.AddComponent<GameScreenFrame>();
-  screen.gameController = &gameController;
-  screen.colorOf = [&gameController](int colorId) {
-    return UIResources::DisplayColorById(gameController.GetGameType(), colorId).color1;
-  };
-  screen.levelTitleOf = [](int number) {
-    const std::string word = LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY);
-    return word.empty() ? std::to_string(number) : word + " " + std::to_string(number);
-  };
-
-  Picture(Stretched(root, "Background"), "background").raycastTarget = false;
+  auto& screen = root.AddComponent<UIGameView>();
+  auto& standartBoard = Prefabs::CreateStandartBoard(root);
+  standartBoard.GetNode()->SetName("Standart Board");
+  auto& kittyBoard = Prefabs::CreateKittyBoard(root);
+  kittyBoard.GetNode()->SetName("Kitty Board");
+  screen.gameTypeViews = {&standartBoard, &kittyBoard};
+  built.standartGameTypeView = &standartBoard;
+  built.kittyQuestGameTypeView = &kittyBoard;
 
   Node& top = root.AddChild("TopBar");
   top.Rect().anchorMin = {0, 1};
@@ -103,30 +105,42 @@ GameScreenFrame& BuildGameScreen(Node& canvas, GameController& gameController) {
   top.Rect().pivot = {0.5f, 1};
   top.Rect().sizeDelta = {0, 260};
   top.Rect().anchoredPosition = {0, -40};
-  RoundButton(top, "Menu", "icon_menu", {0, 0.5f}, {130, 0}, 150);
-  RoundButton(top, "Restart", "icon_restart", {1, 0.5f}, {-130, 0}, 150);
-  Node& title = top.AddChild("LevelTitle");
-  title.Rect().SetFixed({0.5f, 0.5f}, {600, 120});
-  screen.levelTitle = Engine::HandleOf(Label(title, "", 84, TEXT_LIGHT));
-
-  Node& board = root.AddChild("Board");
-  board.Rect().SetStretch(40, 40, 420, 380);
-  screen.board = board.GetHandle();
+  auto& menu = RoundButton<NotifyButton>(top, "Menu", "icon_menu", {0, 0.5f}, {130, 0}, 150);
+  menu.targetImage = Engine::HandleOf(*menu.GetNode()->Find("Icon")->GetComponent<Engine::Image>());
+  menu.notifySprite = Engine::SpriteLibrary::Shared().Get("icon_menu_notify");
+  menu.SetIsOn(false);
+  screen.menuButton = Engine::HandleOf(menu);
+  screen.restartButton = Engine::HandleOf(RoundButton(top, "Restart", "icon_restart", {1, 0.5f}, {-130, 0}, 150));
 
   Node& bottom = root.AddChild("BottomBar");
   bottom.Rect().anchorMin = {0, 0};
   bottom.Rect().anchorMax = {1, 0};
   bottom.Rect().pivot = {0.5f, 0};
   bottom.Rect().sizeDelta = {0, 320};
-  bottom.Rect().anchoredPosition = {0, 60};
+  bottom.Rect().anchoredPosition = {0, 40};
   Engine::Button& undo = RoundButton(bottom, "Undo", "icon_undo", {0.5f, 0.5f}, {-150, 0});
   Node& count = Badge(*undo.GetNode(), "Count", 76, Color::Rgba(0xFF6B6BFF));
-  screen.undoCountText = Engine::HandleOf(Label(Stretched(count, "Text"), "", 44, TEXT_LIGHT));
+  auto& undoText = Label(Stretched(count, "Text"), "", 44, TEXT_LIGHT);
+  Node& undoAd = Badge(*undo.GetNode(), "AdIcon", 76, Color::Rgba(0xFFC93CFF));
+  Node& undoAdIcon = undoAd.AddChild("Icon");
+  undoAdIcon.Rect().SetFixed({0.5f, 0.5f}, {46, 46});
+  Picture(undoAdIcon, "icon_ad").raycastTarget = false;
+  auto& undoButton = undo.GetNode()->AddComponent<UIAdTextButton>();
+  undoButton.targetButton = Engine::HandleOf(undo);
+  undoButton.targetText = Engine::HandleOf(undoText);
+  undoButton.targetAdIcon = undoAd.GetHandle();
+  screen.undoButton = Engine::HandleOf(undoButton);
+
   Engine::Button& extra = RoundButton(bottom, "ExtraFlask", "icon_extra_flask", {0.5f, 0.5f}, {150, 0});
   Node& ad = Badge(*extra.GetNode(), "AdIcon", 76, Color::Rgba(0xFFC93CFF));
   Node& adIcon = ad.AddChild("Icon");
   adIcon.Rect().SetFixed({0.5f, 0.5f}, {46, 46});
   Picture(adIcon, "icon_ad").raycastTarget = false;
+  auto& extraButton = extra.GetNode()->AddComponent<UIAdButton>();
+  extraButton.targetButton = Engine::HandleOf(extra);
+  extraButton.targetAdIcon = ad.GetHandle();
+  extraButton.isAdIconEnabled = true;
+  screen.addFlaskButton = Engine::HandleOf(extraButton);
   return screen;
 }
 
@@ -218,7 +232,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   auto& achievementsInit = achievements.AddComponent<AchievementsInit>();
 
   // Screens, bottom to top; the game screen stays under the others.
-  built.gameView = &BuildGameScreen(canvas, *built.gameController);
+  built.gameView = &BuildGameScreen(canvas, built);
   built.screens[UIViews::Game] = built.gameView;
   const std::pair<UIViews, const char*> titled[] = {{UIViews::Finish, TextKeys::FINISH_TITLE},
                                                     {UIViews::Rate, TextKeys::RATE_US_TITLE},
@@ -243,6 +257,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.kittyQuestController = built.kittyQuestController;
   setup.uiController = built.uiController;
   setup.gameView = built.gameView;
+  setup.standartGameTypeView = built.standartGameTypeView;
+  setup.kittyQuestGameTypeView = built.kittyQuestGameTypeView;
   setup.debugView = built.debugView;
   setup.quorManager = services.configBinding;
   built.setup = &setup;

@@ -3,8 +3,8 @@
 // components in its fixed order on the first frame.
 //
 //   Canvas
-//   ├─ Game            GameScreenFrame (Game): background, top bar (menu, level, restart),
-//   │                  board, bottom bar (undo with its count, extra flask)
+//   ├─ Game            UIGameView (Game): the standard and Kitty boards (backdrop, title,
+//   │                  flasks), top bar (menu, restart), bottom bar (undo with its count, extra flask)
 //   ├─ Finish, Rate, Achievement, KittyQuest   UIState: titled panels over the game screen
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
@@ -29,7 +29,8 @@ namespace Lumivar {
 class AchievementManager;
 class DebugView;
 class GameController;
-class GameScreenFrame;
+class UIGameView;
+class UIFlaskGameTypeViewBase;
 class IConfigBinding;
 class KittyLevelsController;
 class KittyQuestController;
@@ -66,7 +67,9 @@ struct GameScene {
   KittyQuestController* kittyQuestController = nullptr;
   AchievementManager* achievementManager = nullptr;
   DebugView* debugView = nullptr;
-  GameScreenFrame* gameView = nullptr;
+  UIGameView* gameView = nullptr;
+  UIFlaskGameTypeViewBase* standartGameTypeView = nullptr;
+  UIFlaskGameTypeViewBase* kittyQuestGameTypeView = nullptr;
   std::map<UIViews, UIState*> screens;
 };
 

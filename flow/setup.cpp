@@ -16,6 +16,8 @@
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "localization/localization_manager.h"
+#include "presentation/board/ui_flask_game_type_view_base.h"
+#include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
 
 namespace Lumivar {
@@ -117,6 +119,12 @@ void Setup::InitializeCommon() {
 }
 
 void Setup::InitializeUI() {
+  Require(standartGameTypeView, "standartGameTypeView").Initialize(*standartLevelsController);
+  Trace("standartGameTypeView.Initialize");
+  Require(kittyQuestGameTypeView, "kittyQuestGameTypeView").Initialize(*kittyLevelsController);
+  Trace("kittyQuestGameTypeView.Initialize");
+  Require(gameView, "gameView").Initialize(*achievementManager, *gameController, *kittyQuestController);
+  Trace("gameView.Initialize");
   uiController->SetDefaultState();
   Trace("uiController.ChangeState(initialState)");
 }

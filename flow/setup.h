@@ -41,6 +41,8 @@ class StandartLevelsController;
 class UIController;
 class UIResources;
 class UIState;
+class UIGameView;
+class UIFlaskGameTypeViewBase;
 
 class Setup : public Engine::Component {
  public:
@@ -60,7 +62,9 @@ class Setup : public Engine::Component {
   KittyLevelsController* kittyLevelsController = nullptr;
   KittyQuestController* kittyQuestController = nullptr;
   UIController* uiController = nullptr;
-  UIState* gameView = nullptr;
+  UIGameView* gameView = nullptr;
+  UIFlaskGameTypeViewBase* standartGameTypeView = nullptr;
+  UIFlaskGameTypeViewBase* kittyQuestGameTypeView = nullptr;
   DebugView* debugView = nullptr;
   // The configuration binding; start-up runs without one (nothing then enables the quest).
   IConfigBinding* quorManager = nullptr;

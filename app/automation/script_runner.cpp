@@ -11,6 +11,8 @@
 #include "engine/tween/tween_manager.h"
 #include "flow/game_controller.h"
 #include "flow/ui_controller.h"
+#include "presentation/board/ui_flask_game_type_view_base.h"
+#include "presentation/ui_game_view.h"
 #include "puzzle/level.h"
 #include "kitty/kitty_date.h"
 #include "tools/levels/solver.h"
@@ -138,14 +140,15 @@ void ScriptRunner::TapAt(const Engine::Node& node, const Command& command) {
 }
 
 void ScriptRunner::TapFlask(int index, const Command& command) {
-  const Engine::Node* board = session_.scene.Find("Game/Board");
+  const UIFlaskGameTypeViewBase* board =
+      session_.game.gameView ? session_.game.gameView->CurrentGameTypeView() : nullptr;
   if (!board) throw ScriptError(command.line, "no board on screen");
-  // The board's flasks are its children in board order.
-  if (index < 0 || static_cast<std::size_t>(index) >= board->ChildCount()) {
+  const auto views = board->FlaskViews();
+  if (index < 0 || static_cast<std::size_t>(index) >= views.size()) {
     throw ScriptError(command.line, "no flask " + std::to_string(index) + " (the board has " +
-                                        std::to_string(board->ChildCount()) + ")");
+                                        std::to_string(views.size()) + ")");
   }
-  TapAt(board->Child(static_cast<std::size_t>(index)), command);
+  TapAt(*views[static_cast<std::size_t>(index)]->GetNode(), command);
 }
 
 void ScriptRunner::Solve(const Command& command) {

@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "achievements/achievement_manager.h"
-#include "app/game_screen_frame.h"
+#include "presentation/board/ui_standart_game_type_view.h"
+#include "presentation/ui_game_view.h"
 #include "engine/audio/audio_device.h"
 #include "engine/ui/text.h"
 #include "flow/debug_view.h"
@@ -109,14 +110,31 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   state["overlays"] = std::move(overlays);
   state["popupText"] = nullptr;
   state["hintText"] = nullptr;
-  state["titleText"] = game.gameView && game.gameView->levelTitle ? ordered_json(game.gameView->levelTitle->text)
+  const UIFlaskGameTypeViewBase* board = game.gameView ? game.gameView->CurrentGameTypeView() : nullptr;
+  const auto* standartBoard = dynamic_cast<const UIStandartGameTypeView*>(board);
+  state["titleText"] = standartBoard && standartBoard->levelText ? ordered_json(standartBoard->levelText->text)
                                                                  : ordered_json(nullptr);
   state["level"] = LevelState(game);
-  state["board"] = {{"selected", nullptr}, {"poursInFlight", 0}};
-  ordered_json undo;
-  undo["text"] = game.gameView && game.gameView->undoCountText ? ordered_json(game.gameView->undoCountText->text)
-                                                               : ordered_json(nullptr);
-  state["buttons"] = {{"undo", std::move(undo)}};
+  ordered_json selected = nullptr;
+  if (board && board->SelectedFlask()) {
+    const auto views = board->FlaskViews();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      if (views[i] == board->SelectedFlask()) selected = i;
+    }
+  }
+  state["board"] = {{"selected", std::move(selected)}, {"poursInFlight", board ? board->AnimationFlasksCount() : 0}};
+  ordered_json buttons;
+  if (game.gameView) {
+    if (const auto* undo = game.gameView->undoButton.Get()) {
+      buttons["undo"] = {{"text", undo->Text()}, {"adIcon", undo->targetAdIcon && undo->targetAdIcon->ActiveSelf()}};
+    }
+    if (const auto* extra = game.gameView->addFlaskButton.Get()) {
+      buttons["extra"] = {{"interactable", extra->Interactable()},
+                          {"adIcon", extra->targetAdIcon && extra->targetAdIcon->ActiveSelf()}};
+    }
+    if (const auto* menu = game.gameView->menuButton.Get()) buttons["menuMark"] = menu->IsOn();
+  }
+  state["buttons"] = std::move(buttons);
   state["soundOn"] = SoundController::IsSoundOn();
   state["sounds"] = SoundsSince(soundsSeen);
   ordered_json queue;

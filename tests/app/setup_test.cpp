@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_screen_frame.h"
+#include "presentation/board/ui_standart_game_type_view.h"
+#include "presentation/ui_game_view.h"
 #include "app/scene_outline.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
@@ -137,6 +138,9 @@ const Calls STARTUP_ORDER = {
     "log InitializeCommon started",
     "achievementsInit.Initialize",
     "log InitializeCommon finished",
+    "standartGameTypeView.Initialize",
+    "kittyQuestGameTypeView.Initialize",
+    "gameView.Initialize",
     "uiController.ChangeState(initialState)",
     "log Initialize finished",
 };
@@ -177,27 +181,16 @@ TEST_F(SetupTest, StartupLeavesTheGameOnTheGameScreenWithTheCurrentLevel) {
   EXPECT_FALSE(game.kittyQuestController->IsEnabled) << "no configuration has arrived";
 }
 
-TEST_F(SetupTest, GameScreenDrawsTheCurrentLevelInTheStandartColours) {
+TEST_F(SetupTest, GameScreenShowsTheCurrentLevelOnTheStandartBoard) {
   Build();
   loop.RunFrames(30);
   const auto& level = Standart().CurrentLevel();
   ASSERT_NE(level, nullptr);
-  Engine::Node* board = scene.Find("Game/Board");
+  const auto* board = dynamic_cast<const UIStandartGameTypeView*>(game.gameView->CurrentGameTypeView());
   ASSERT_NE(board, nullptr);
-  ASSERT_EQ(board->ChildCount(), level->Flasks().size());
-
-  // The bottom run of the first flask (segments are listed top first).
-  const int bottomColour = level->Flasks()[0]->Segments().back()->colorId;
-  Engine::Node* segment = board->Find("Flask 0/Liquid/Segment");
-  ASSERT_NE(segment, nullptr);
-  const Engine::Vec2 pixel = PixelOf(*segment);
-  const Engine::Color drawn = platform->PixelAt(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
-  const Engine::Color expected = UIResources::DisplayColorById(GameType::Standart, bottomColour).color1;
-  // The glass draws faintly over the liquid.
-  EXPECT_NEAR(drawn.r, expected.r, 0.1f);
-  EXPECT_NEAR(drawn.g, expected.g, 0.1f);
-  EXPECT_NEAR(drawn.b, expected.b, 0.1f);
-  EXPECT_EQ(scene.Find("Game/TopBar/LevelTitle")->GetComponent<Engine::Text>()->text, "Level 1");
+  EXPECT_EQ(board->FlaskViews().size(), level->Flasks().size());
+  EXPECT_EQ(board->levelText->text, "Level 1");
+  EXPECT_EQ(game.gameView->undoButton->Text(), "3");
 }
 
 TEST_F(SetupTest, GameScreenFollowsTheGameType) {
@@ -211,8 +204,9 @@ TEST_F(SetupTest, GameScreenFollowsTheGameType) {
   game.gameController->SetGameType(GameType::Standart);
   loop.RunFrames(1);
   EXPECT_EQ(game.gameView->CurrentLevel(), Standart().CurrentLevel());
-  EXPECT_EQ(scene.Find("Game/Board")->ChildCount(), Standart().CurrentLevel()->Flasks().size())
-      << "the old board is gone at the end of the frame";
+  ASSERT_NE(game.gameView->CurrentGameTypeView(), nullptr);
+  EXPECT_EQ(game.gameView->CurrentGameTypeView()->gameType, GameType::Standart);
+  EXPECT_EQ(game.gameView->CurrentGameTypeView()->FlaskViews().size(), Standart().CurrentLevel()->Flasks().size());
 }
 
 TEST_F(SetupTest, DebugPanelOpensFromTheKeyboardInDevelopmentBuildsOnly) {

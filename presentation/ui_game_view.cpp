@@ -1,0 +1,177 @@
+#include "presentation/ui_game_view.h"
+
+#include "achievements/achievement_manager.h"
+#include "engine/scene/node.h"
+#include "flow/game_controller.h"
+#include "kitty/kitty_quest_controller.h"
+#include "sound/sound.h"
+#include "sound/sound_controller.h"
+
+namespace Lumivar {
+
+void UIGameView::Initialize(AchievementManager& achievements, GameController& game, KittyQuestController& kitty) {
+  achievementManager = &achievements;
+  gameController = &game;
+  kittyQuestController = &kitty;
+}
+
+void UIGameView::OnStart() {
+  UIState::OnStart();
+  auto wire = [this](Engine::Button* button, void (UIGameView::*action)()) {
+    if (!button) return;
+    buttonClicks += button->onClick.Attach([this, action] {
+      SoundController::Play(Sound::SYSTEM_BUTTON);
+      (this->*action)();
+    });
+  };
+  wire(menuButton.Get(), &UIGameView::OnMenuClicked);
+  wire(restartButton.Get(), &UIGameView::OnRestartClicked);
+  if (auto* undo = undoButton.Get()) wire(undo->targetButton.Get(), &UIGameView::OnUndoClicked);
+  if (auto* extra = addFlaskButton.Get()) wire(extra->targetButton.Get(), &UIGameView::OnAddFlaskClicked);
+}
+
+void UIGameView::Enter() {
+  if (!IsShown()) Show();
+  if (stateMachine && stateMachine->PreviousState() && stateMachine->PreviousState()->State() == UIViews::Finish &&
+      kittyQuestController && kittyQuestController->IsEnabled && kittyQuestController->IsThreeDaysInactive) {
+    StartRoutine(CoOpenKittyQuestAfterAds());
+    return;
+  }
+  if (achievementManager && !achievementManager->PassedAchievements().empty()) {
+    if (stateMachine) stateMachine->ChangeState(UIViews::Achievement);
+    if (auto* menu = menuButton.Get()) menu->SetIsOn(true);
+    return;
+  }
+  if (achievementManager) {
+    achievementPassed = achievementManager->OnAchievementPassed.Attach([this](const AchievementPtr&) {
+      if (auto* menu = menuButton.Get()) menu->SetIsOn(true);
+    });
+  }
+  if (gameController) {
+    gameTypeChanged = gameController->OnGameTypeChanged.Attach([this](GameType type) { SetGameType(type); });
+    SetGameType(gameController->GetGameType());
+  }
+}
+
+void UIGameView::Exit() {
+  if (profileView) profileView->Hide();
+  if (currentGameTypeView) currentGameTypeView->Exit();
+  gameTypeChanged.Reset();
+  achievementPassed.Reset();
+  if (isLevelFinished) {
+    levelEvents.Clear();
+    currentLevel.reset();
+  }
+}
+
+void UIGameView::SetGameType(GameType gameType) {
+  if (gameType != lastGameType) {
+    for (auto* view : gameTypeViews) view->SetAnimationTypeAsSwitchModes();
+    lastGameType = gameType;
+  }
+  if (currentGameTypeView) {
+    currentGameTypeView->Exit();
+    boardFinished.Reset();
+  }
+  levelEvents.Clear();
+  levelLoaded.Reset();
+  currentGameTypeView = nullptr;
+  for (auto* view : gameTypeViews) {
+    if (view->gameType == gameType) currentGameTypeView = view;
+  }
+  if (!currentGameTypeView) return;
+  currentLevelsController = currentGameTypeView->LevelsController;
+  if (currentLevelsController) {
+    levelLoaded = currentLevelsController->OnLevelLoaded().Attach(
+        [this](int id, const std::shared_ptr<Level>& level) { OnLevelLoaded(id, level); });
+    if (currentLevelsController->CurrentLevel()) {
+      OnLevelLoaded(currentLevelsController->GlobalLevelId(), currentLevelsController->CurrentLevel());
+    }
+  }
+  boardFinished = currentGameTypeView->OnLevelFinished.Attach([this] { OnBoardLevelFinished(); });
+  currentGameTypeView->Enter();
+  if (kittyQuestController && kittyQuestController->IsFirstStart && gameType == GameType::KittyQuest && stateMachine) {
+    stateMachine->ChangeState(UIViews::KittyQuest);
+  }
+}
+
+void UIGameView::OnLevelLoaded(int id, const std::shared_ptr<Level>& level) {
+  levelEvents.Clear();
+  currentLevelId = id;
+  currentLevel = level;
+  if (level) {
+    levelEvents += level->OnReload.Attach([this](const std::vector<FlaskPtr>&) { ResetButtons(); });
+    levelEvents += level->OnUndoStepCountChanged.Attach([this](int count) { OnUndoStepCountChanged(count); });
+    levelEvents += level->OnExtraFlaskAdded.Attach([this](const FlaskPtr&) { OnExtraFlaskAdded(); });
+  }
+  ResetButtons();
+  isLevelFinished = false;
+}
+
+void UIGameView::ResetButtons() {
+  if (!currentLevel) return;
+  if (auto* extra = addFlaskButton.Get()) {
+    extra->SetInteractable(!currentLevel->IsExtraFlasksAdded());
+    extra->SetAdIconEnabled(!currentLevel->IsExtraFlasksAdded());
+  }
+  if (auto* undo = undoButton.Get()) {
+    undo->SetText(std::to_string(currentLevel->UndoCount()));
+    undo->SetAdIconEnabled(currentLevel->UndoCount() == 0);
+  }
+  extraFlaskRoutine = {};
+}
+
+void UIGameView::OnUndoStepCountChanged(int count) {
+  if (auto* undo = undoButton.Get()) {
+    undo->SetText(std::to_string(currentLevel ? currentLevel->UndoCount() : count));
+    undo->SetAdIconEnabled(count == 0);
+  }
+}
+
+void UIGameView::OnExtraFlaskAdded() {
+  if (auto* extra = addFlaskButton.Get()) {
+    extra->SetInteractable(false);
+    extra->SetAdIconEnabled(false);
+  }
+}
+
+void UIGameView::OnBoardLevelFinished() { StartRoutine(CoChangeToFinish()); }
+
+Engine::Routine UIGameView::CoChangeToFinish() {
+  co_await Engine::WaitSeconds{changeStateDelay};
+  isLevelFinished = true;
+  if (stateMachine) stateMachine->ChangeState(UIViews::Finish);
+}
+
+Engine::Routine UIGameView::CoOpenKittyQuestAfterAds() {
+  std::function<bool()> adShowing = [this] { return isAdsWillDisplayed && isAdsWillDisplayed(); };
+  co_await Engine::WaitWhile{adShowing};
+  if (stateMachine) stateMachine->ChangeState(UIViews::KittyQuest);
+}
+
+void UIGameView::OnMenuClicked() {
+  if (auto* menu = menuButton.Get()) menu->SetIsOn(false);
+  if (profileView) profileView->Show();
+}
+
+void UIGameView::OnRestartClicked() {
+  if (currentLevel) currentLevel->Reload();
+}
+
+void UIGameView::OnUndoClicked() {
+  if (currentLevel) currentLevel->TryUndoStep();
+}
+
+void UIGameView::OnAddFlaskClicked() {
+  if (extraFlaskRoutine && IsRoutineRunning(extraFlaskRoutine)) return;
+  extraFlaskRoutine = StartRoutine(CoAddExtraFlask());
+}
+
+Engine::Routine UIGameView::CoAddExtraFlask() {
+  std::function<bool()> pouring = [this] { return currentGameTypeView && currentGameTypeView->HasPourInFlight(); };
+  co_await Engine::WaitWhile{pouring};
+  if (currentLevel) currentLevel->TryAddExtraFlask();
+  extraFlaskRoutine = {};
+}
+
+}  // namespace Lumivar
