@@ -25,7 +25,10 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time_zone.h"
+#include "engine/device/device_info.h"
 #include "engine/device/reachability.h"
+#include "engine/device/url_opener.h"
+#include "platform/review/desktop_in_app_review.h"
 #include "engine/render/headless_platform.h"
 #include "kitty/kitty_date.h"
 #include "engine/core/paths.h"
@@ -188,6 +191,16 @@ int main(int argc, char** argv) {
     return value ? std::optional<std::string>(value) : std::nullopt;
   });
   services.sounds = std::move(sounds);
+  Engine::DesktopDeviceOptions deviceOptions;
+  deviceOptions.dataFolder = paths.persistentDataPath;
+  Engine::DesktopDeviceInfo deviceInfo(deviceOptions);
+  services.deviceInfo = &deviceInfo;
+  // Scripts never open a browser or a mail client; they record what would have opened.
+  Engine::DesktopUrlOpener desktopOpener;
+  Engine::RecordingUrlOpener recordingOpener;
+  services.urlOpener = script ? static_cast<Engine::IUrlOpener*>(&recordingOpener) : &desktopOpener;
+  Lumivar::DesktopInAppReview review;
+  services.review = &review;
   const Lumivar::GameScene game = Lumivar::BuildGameScene(scene, services);
   Engine::SystemMonotonicClock clock;
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "flow/constants.h"
+#include "lumivar/build_settings.h"
 #include "flow/debug_view.h"
 #include "flow/game_controller.h"
 #include "flow/setup.h"
@@ -21,6 +22,13 @@
 #include "localization/localization_manager.h"
 #include "localization/text_keys.h"
 #include "localization/translatable_text.h"
+#include "achievements/screens/achievement_screen_prefabs.h"
+#include "achievements/screens/ui_achievement_pop_up_view.h"
+#include "achievements/screens/ui_achievement_view.h"
+#include "achievements/screens/ui_profile_view.h"
+#include "monetisation/rate_prefabs.h"
+#include "monetisation/ui_rate_view.h"
+#include "platform/review/desktop_in_app_review.h"
 #include "presentation/board/board_prefabs.h"
 #include "presentation/multi_image_button.h"
 #include "presentation/ui_ad_button.h"
@@ -235,10 +243,24 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.gameView = &BuildGameScreen(canvas, built);
   built.screens[UIViews::Game] = built.gameView;
   const std::pair<UIViews, const char*> titled[] = {{UIViews::Finish, TextKeys::FINISH_TITLE},
-                                                    {UIViews::Rate, TextKeys::RATE_US_TITLE},
-                                                    {UIViews::Achievement, TextKeys::PROFILE_ACHIEVEMENTS},
                                                     {UIViews::KittyQuest, TextKeys::KITTY_WELCOME_TEXT}};
   for (const auto& [key, title] : titled) built.screens[key] = &BuildTitledScreen(canvas, key, title);
+  built.rateView = &Prefabs::CreateRateView(canvas);
+  built.screens[UIViews::Rate] = built.rateView;
+  built.achievementView = &Prefabs::CreateAchievementView(canvas);
+  built.screens[UIViews::Achievement] = built.achievementView;
+  built.profileView = &Prefabs::CreateProfileView(canvas);
+  built.gameView->profileView = built.profileView;
+  built.achievementPopUpView = &Prefabs::CreateAchievementPopUpView(canvas);
+
+  if (!services.deviceInfo) {
+    auto device = std::make_shared<Engine::FixedDeviceInfo>();
+    device->version = BuildSettings::VERSION;
+    built.ownDeviceInfo = device;
+  }
+  if (!services.urlOpener) built.ownUrlOpener = std::make_shared<Engine::RecordingUrlOpener>();
+  if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>();
+  built.rateView->SetReviewService(services.review ? *services.review : *built.ownReview);
   built.debugView = &BuildDebugPanel(canvas, services.preferences);
   // The systems draw nothing; keep them last so they never cover a screen.
   systems.SetAsLastSibling();
@@ -260,6 +282,11 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.standartGameTypeView = built.standartGameTypeView;
   setup.kittyQuestGameTypeView = built.kittyQuestGameTypeView;
   setup.debugView = built.debugView;
+  setup.profileView = built.profileView;
+  setup.achievementView = built.achievementView;
+  setup.achievementPopUpView = built.achievementPopUpView;
+  setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
+  setup.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
   setup.quorManager = services.configBinding;
   built.setup = &setup;
   return built;

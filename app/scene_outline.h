@@ -5,7 +5,11 @@
 //   Canvas
 //   ├─ Game            UIGameView (Game): the standard and Kitty boards (backdrop, title,
 //   │                  flasks), top bar (menu, restart), bottom bar (undo with its count, extra flask)
-//   ├─ Finish, Rate, Achievement, KittyQuest   UIState: titled panels over the game screen
+//   ├─ Finish, KittyQuest   UIState: titled panels over the game screen (filled later)
+//   ├─ Rate            UIRateView: stars, store review or feedback form
+//   ├─ Achievement     UIAchievementView: the passes not yet shown, one after another
+//   ├─ Profile         UIProfileView (pop-up): achievements, sound, feedback
+//   ├─ AchievementPopUp  UIAchievementPopUpView: pop-up passes
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
 //   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
@@ -15,6 +19,9 @@
 #include <map>
 
 #include "app/game_content.h"
+#include "engine/device/device_info.h"
+#include "engine/device/url_opener.h"
+#include "monetisation/in_app_review.h"
 #include "common/event.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
@@ -30,6 +37,10 @@ class AchievementManager;
 class DebugView;
 class GameController;
 class UIGameView;
+class UIProfileView;
+class UIAchievementView;
+class UIAchievementPopUpView;
+class UIRateView;
 class UIFlaskGameTypeViewBase;
 class IConfigBinding;
 class KittyLevelsController;
@@ -52,6 +63,10 @@ struct SceneServices {
   LocalizationAssets localization = {};
   std::string culture = {};
   SoundTables sounds = {};
+  // Device facts, links and the store review; none given: stand-ins that record what they are asked.
+  const Engine::IDeviceInfo* deviceInfo = nullptr;
+  Engine::IUrlOpener* urlOpener = nullptr;
+  IInAppReview* review = nullptr;
 };
 
 // What the rest of the program reaches in the built scene.
@@ -70,7 +85,15 @@ struct GameScene {
   UIGameView* gameView = nullptr;
   UIFlaskGameTypeViewBase* standartGameTypeView = nullptr;
   UIFlaskGameTypeViewBase* kittyQuestGameTypeView = nullptr;
+  UIProfileView* profileView = nullptr;
+  UIAchievementView* achievementView = nullptr;
+  UIAchievementPopUpView* achievementPopUpView = nullptr;
+  UIRateView* rateView = nullptr;
   std::map<UIViews, UIState*> screens;
+  // The stand-ins made when the services gave none.
+  std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;
+  std::shared_ptr<Engine::IUrlOpener> ownUrlOpener;
+  std::shared_ptr<IInAppReview> ownReview;
 };
 
 // Builds the scene into an empty Scene. Start-up runs on the first frame.

@@ -16,6 +16,10 @@
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "localization/localization_manager.h"
+#include "achievements/screens/achievement_sprites.h"
+#include "achievements/screens/ui_achievement_pop_up_view.h"
+#include "achievements/screens/ui_achievement_view.h"
+#include "achievements/screens/ui_profile_view.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
@@ -125,8 +129,17 @@ void Setup::InitializeUI() {
   Trace("kittyQuestGameTypeView.Initialize");
   Require(gameView, "gameView").Initialize(*achievementManager, *gameController, *kittyQuestController);
   Trace("gameView.Initialize");
+  Require(achievementView, "achievementView").Initialize(*achievementManager);
+  Trace("achievementView.Initialize");
+  // Every achievement is listed by now, the Kitty streak included: their badges can load.
+  LoadAchievementSprites(*resources, achievementManager->AllAchievements());
+  Require(profileView, "profileView")
+      .Initialize(*achievementManager, Require(deviceInfo, "deviceInfo"), Require(urlOpener, "urlOpener"));
+  Trace("profileView.Initialize");
   uiController->SetDefaultState();
   Trace("uiController.ChangeState(initialState)");
+  Require(achievementPopUpView, "achievementPopUpView").Initialize(*achievementManager);
+  Trace("achievementPopUpView.Initialize");
 }
 
 void Setup::OnConfigUpdate() {

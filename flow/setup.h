@@ -21,6 +21,8 @@
 #include <string_view>
 
 #include "common/event.h"
+#include "engine/device/device_info.h"
+#include "engine/device/url_opener.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
 #include "puzzle/level.h"
@@ -42,6 +44,9 @@ class UIController;
 class UIResources;
 class UIState;
 class UIGameView;
+class UIProfileView;
+class UIAchievementView;
+class UIAchievementPopUpView;
 class UIFlaskGameTypeViewBase;
 
 class Setup : public Engine::Component {
@@ -65,6 +70,11 @@ class Setup : public Engine::Component {
   UIGameView* gameView = nullptr;
   UIFlaskGameTypeViewBase* standartGameTypeView = nullptr;
   UIFlaskGameTypeViewBase* kittyQuestGameTypeView = nullptr;
+  UIProfileView* profileView = nullptr;
+  UIAchievementView* achievementView = nullptr;
+  UIAchievementPopUpView* achievementPopUpView = nullptr;
+  const Engine::IDeviceInfo* deviceInfo = nullptr;
+  Engine::IUrlOpener* urlOpener = nullptr;
   DebugView* debugView = nullptr;
   // The configuration binding; start-up runs without one (nothing then enables the quest).
   IConfigBinding* quorManager = nullptr;

@@ -149,6 +149,7 @@ UIRateView& CreateRateView(Node& parent) {
   view.feedbackSendButton = Engine::HandleOf<Engine::Button>(send);
   view.thanksView = thanks.GetHandle();
   view.closeButton = Engine::HandleOf(closeButton);
+  view.SetShownImmediately(false);  // built hidden: nothing is shown until asked
   return view;
 }
 

@@ -243,6 +243,7 @@ UIProfileView& CreateProfileView(Node& parent) {
   view.itemSpacing = layout.spacing;
   view.contentPadding = layout.padding.top;
   view.itemTemplate = [](Node& list) -> UIAchievementItem& { return CreateAchievementItem(list); };
+  view.SetShownImmediately(false);  // built hidden: nothing is shown until asked
   return view;
 }
 
@@ -260,6 +261,7 @@ UIAchievementView& CreateAchievementView(Node& parent) {
   view.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
   view.achievementAnim = Engine::HandleOf(anim);
   view.skipButton = Engine::HandleOf(button);
+  view.SetShownImmediately(false);  // built hidden: nothing is shown until asked
   return view;
 }
 
@@ -288,6 +290,7 @@ UIAchievementPopUpView& CreateAchievementPopUpView(Node& parent) {
   view.achievementItem = Engine::HandleOf(item);
   view.achievementRectTransform = card.GetHandle();
   view.checkMarkImage = Engine::HandleOf(markImage);
+  view.SetShownImmediately(false);  // built hidden: nothing is shown until asked
   return view;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/tween/tween_manager.h"
 #include "flow/game_controller.h"
+#include "flow/ui_base.h"
 #include "flow/ui_controller.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
 #include "presentation/ui_game_view.h"
@@ -74,6 +75,17 @@ const std::map<std::string, std::string>& ControlPaths() {
       {"extra", "Game/BottomBar/ExtraFlask"},
       {"debug.close", "Debug/Panel/Close"},
       {"debug.server", "Debug/Panel/Server"},
+      {"profile.close", "ProfileView/Panel/CloseButton"},
+      {"profile.sound", "ProfileView/Panel/Settings/SoundButton"},
+      {"profile.feedback", "ProfileView/Panel/Settings/FeedbackButton"},
+      {"rate.star1", "RateView/Card/RateUsView/Star 1"},
+      {"rate.star2", "RateView/Card/RateUsView/Star 2"},
+      {"rate.star3", "RateView/Card/RateUsView/Star 3"},
+      {"rate.star4", "RateView/Card/RateUsView/Star 4"},
+      {"rate.star5", "RateView/Card/RateUsView/Star 5"},
+      {"rate.send", "RateView/Card/FeedbackView/SendButton"},
+      {"rate.close", "RateView/Card/CloseButton"},
+      {"achievement.skip", "AchievementView/SkipArea"},
   };
   return paths;
 }
@@ -122,13 +134,22 @@ void ScriptRunner::Wait(double seconds) {
   while (!quit_ && session_.loop.Time().unscaledTime < until) Step();
 }
 
+// Busy while a pour is in flight, a screen or view fades, or an animation that ends by itself
+// runs (endless ones, like a turning halo, never settle and are left out).
+bool ScriptRunner::IsBusy() const {
+  const auto* board = session_.game.gameView ? session_.game.gameView->CurrentGameTypeView() : nullptr;
+  if (board && board->HasPourInFlight()) return true;
+  if (Engine::TweenManager::Of(session_.scene).FiniteActiveCount() > 0) return true;
+  for (const auto* view : session_.scene.FindAll<UIBase>()) {
+    if (view->IsFading()) return true;
+  }
+  return false;
+}
+
 void ScriptRunner::Settle() {
   const double limit = session_.loop.Time().unscaledTime + SETTLE_LIMIT_SECONDS;
   Step();  // let what the last command started begin
-  while (!quit_ && session_.loop.Time().unscaledTime < limit &&
-         Engine::TweenManager::Of(session_.scene).ActiveCount() > 0) {
-    Step();
-  }
+  while (!quit_ && session_.loop.Time().unscaledTime < limit && IsBusy()) Step();
 }
 
 void ScriptRunner::TapAt(const Engine::Node& node, const Command& command) {

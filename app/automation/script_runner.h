@@ -56,6 +56,7 @@ class ScriptRunner {
   void TapFlask(int index, const Command& command);
   void Solve(const Command& command);
   void Step();
+  bool IsBusy() const;
 
   Session session_;
   bool quit_ = false;

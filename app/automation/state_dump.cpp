@@ -7,6 +7,8 @@
 #include "presentation/ui_game_view.h"
 #include "engine/audio/audio_device.h"
 #include "engine/ui/text.h"
+#include "achievements/screens/ui_achievement_pop_up_view.h"
+#include "achievements/screens/ui_profile_view.h"
 #include "flow/debug_view.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/game_controller.h"
@@ -106,6 +108,8 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   state["previousScreen"] = ScreenName(game.uiController ? game.uiController->PreviousState() : nullptr);
   state["gameType"] = GameTypeName(game.gameController ? game.gameController->GetGameType() : GameType::Unknown);
   ordered_json overlays = ordered_json::array();
+  if (game.profileView && game.profileView->IsShown()) overlays.push_back("Profile");
+  if (game.achievementPopUpView && game.achievementPopUpView->IsShown()) overlays.push_back("AchievementPopUp");
   if (game.debugView && game.debugView->IsShown()) overlays.push_back("Debug");
   state["overlays"] = std::move(overlays);
   state["popupText"] = nullptr;

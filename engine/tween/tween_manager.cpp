@@ -1,5 +1,7 @@
 #include "engine/tween/tween_manager.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace Engine {
@@ -116,6 +118,12 @@ std::size_t TweenManager::KillAll(bool complete) {
 std::size_t TweenManager::ActiveCount() const {
   return static_cast<std::size_t>(
       std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t && !t->killed_; }));
+}
+
+std::size_t TweenManager::FiniteActiveCount() const {
+  return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
+    return t && t->IsPlaying() && std::isfinite(t->FullDuration());
+  }));
 }
 
 }  // namespace Engine

@@ -39,6 +39,8 @@ class TweenManager final : public ISceneSystem {
 
   std::size_t KillAll(bool complete = false);
   std::size_t ActiveCount() const;
+  // Playing tweens that will end by themselves (endless loops left out).
+  std::size_t FiniteActiveCount() const;
 
  private:
   template <class F>

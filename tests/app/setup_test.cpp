@@ -141,7 +141,10 @@ const Calls STARTUP_ORDER = {
     "standartGameTypeView.Initialize",
     "kittyQuestGameTypeView.Initialize",
     "gameView.Initialize",
+    "achievementView.Initialize",
+    "profileView.Initialize",
     "uiController.ChangeState(initialState)",
+    "achievementPopUpView.Initialize",
     "log Initialize finished",
 };
 
