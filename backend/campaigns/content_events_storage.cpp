@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "backend/config/atomic_text_file.h"
+#include "backend/core/atomic_text_file.h"
 #include "backend/core/quor_core.h"
 #include "engine/core/log.h"
 
@@ -83,7 +83,7 @@ void ContentEventsStorage::SaveEvents(const std::vector<ContentEvent>& events) {
     for (const auto& event : events) items.push_back(ToJson(event));
     Json root = Json::object();
     root["Items"] = std::move(items);
-    RemoteConfig::WriteTextFileAtomically(_storagePath, root.dump());
+    Core::WriteTextFileAtomically(_storagePath, root.dump());
   } catch (const std::exception& e) {
     Engine::Log::Error("[ContentEvents] Save events: {}", e.what());
   }
@@ -92,8 +92,8 @@ void ContentEventsStorage::SaveEvents(const std::vector<ContentEvent>& events) {
 std::optional<std::vector<ContentEvent>> ContentEventsStorage::LoadEvents() {
   std::string text;
   try {
-    text = RemoteConfig::ReadTextFile(_storagePath);
-  } catch (const RemoteConfig::FileNotFoundError& e) {
+    text = Core::ReadTextFile(_storagePath);
+  } catch (const Core::FileNotFoundError& e) {
     Engine::Log::Info("[ContentEvents] Content events not found: {}", e.what());
     return std::nullopt;
   } catch (const std::exception& e) {

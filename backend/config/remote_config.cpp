@@ -4,12 +4,15 @@
 #include <cmath>
 #include <limits>
 
-#include "backend/config/atomic_text_file.h"
+#include "backend/core/atomic_text_file.h"
 #include "backend/config/remote_config_request.h"
 #include "backend/networking/quor_networking.h"
 #include "engine/core/log.h"
 
 namespace Tavrin::RemoteConfig {
+using Core::FileCreateError;
+using Core::ReadTextFile;
+using Core::WriteTextFileAtomically;
 namespace {
 
 std::optional<std::int64_t> AsLong(const ConfigValue& value) {

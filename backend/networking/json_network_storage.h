@@ -61,8 +61,4 @@ class JsonNetworkStorage final : public INetworkStorage {
   JsonNetworkRequestConverter _requestConverter;
 };
 
-// Replaces `path` with `bytes` atomically and durably: "<path>.temp" written and flushed,
-// renamed over `path`, the folder flushed. Fails with std::system_error.
-void ReplaceFileAtomically(const std::filesystem::path& path, const std::string& bytes);
-
 }  // namespace Tavrin::Networking

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "backend/config/atomic_text_file.h"
+#include "backend/core/atomic_text_file.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -46,7 +46,7 @@ TEST_F(ContentEventsStorageTest, SavedEventsLoadBackEqualWithTheirLocalDate) {
   auto loaded = storage.LoadEvents();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(*loaded, (std::vector<ContentEvent>{Event("first"), bare}));
-  auto text = RemoteConfig::ReadTextFile(path);
+  auto text = Core::ReadTextFile(path);
   EXPECT_NE(text.find(R"("Items":[{"Key":"first","EntityId":"level-12","Value":3,)"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("Date":"2024-05-01T13:45:10+02:00")"), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists(path.string() + ".temp"));
@@ -65,7 +65,7 @@ TEST_F(ContentEventsStorageTest, AnUnreadableFileIsWarnedAboutAndKeptAside) {
     TestSupport::LogCapture log;
     EXPECT_FALSE(storage.LoadEvents().has_value()) << text;
     EXPECT_TRUE(log.Contains("warning [ContentEvents] Load events: ")) << text;
-    EXPECT_EQ(RemoteConfig::ReadTextFile(path.string() + ".damaged"), text);
+    EXPECT_EQ(Core::ReadTextFile(path.string() + ".damaged"), text);
     EXPECT_FALSE(std::filesystem::exists(path));
   }
 }

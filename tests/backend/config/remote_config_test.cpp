@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "backend/config/atomic_text_file.h"
+#include "backend/core/atomic_text_file.h"
 #include "backend/networking/network_client_factory.h"
 #include "backend/networking/network_errors.h"
 #include "tests/support/log_capture.h"
@@ -15,6 +15,9 @@
 #include "tools/backend_server/backend_server.h"
 
 namespace Tavrin::RemoteConfig {
+using Core::FileNotFoundError;
+using Core::FileOpenError;
+using Core::ReadTextFile;
 namespace {
 
 struct Point {

@@ -133,24 +133,13 @@ TEST_F(JsonNetworkStorageTest, ALeftoverTemporaryFileDoesNotOverrideTheFile) {
 
 TEST_F(JsonNetworkStorageTest, AFailedStoreIsLoggedAndKeepsTheQueueInMemory) {
   TestSupport::LogCapture log;
-  JsonNetworkStorage storage(temp / "missing-folder" / JsonNetworkStorage::FILE_NAME);
+  // A plain file where the storage folder should be: nothing can be written there.
+  std::ofstream(temp / "plain-file") << "x";
+  JsonNetworkStorage storage(temp / "plain-file" / JsonNetworkStorage::FILE_NAME);
   EnqueueAndWait(storage, Event(1));
   EXPECT_TRUE(log.Contains("[QUORNetworking] Error jsonNetworkStorage: "));
   EXPECT_EQ(storage.Count(), 1u);
   EXPECT_NE(storage.PeekRequest(), nullptr);
-}
-
-TEST(ReplaceFileAtomicallyTest, TheOldContentStaysUntilTheNewIsCompleteAndNoTemporaryRemains) {
-  TestSupport::TempDir temp;
-  auto path = temp / "file";
-  ReplaceFileAtomically(path, "one");
-  ReplaceFileAtomically(path, "two");
-  EXPECT_EQ(Read(path), "two");
-  EXPECT_FALSE(std::filesystem::exists(path.string() + ".temp"));
-  // A folder where the temporary file should go: the old file is untouched.
-  std::filesystem::create_directory(path.string() + ".temp");
-  EXPECT_THROW(ReplaceFileAtomically(path, "three"), std::system_error);
-  EXPECT_EQ(Read(path), "two");
 }
 
 TEST(JsonNetworkRequestConverterTest, JsonRoundTripAndAbsentText) {

@@ -1,4 +1,4 @@
-#include "backend/config/atomic_text_file.h"
+#include "backend/core/atomic_text_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace Tavrin::RemoteConfig {
+namespace Tavrin::Core {
 namespace {
 
 std::string Describe(const std::string& what, const std::filesystem::path& path, int error) {
@@ -88,4 +88,4 @@ std::string ReadTextFile(const std::filesystem::path& path) {
   return text;
 }
 
-}  // namespace Tavrin::RemoteConfig
+}  // namespace Tavrin::Core

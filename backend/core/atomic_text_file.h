@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace Tavrin::RemoteConfig {
+namespace Tavrin::Core {
 
 class FileCreateError : public std::runtime_error {
  public:
@@ -41,4 +41,4 @@ class FileNotFoundError : public FileOpenError {
 };
 std::string ReadTextFile(const std::filesystem::path& path);
 
-}  // namespace Tavrin::RemoteConfig
+}  // namespace Tavrin::Core

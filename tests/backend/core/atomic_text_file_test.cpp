@@ -1,4 +1,4 @@
-#include "backend/config/atomic_text_file.h"
+#include "backend/core/atomic_text_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,7 +8,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace Tavrin::RemoteConfig {
+namespace Tavrin::Core {
 namespace {
 
 void Put(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -76,4 +76,4 @@ TEST(AtomicTextFileTest, CreateAndReadErrorsAreToldApart) {
 }
 
 }  // namespace
-}  // namespace Tavrin::RemoteConfig
+}  // namespace Tavrin::Core
