@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "localization/text_keys.h"
 #include "localization/translatable_text.h"
+#include "presentation/prefab_kit.h"
 #include "presentation/result_prefabs.h"
 
 namespace Lumivar::Prefabs {
@@ -24,21 +25,6 @@ constexpr Vec2 MID{0.5f, 0.5f};
 const Color TITLE_INK = Color::Rgba(0x2B2F4AFF);
 const Color BODY_INK = Color::Rgba(0x5E6385FF);
 
-Node& Place(Node& parent, const std::string& name, Vec2 size, Vec2 position, Vec2 anchor = MID) {
-  Node& node = parent.AddChild(name);
-  node.Rect().SetFixed(anchor, size, position);
-  return node;
-}
-
-Image& Picture(Node& node, const std::string& sprite, Color color = Color::White(), bool sliced = false) {
-  auto& image = node.AddComponent<Image>();
-  image.SetSprite(sprite);
-  image.color = color;
-  image.raycastTarget = false;
-  if (sliced) image.type = Image::Type::Sliced;
-  return image;
-}
-
 Text& Words(Node& node, const char* key, float size, Color color, bool bold) {
   auto& text = node.AddComponent<Text>();
   text.fontSize = size;
@@ -51,10 +37,10 @@ Text& Words(Node& node, const char* key, float size, Color color, bool bold) {
 
 // A wide green button with a translated label.
 MultiImageButton& WideButton(Node& parent, const std::string& name, const char* key, Vec2 position) {
-  Node& node = Place(parent, name, {460, 140}, position);
-  auto& plate = Picture(node, "button_rounded", Color::Rgba(0x52C46BFF), true);
+  Node& node = Child(parent, name, MID, {460, 140}, position);
+  auto& plate = AddImage(node, "button_rounded", Color::Rgba(0x52C46BFF), true);
   plate.raycastTarget = true;
-  Node& label = Place(node, "Label", {420, 110}, {0, 4});
+  Node& label = Child(node, "Label", MID, {420, 110}, {0, 4});
   auto& text = Words(label, key, 54, Color::White(), true);
   auto& button = node.AddComponent<MultiImageButton>();
   button.targetGraphic = Engine::HandleOf<Engine::Graphic>(plate);
@@ -75,32 +61,32 @@ UIRateView& CreateRateView(Node& parent) {
   veil.Rect().SetStretch();
   veil.AddComponent<Image>().color = Color::Rgba(0x0A0E2AB8);
 
-  Node& shadow = Place(root, "Card Shadow", {940, 860}, {0, -12});
-  Picture(shadow, "panel_rounded", Color::Rgba(0x0D123050), true);
-  Node& card = Place(root, "Card", {940, 860}, {0, 0});
-  Picture(card, "panel_rounded", Color::Rgba(0xF6F4FFFF), true).raycastTarget = true;
-  Node& hero = Place(card, "Hero", {300, 300}, {0, -160}, {0.5f, 1});
+  Node& shadow = Child(root, "Card Shadow", MID, {940, 860}, {0, -12});
+  AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123050), true);
+  Node& card = Child(root, "Card", MID, {940, 860}, {0, 0});
+  AddImage(card, "panel_rounded", Color::Rgba(0xF6F4FFFF), true).raycastTarget = true;
+  Node& hero = Child(card, "Hero", {0.5f, 1}, {300, 300}, {0, -160});
   CreateHaloLight(hero, 300);
-  Node& heart = Place(hero, "Heart", {190, 190}, {0, 0});
-  Picture(heart, "icon_heart");
+  Node& heart = Child(hero, "Heart", MID, {190, 190}, {0, 0});
+  AddImage(heart, "icon_heart");
 
-  Node& close = Place(card, "CloseButton", {110, 110}, {-20, -20}, {1, 1});
-  auto& closePlate = Picture(close, "button_circle", Color::Rgba(0xFF5A6EFF));
+  Node& close = Child(card, "CloseButton", {1, 1}, {110, 110}, {-20, -20});
+  auto& closePlate = AddImage(close, "button_circle", Color::Rgba(0xFF5A6EFF));
   closePlate.raycastTarget = true;
-  Node& cross = Place(close, "Icon", {68, 68}, {0, 0});
-  Picture(cross, "icon_close");
+  Node& cross = Child(close, "Icon", MID, {68, 68}, {0, 0});
+  AddImage(cross, "icon_close");
   auto& closeButton = close.AddComponent<Engine::Button>();
 
   // Stars.
-  Node& rate = Place(card, "RateUsView", {900, 600}, {0, -80});
-  Node& title = Place(rate, "Title", {860, 100}, {0, 120});
+  Node& rate = Child(card, "RateUsView", MID, {900, 600}, {0, -80});
+  Node& title = Child(rate, "Title", MID, {860, 100}, {0, 120});
   Words(title, TextKeys::RATE_US_TITLE, 66, TITLE_INK, true);
-  Node& hint = Place(rate, "Text", {860, 80}, {0, 40});
+  Node& hint = Child(rate, "Text", MID, {860, 80}, {0, 40});
   Words(hint, TextKeys::RATE_US_TEXT, 44, BODY_INK, false);
   std::vector<Engine::Handle<NotifyButton>> stars;
   for (int i = 0; i < 5; ++i) {
-    Node& star = Place(rate, "Star " + std::to_string(i + 1), {150, 150}, {(i - 2) * 165.0f, -120});
-    auto& image = Picture(star, "icon_star_empty");
+    Node& star = Child(rate, "Star " + std::to_string(i + 1), MID, {150, 150}, {(i - 2) * 165.0f, -120});
+    auto& image = AddImage(star, "icon_star_empty");
     image.raycastTarget = true;
     auto& button = star.AddComponent<NotifyButton>();
     button.targetGraphic = Engine::HandleOf<Engine::Graphic>(image);
@@ -111,17 +97,17 @@ UIRateView& CreateRateView(Node& parent) {
   }
 
   // Feedback form.
-  Node& feedback = Place(card, "FeedbackView", {900, 600}, {0, -80});
-  Node& feedbackTitle = Place(feedback, "Title", {860, 100}, {0, 150});
+  Node& feedback = Child(card, "FeedbackView", MID, {900, 600}, {0, -80});
+  Node& feedbackTitle = Child(feedback, "Title", MID, {860, 100}, {0, 150});
   Words(feedbackTitle, TextKeys::RATE_US_FEEDBACK_TITLE, 58, TITLE_INK, true);
-  Node& outline = Place(feedback, "InputOutline", {810, 210}, {0, 0});
-  Picture(outline, "panel_rounded", Color::Rgba(0xCFCAE6FF), true);
-  Node& box = Place(feedback, "InputField", {800, 200}, {0, 0});
-  Picture(box, "panel_rounded", Color::White(), true).raycastTarget = true;
-  Node& typed = Place(box, "Text", {740, 170}, {0, 0});
+  Node& outline = Child(feedback, "InputOutline", MID, {810, 210}, {0, 0});
+  AddImage(outline, "panel_rounded", Color::Rgba(0xCFCAE6FF), true);
+  Node& box = Child(feedback, "InputField", MID, {800, 200}, {0, 0});
+  AddImage(box, "panel_rounded", Color::White(), true).raycastTarget = true;
+  Node& typed = Child(box, "Text", MID, {740, 170}, {0, 0});
   auto& typedText = Words(typed, nullptr, 42, TITLE_INK, false);
   typedText.alignment = Engine::TextAlign::Left;
-  Node& placeholder = Place(box, "Placeholder", {740, 170}, {0, 0});
+  Node& placeholder = Child(box, "Placeholder", MID, {740, 170}, {0, 0});
   auto& placeholderText = Words(placeholder, TextKeys::RATE_US_FEEDBACK_HINT, 42, Color::Rgba(0xA7ABC4FF), false);
   placeholderText.alignment = Engine::TextAlign::Left;
   auto& field = box.AddComponent<FeedbackInputField>();
@@ -131,12 +117,12 @@ UIRateView& CreateRateView(Node& parent) {
   feedback.SetActive(false);
 
   // Thank-you panel.
-  Node& thanks = Place(card, "ThanksView", {900, 600}, {0, -80});
-  Node& check = Place(thanks, "Check", {150, 150}, {0, 90});
-  Picture(check, "button_circle", Color::Rgba(0x52C46BFF));
-  Node& mark = Place(check, "Mark", {96, 96}, {0, 0});
-  Picture(mark, "icon_check");
-  Node& thanksText = Place(thanks, "Text", {820, 160}, {0, -90});
+  Node& thanks = Child(card, "ThanksView", MID, {900, 600}, {0, -80});
+  Node& check = Child(thanks, "Check", MID, {150, 150}, {0, 90});
+  AddImage(check, "button_circle", Color::Rgba(0x52C46BFF));
+  Node& mark = Child(check, "Mark", MID, {96, 96}, {0, 0});
+  AddImage(mark, "icon_check");
+  Node& thanksText = Child(thanks, "Text", MID, {820, 160}, {0, -90});
   Words(thanksText, TextKeys::RATE_US_THANKS, 56, TITLE_INK, true);
   thanks.SetActive(false);
 

@@ -1,5 +1,7 @@
 #include "presentation/result_prefabs.h"
 
+#include "presentation/prefab_kit.h"
+
 #include <string>
 
 #include "engine/render/font.h"
@@ -38,20 +40,6 @@ class TextShadow : public Engine::Component {
   }
   std::string TypeName() const override { return "TextShadow"; }
 };
-
-Node& Child(Node& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position = {}) {
-  Node& node = parent.AddChild(name);
-  node.Rect().SetFixed(anchor, size, position);
-  return node;
-}
-
-Image& AddImage(Node& node, const std::string& sprite, Color color = Color::White()) {
-  auto& image = node.AddComponent<Image>();
-  image.SetSprite(sprite);
-  image.color = color;
-  image.raycastTarget = false;
-  return image;
-}
 
 Text& AddText(Node& node, float size, Color color, bool bold) {
   auto& text = node.AddComponent<Text>();

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "localization/text_keys.h"
 #include "localization/translatable_text.h"
+#include "presentation/prefab_kit.h"
 #include "presentation/result_prefabs.h"
 
 namespace Lumivar::Prefabs {
@@ -26,21 +27,6 @@ constexpr Vec2 CENTRE{0.5f, 0.5f};
 const Color INK = Color::Rgba(0x2B2F4AFF);
 const Color MUTED_INK = Color::Rgba(0x6B7090FF);
 const Color VIOLET = Color::Rgba(0x7B4DFFFF);
-
-Node& Child(Node& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position = {}) {
-  Node& node = parent.AddChild(name);
-  node.Rect().SetFixed(anchor, size, position);
-  return node;
-}
-
-Image& AddImage(Node& node, const std::string& sprite, Color color = Color::White(), bool sliced = false) {
-  auto& image = node.AddComponent<Image>();
-  image.SetSprite(sprite);
-  image.color = color;
-  image.raycastTarget = false;
-  if (sliced) image.type = Image::Type::Sliced;
-  return image;
-}
 
 Text& AddText(Node& node, float size, Color color, bool bold, Engine::TextAlign align = Engine::TextAlign::Center) {
   auto& text = node.AddComponent<Text>();

@@ -1,0 +1,31 @@
+// The small node builders every prefab of the game shares: a child with a fixed rect, and a
+// picture that only decorates (taps go through it).
+#pragma once
+
+#include <string>
+
+#include "engine/render/color.h"
+#include "engine/scene/node.h"
+#include "engine/scene/vec2.h"
+#include "engine/ui/image.h"
+
+namespace Lumivar::Prefabs {
+
+inline Engine::Node& Child(Engine::Node& parent, const std::string& name, Engine::Vec2 anchor, Engine::Vec2 size,
+                           Engine::Vec2 position = {}) {
+  Engine::Node& node = parent.AddChild(name);
+  node.Rect().SetFixed(anchor, size, position);
+  return node;
+}
+
+inline Engine::Image& AddImage(Engine::Node& node, const std::string& sprite,
+                               Engine::Color color = Engine::Color::White(), bool sliced = false) {
+  auto& image = node.AddComponent<Engine::Image>();
+  image.SetSprite(sprite);
+  image.color = color;
+  image.raycastTarget = false;
+  if (sliced) image.type = Engine::Image::Type::Sliced;
+  return image;
+}
+
+}  // namespace Lumivar::Prefabs
