@@ -25,7 +25,7 @@ class GameController : public Engine::Component {
   void Initialize(GameType gameType, Binding binding);
   void SetGameType(GameType gameType);
 
-  // The current type (the spec-side property `GameType`).
+  // The current game type (a member named GameType would clash with the enum).
   GameType GetGameType() const { return gameType; }
   ILevelsController* CurrentLevelsController() const { return currentLevelsController; }
   // The controller bound to a type (nullptr when none).
