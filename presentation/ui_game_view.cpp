@@ -1,6 +1,7 @@
 #include "presentation/ui_game_view.h"
 
 #include "achievements/achievement_manager.h"
+#include "engine/input/input_system.h"
 #include "engine/scene/node.h"
 #include "flow/game_controller.h"
 #include "kitty/kitty_quest_controller.h"
@@ -24,6 +25,9 @@ void UIGameView::OnStart() {
       (this->*action)();
     });
   };
+  keys = GetScene().System<Engine::InputSystem>().OnKey.Attach([this](const Engine::KeyEvent& event) {
+    if (event.down) OnKey(event.key, event.mods);
+  });
   wire(menuButton.Get(), &UIGameView::OnMenuClicked);
   wire(restartButton.Get(), &UIGameView::OnRestartClicked);
   if (auto* undo = undoButton.Get()) wire(undo->targetButton.Get(), &UIGameView::OnUndoClicked);
@@ -147,6 +151,35 @@ Engine::Routine UIGameView::CoOpenKittyQuestAfterAds() {
   std::function<bool()> adShowing = [this] { return isAdsWillDisplayed && isAdsWillDisplayed(); };
   co_await Engine::WaitWhile{adShowing};
   if (stateMachine) stateMachine->ChangeState(UIViews::KittyQuest);
+}
+
+namespace {
+// Keys arrive as SDL keycodes: letters and digits are their lower-case characters.
+constexpr std::int32_t KEY_ESCAPE = 27;
+constexpr std::uint16_t MOD_CTRL = 0x00C0;
+}  // namespace
+
+void UIGameView::OnKey(std::int32_t key, std::uint16_t mods) {
+  if (!stateMachine || stateMachine->CurrentState() != this) return;
+  if (profileView && profileView->IsShown()) {
+    if (key == KEY_ESCAPE) profileView->Hide();
+    return;
+  }
+  auto press = [this](void (UIGameView::*action)()) {
+    SoundController::Play(Sound::SYSTEM_BUTTON);
+    (this->*action)();
+  };
+  if (key == 'u' || (key == 'z' && (mods & MOD_CTRL))) {
+    press(&UIGameView::OnUndoClicked);
+  } else if (key == 'r') {
+    press(&UIGameView::OnRestartClicked);
+  } else if (key == 'e') {
+    press(&UIGameView::OnAddFlaskClicked);
+  } else if (key >= '0' && key <= '9' && currentGameTypeView) {
+    const std::size_t index = key == '0' ? 9 : static_cast<std::size_t>(key - '1');
+    const auto views = currentGameTypeView->FlaskViews();
+    if (index < views.size()) currentGameTypeView->OnFlaskClicked(*views[index]);
+  }
 }
 
 void UIGameView::OnMenuClicked() {

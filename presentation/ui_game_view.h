@@ -54,6 +54,10 @@ class UIGameView : public UIState {
 
   std::string TypeName() const override { return "UIGameView"; }
 
+  // Desktop shortcuts while this screen is current: U or Ctrl+Z undo, R restart, E the extra
+  // flask, 1…9 and 0 tap the first ten flasks, Esc closes the profile.
+  void OnKey(std::int32_t key, std::uint16_t mods);
+
  protected:
   void OnStart() override;
 
@@ -83,6 +87,7 @@ class UIGameView : public UIState {
   GameType lastGameType = GameType::Unknown;
 
   Common::Subscriptions buttonClicks;
+  Common::Subscription keys;
   Common::Subscription achievementPassed, gameTypeChanged, boardFinished, levelLoaded;
   Common::Subscriptions levelEvents;
 };
