@@ -30,7 +30,7 @@
 #include "engine/device/url_opener.h"
 #include "platform/review/desktop_in_app_review.h"
 #include "engine/render/headless_platform.h"
-#include "kitty/kitty_date.h"
+#include "engine/core/calendar.h"
 #include "engine/core/paths.h"
 #include "engine/core/sqlite_preferences.h"
 #include "engine/scene/node.h"
@@ -159,8 +159,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lumivar: --clock takes YYYY-MM-DDTHH:MM:SS, not %s\n", clockText->c_str());
       return 1;
     }
-    const auto utc = Lumivar::KittyDate::LocalToUtc(*local, scriptClock);
-    scriptClock.SetUtcNow(Engine::SystemTime{std::chrono::duration_cast<Engine::SystemTime::duration>(utc.time_since_epoch())});
+    scriptClock.SetUtcNow(Engine::Calendar::ToSystemTime(Engine::Calendar::LocalToUtc(*local, scriptClock)));
   }
   const Engine::IWallClock& wallClock = script ? static_cast<const Engine::IWallClock&>(scriptClock) : systemClock;
   Engine::ManualReachability reachability;

@@ -1,6 +1,5 @@
 #include "kitty/kitty_date.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace Lumivar::KittyDate {
@@ -13,22 +12,8 @@ std::int64_t ToTicks(WallClock value) { return value.time_since_epoch().count() 
 
 WallClock FromTicks(std::int64_t ticks) { return WallClock{Engine::Calendar::Ticks{ticks - UNIX_EPOCH_TICKS}}; }
 
-std::chrono::seconds OffsetAt(const Engine::IWallClock& clock, WallClock utc) {
-  constexpr auto limit = duration_cast<Engine::Calendar::Ticks>(hours(24 * 365 * 290));
-  const auto clamped = WallClock{std::clamp(utc.time_since_epoch(), -limit, limit)};
-  return clock.UtcOffsetAt(Engine::SystemTime{duration_cast<Engine::SystemTime::duration>(clamped.time_since_epoch())});
-}
-
-WallClock LocalToUtc(WallClock local, const Engine::IWallClock& clock) {
-  // The offset depends on the instant we are looking for: two rounds settle it.
-  auto guess = local - OffsetAt(clock, local);
-  auto utc = local - OffsetAt(clock, guess);
-  if (utc + OffsetAt(clock, utc) != local) utc = guess;
-  return utc;
-}
-
 std::string Write(WallClock local, const Engine::IWallClock& clock) {
-  std::int64_t utcTicks = ToTicks(LocalToUtc(local, clock));
+  std::int64_t utcTicks = ToTicks(Engine::Calendar::LocalToUtc(local, clock));
   if (utcTicks < 0) utcTicks += std::int64_t{1} << 62;
   const auto raw = KIND_LOCAL | (static_cast<std::uint64_t>(utcTicks) & static_cast<std::uint64_t>(TICKS_MASK));
   return std::to_string(static_cast<std::int64_t>(raw));
@@ -49,7 +34,7 @@ std::optional<WallClock> Read(std::string_view text, const Engine::IWallClock& c
   }
   if (ticks > MAX_TICKS) ticks -= std::int64_t{1} << 62;  // the stored form of a negative count
   const auto utc = FromTicks(ticks);
-  return utc + OffsetAt(clock, utc);
+  return utc + Engine::Calendar::OffsetAt(clock, utc);
 }
 
 }  // namespace Lumivar::KittyDate

@@ -37,11 +37,5 @@ std::optional<WallClock> Read(std::string_view text, const Engine::IWallClock& c
 std::int64_t ToTicks(WallClock value);
 WallClock FromTicks(std::int64_t ticks);
 
-// The UTC instant at which the local clock shows `local` (the earlier one in a repeated hour,
-// the shifted one in a skipped hour).
-WallClock LocalToUtc(WallClock local, const Engine::IWallClock& clock);
-// The clock's UTC offset at an instant, also for instants the clock's own time points cannot
-// hold (years before 1678 or after 2261 take the offset at that edge).
-std::chrono::seconds OffsetAt(const Engine::IWallClock& clock, WallClock utc);
 
 }  // namespace Lumivar::KittyDate

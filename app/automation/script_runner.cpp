@@ -15,7 +15,6 @@
 #include "presentation/board/ui_flask_game_type_view_base.h"
 #include "presentation/ui_game_view.h"
 #include "puzzle/level.h"
-#include "kitty/kitty_date.h"
 #include "tools/levels/solver.h"
 
 namespace Lumivar::Automation {
@@ -242,9 +241,7 @@ void ScriptRunner::Execute(const Command& command) {
     ExpectArgs(command, 1);
     const auto local = ParseLocalDateTime(command.args[0]);
     if (!local) throw ScriptError(command.line, "'" + command.args[0] + "' is not YYYY-MM-DDTHH:MM:SS");
-    const auto utc = KittyDate::LocalToUtc(*local, session_.clock);
-    session_.clock.SetUtcNow(Engine::SystemTime{
-        std::chrono::duration_cast<Engine::SystemTime::duration>(utc.time_since_epoch())});
+    session_.clock.SetUtcNow(Engine::Calendar::ToSystemTime(Engine::Calendar::LocalToUtc(*local, session_.clock)));
   } else if (name == "net") {
     ExpectArgs(command, 1);
     if (command.args[0] != "on" && command.args[0] != "off") throw ScriptError(command.line, "net takes on or off");

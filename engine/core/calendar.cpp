@@ -1,6 +1,9 @@
 #include "engine/core/calendar.h"
 
+#include <algorithm>
+
 namespace Engine::Calendar {
+using namespace std::chrono;
 namespace {
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 }  // namespace
@@ -53,6 +56,20 @@ WallTime Join(const CivilDateTime& v) {
 
 std::int64_t DayDifference(WallTime a, WallTime b) {
   return DaysFromCivil(Split(b).date) - DaysFromCivil(Split(a).date);
+}
+
+std::chrono::seconds OffsetAt(const IWallClock& clock, WallTime utc) {
+  constexpr auto limit = duration_cast<Ticks>(hours(24 * 365 * 290));
+  const auto clamped = WallTime{std::clamp(utc.time_since_epoch(), -limit, limit)};
+  return clock.UtcOffsetAt(ToSystemTime(clamped));
+}
+
+WallTime LocalToUtc(WallTime local, const IWallClock& clock) {
+  // The offset depends on the instant we are looking for: two rounds settle it.
+  auto guess = local - OffsetAt(clock, local);
+  auto utc = local - OffsetAt(clock, guess);
+  if (utc + OffsetAt(clock, utc) != local) utc = guess;
+  return utc;
 }
 
 WallTime StartOfDay(WallTime wallClock) {

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdint>
+
+#include "engine/core/clock.h"
 #include <type_traits>
 
 namespace Engine::Calendar {
@@ -41,6 +43,17 @@ std::int64_t DayDifference(WallTime a, WallTime b);
 // The wall-clock midnight that starts the day of / the day after the given wall-clock value.
 WallTime StartOfDay(WallTime wallClock);
 WallTime NextMidnight(WallTime wallClock);
+
+// The UTC instant at which the local clock shows `local` (the earlier one in a repeated hour,
+// the shifted one in a skipped hour).
+WallTime LocalToUtc(WallTime local, const IWallClock& clock);
+// The clock's UTC offset at an instant, also for instants the clock's own time points cannot
+// hold (years before 1678 or after 2261 take the offset at that edge).
+std::chrono::seconds OffsetAt(const IWallClock& clock, WallTime utc);
+// The clocks' own time point; only for values within their range.
+inline SystemTime ToSystemTime(WallTime value) {
+  return SystemTime{std::chrono::duration_cast<SystemTime::duration>(value.time_since_epoch())};
+}
 
 template <class Duration>
 WallTime ToWallTime(std::chrono::time_point<std::chrono::system_clock, Duration> value) {

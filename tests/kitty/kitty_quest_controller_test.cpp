@@ -52,7 +52,7 @@ class KittyQuestTest : public ::testing::Test {
     });
   }
 
-  void SetLocalNow(WallClock local) { clock.SetUtcNow(KittyDate::LocalToUtc(local, clock)); }
+  void SetLocalNow(WallClock local) { clock.SetUtcNow(Engine::Calendar::LocalToUtc(local, clock)); }
   void StoreDate(const char* key, WallClock local) { prefs.SetString(key, KittyDate::Write(local, clock)); }
   void Acknowledged() { prefs.SetInt(KittyConstants::INITIALIZED_KEY, 1); }
 
