@@ -10,6 +10,10 @@ struct TextKeys {
   static constexpr const char* BUTTON_OK = "button_ok";
   static constexpr const char* FINISH_TITLE = "finish_title";
 
+  static constexpr const char* TUTORIAL_PICK_TEXT = "tutorial_pick_text";
+  static constexpr const char* TUTORIAL_POUR_TEXT = "tutorial_pour_text";
+  static constexpr const char* TUTORIAL_RULES_TEXT = "tutorial_rules_text";
+
   static constexpr const char* PROFILE_TITLE = "profile_title";
   static constexpr const char* PROFILE_ACHIEVEMENTS = "profile_achievements";
   static constexpr const char* PROFILE_SOUND = "profile_sound";
