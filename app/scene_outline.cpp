@@ -3,6 +3,7 @@
 #include <string>
 
 #include "achievements/achievement_manager.h"
+#include "app/back_key.h"
 #include "achievements/achievements_init.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/node.h"
@@ -30,6 +31,7 @@
 #include "monetisation/ui_rate_view.h"
 #include "platform/review/desktop_in_app_review.h"
 #include "presentation/board/board_prefabs.h"
+#include "presentation/finish_prefabs.h"
 #include "presentation/multi_image_button.h"
 #include "presentation/ui_ad_button.h"
 #include "presentation/ui_game_view.h"
@@ -242,9 +244,9 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   // Screens, bottom to top; the game screen stays under the others.
   built.gameView = &BuildGameScreen(canvas, built);
   built.screens[UIViews::Game] = built.gameView;
-  const std::pair<UIViews, const char*> titled[] = {{UIViews::Finish, TextKeys::FINISH_TITLE},
-                                                    {UIViews::KittyQuest, TextKeys::KITTY_WELCOME_TEXT}};
-  for (const auto& [key, title] : titled) built.screens[key] = &BuildTitledScreen(canvas, key, title);
+  built.finishView = &Prefabs::CreateFinishView(canvas);
+  built.screens[UIViews::Finish] = built.finishView;
+  built.screens[UIViews::KittyQuest] = &BuildTitledScreen(canvas, UIViews::KittyQuest, TextKeys::KITTY_WELCOME_TEXT);
   built.rateView = &Prefabs::CreateRateView(canvas);
   built.screens[UIViews::Rate] = built.rateView;
   built.achievementView = &Prefabs::CreateAchievementView(canvas);
@@ -262,6 +264,11 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>();
   built.rateView->SetReviewService(services.review ? *services.review : *built.ownReview);
   built.debugView = &BuildDebugPanel(canvas, services.preferences);
+  auto& back = systems.AddChild("BackKey").AddComponent<BackKey>();
+  back.uiController = built.uiController;
+  back.debugView = built.debugView;
+  back.rateView = built.rateView;
+  back.achievementView = built.achievementView;
   // The systems draw nothing; keep them last so they never cover a screen.
   systems.SetAsLastSibling();
 
@@ -283,6 +290,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.kittyQuestGameTypeView = built.kittyQuestGameTypeView;
   setup.debugView = built.debugView;
   setup.profileView = built.profileView;
+  setup.finishView = built.finishView;
   setup.achievementView = built.achievementView;
   setup.achievementPopUpView = built.achievementPopUpView;
   setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();

@@ -5,7 +5,8 @@
 //   Canvas
 //   ├─ Game            UIGameView (Game): the standard and Kitty boards (backdrop, title,
 //   │                  flasks), top bar (menu, restart), bottom bar (undo with its count, extra flask)
-//   ├─ Finish, KittyQuest   UIState: titled panels over the game screen (filled later)
+//   ├─ Finish          UIFinishView: the level-complete animation and the next button
+//   ├─ KittyQuest      UIState: a titled panel over the game screen (filled later)
 //   ├─ Rate            UIRateView: stars, store review or feedback form
 //   ├─ Achievement     UIAchievementView: the passes not yet shown, one after another
 //   ├─ Profile         UIProfileView (pop-up): achievements, sound, feedback
@@ -37,6 +38,7 @@ class AchievementManager;
 class DebugView;
 class GameController;
 class UIGameView;
+class UIFinishView;
 class UIProfileView;
 class UIAchievementView;
 class UIAchievementPopUpView;
@@ -85,6 +87,7 @@ struct GameScene {
   UIGameView* gameView = nullptr;
   UIFlaskGameTypeViewBase* standartGameTypeView = nullptr;
   UIFlaskGameTypeViewBase* kittyQuestGameTypeView = nullptr;
+  UIFinishView* finishView = nullptr;
   UIProfileView* profileView = nullptr;
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;

@@ -21,6 +21,7 @@
 #include "achievements/screens/ui_achievement_view.h"
 #include "achievements/screens/ui_profile_view.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
+#include "presentation/ui_finish_view.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
 
@@ -136,6 +137,8 @@ void Setup::InitializeUI() {
   Require(profileView, "profileView")
       .Initialize(*achievementManager, Require(deviceInfo, "deviceInfo"), Require(urlOpener, "urlOpener"));
   Trace("profileView.Initialize");
+  Require(finishView, "finishView").Initialize(*gameController, *kittyQuestController, *achievementManager);
+  Trace("finishView.Initialize");
   uiController->SetDefaultState();
   Trace("uiController.ChangeState(initialState)");
   Require(achievementPopUpView, "achievementPopUpView").Initialize(*achievementManager);

@@ -44,6 +44,7 @@ class UIController;
 class UIResources;
 class UIState;
 class UIGameView;
+class UIFinishView;
 class UIProfileView;
 class UIAchievementView;
 class UIAchievementPopUpView;
@@ -71,6 +72,7 @@ class Setup : public Engine::Component {
   UIFlaskGameTypeViewBase* standartGameTypeView = nullptr;
   UIFlaskGameTypeViewBase* kittyQuestGameTypeView = nullptr;
   UIProfileView* profileView = nullptr;
+  UIFinishView* finishView = nullptr;
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;
   const Engine::IDeviceInfo* deviceInfo = nullptr;

@@ -30,6 +30,11 @@ LocalizationManager::~LocalizationManager() {
   if (instance_ == this) instance_ = nullptr;
 }
 
+void LocalizationManager::ApplyFont(Engine::Text& text, const Engine::FontPtr& font) {
+  if (!font) return;
+  text.SetFont(text.font && text.font->IsBold() ? font->BoldVariant() : font);
+}
+
 void LocalizationManager::OnDestroyed() {
   if (instance_ == this) instance_ = nullptr;
 }

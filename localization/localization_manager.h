@@ -25,6 +25,7 @@
 #include "common/event.h"
 #include "engine/render/font.h"
 #include "engine/scene/component.h"
+#include "engine/ui/text.h"
 #include "localization/localization_data.h"
 
 namespace Lumivar {
@@ -39,6 +40,10 @@ class LocalizationManager : public Engine::Component {
   static const std::string& CurrentLanguage() { return currentLanguage_; }
   static const std::string DefaultLanguageKey;
   static const Engine::FontPtr& CurrentFont() { return currentFont_; }
+  // Gives a text the language's face, keeping its weight: a bold text gets the face's bold
+  // variant, so headings stay headings in every language.
+  static void ApplyFont(Engine::Text& text, const Engine::FontPtr& font);
+  static void ApplyCurrentFont(Engine::Text& text) { ApplyFont(text, currentFont_); }
   static bool IsInited() { return isInited_; }
   // Language key → (text key → text), for every language loaded.
   static const std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>>& Fields() {

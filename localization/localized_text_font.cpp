@@ -23,7 +23,7 @@ void LocalizedTextFont::OnEnabled() {
 void LocalizedTextFont::OnDisabled() { fontSubscription_.Reset(); }
 
 void LocalizedTextFont::Apply(const Engine::FontPtr& font) {
-  if (text_ && font) text_->SetFont(font);
+  if (text_ && font) LocalizationManager::ApplyFont(*text_.Get(), font);
 }
 
 }  // namespace Lumivar

@@ -79,7 +79,7 @@ void TranslatableText::UpdTranslate() {
     DevLog::LogWarning("Text object not inited");
     if (!(isInited = FindText())) return;
   }
-  if (const auto& font = LocalizationManager::CurrentFont()) text_->SetFont(font);
+  LocalizationManager::ApplyCurrentFont(*text_.Get());
   text_->SetText(std::move(translation));
 }
 

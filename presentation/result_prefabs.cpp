@@ -36,6 +36,7 @@ class TextShadow : public Engine::Component {
     auto* to = shadow.Get();
     if (!from || !to) return;
     if (to->text != from->text) to->SetText(from->text);
+    if (to->font != from->font) to->SetFont(from->font);
     to->color.a = opacity * from->color.a;
   }
   std::string TypeName() const override { return "TextShadow"; }

@@ -72,6 +72,7 @@ const std::map<std::string, std::string>& ControlPaths() {
       {"restart", "Game/TopBar/Restart"},
       {"undo", "Game/BottomBar/Undo"},
       {"extra", "Game/BottomBar/ExtraFlask"},
+      {"next", "Finish/FinishDefaultAnim/Next"},
       {"debug.close", "Debug/Panel/Close"},
       {"debug.server", "Debug/Panel/Server"},
       {"profile.close", "ProfileView/Panel/CloseButton"},

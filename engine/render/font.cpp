@@ -59,6 +59,29 @@ std::vector<std::filesystem::path> Font::DefaultCandidates(bool bold) {
   };
 }
 
+bool Font::IsBold() const {
+  const std::string stem = file_.stem().string();
+  const std::string suffix = "-Bold";
+  return stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::shared_ptr<Font> Font::BoldVariant() {
+  if (IsBold()) return shared_from_this();
+  if (bold_) return bold_;
+  if (boldLookedUp_) return shared_from_this();
+  boldLookedUp_ = true;
+  std::shared_ptr<Font> bold;
+  const auto regular = Default(false);
+  if (regular && regular.get() == this) {
+    bold = Default(true);
+  } else {
+    bold = FromCandidates({file_.parent_path() / (file_.stem().string() + "-Bold" + file_.extension().string())});
+  }
+  if (!bold) return shared_from_this();
+  bold_ = bold;
+  return bold;
+}
+
 std::shared_ptr<Font> Font::Default(bool bold) {
   static std::shared_ptr<Font> regular, heavy;
   auto& slot = bold ? heavy : regular;

@@ -13,7 +13,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Engine {
 
-class Font {
+class Font : public std::enable_shared_from_this<Font> {
  public:
   explicit Font(std::filesystem::path file);
   ~Font();
@@ -21,6 +21,11 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   const std::filesystem::path& File() const { return file_; }
+  // A face whose file is named "<family>-Bold.ttf".
+  bool IsBold() const;
+  // The bold face of this family ("<family>-Bold.ttf" beside this file), itself when this is
+  // bold or the family has none; found once.
+  std::shared_ptr<Font> BoldVariant();
   // The face at a pixel size (opened once per size); nullptr with a logged error when the
   // file cannot be read.
   TTF_Font* AtSize(int pixelSize);
@@ -35,6 +40,8 @@ class Font {
   std::filesystem::path file_;
   std::map<int, TTF_Font*> sizes_;
   bool failed_ = false;
+  std::shared_ptr<Font> bold_;  // never this font itself, so no cycle
+  bool boldLookedUp_ = false;
 };
 
 using FontPtr = std::shared_ptr<Font>;

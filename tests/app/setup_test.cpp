@@ -143,6 +143,7 @@ const Calls STARTUP_ORDER = {
     "gameView.Initialize",
     "achievementView.Initialize",
     "profileView.Initialize",
+    "finishView.Initialize",
     "uiController.ChangeState(initialState)",
     "achievementPopUpView.Initialize",
     "log Initialize finished",

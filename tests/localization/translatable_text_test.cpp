@@ -7,6 +7,9 @@
 #include "localization/localization_manager.h"
 #include "localization/localized_text_font.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+#include <fstream>
 
 namespace Lumivar {
 namespace {
@@ -99,6 +102,27 @@ TEST_F(TranslatableTextTest, LocalizedTextFontAppliesEveryFontChange) {
   EXPECT_EQ(text.font, latin);
   manager.ChangeLanguage("de");
   EXPECT_EQ(text.font, german);
+}
+
+// Headings are bold; a language's face must not turn them regular.
+TEST_F(TranslatableTextTest, BoldTextsKeepTheirWeightInTheLanguagesFace) {
+  TestSupport::TempDir dir;
+  for (const char* name : {"German.ttf", "German-Bold.ttf", "Plain.ttf", "Latin-Bold.ttf"}) std::ofstream(dir / name) << "x";
+  latin = std::make_shared<Engine::Font>(dir / "Latin.ttf");
+  german = std::make_shared<Engine::Font>(dir / "German.ttf");
+  auto& manager = Manager("de");
+  auto& heading = Label("next");
+  heading.SetFont(std::make_shared<Engine::Font>(dir / "Latin-Bold.ttf"));
+  auto& body = Label("next");
+  manager.Initialize();
+  ASSERT_NE(heading.font, nullptr);
+  EXPECT_EQ(heading.font->File(), dir / "German-Bold.ttf");
+  EXPECT_EQ(body.font, german);
+
+  // A face without a bold file stays as it is.
+  auto plain = std::make_shared<Engine::Font>(dir / "Plain.ttf");
+  LocalizationManager::ApplyFont(heading, plain);
+  EXPECT_EQ(heading.font, plain);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#include "app/back_key.h"
+
+#include "achievements/screens/ui_achievement_view.h"
+#include "engine/input/input_system.h"
+#include "engine/scene/scene.h"
+#include "flow/debug_view.h"
+#include "flow/ui_controller.h"
+#include "monetisation/ui_rate_view.h"
+
+namespace Lumivar {
+namespace {
+constexpr std::int32_t KEY_ESCAPE = 27;  // SDL keycode
+}  // namespace
+
+void BackKey::OnStart() {
+  keys = GetScene().System<Engine::InputSystem>().OnKey.Attach([this](const Engine::KeyEvent& event) {
+    if (event.down && event.key == KEY_ESCAPE) OnBack();
+  });
+}
+
+bool BackKey::OnBack() {
+  if (debugView && debugView->IsShown()) {
+    debugView->OnCloseClicked();
+    return true;
+  }
+  const UIState* current = uiController ? uiController->CurrentState() : nullptr;
+  if (!current) return false;
+  if (rateView && current == rateView) {
+    rateView->OnCloseButtonClick();
+    return true;
+  }
+  if (achievementView && current == achievementView) {
+    achievementView->OnSkipAchieveAnimationClick();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace Lumivar

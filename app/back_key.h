@@ -1,0 +1,39 @@
+// BackKey: Escape (the desktop's back button; on a phone, the system back) closes the topmost
+// pop-up or leaves the screen the way its own close control would. The game screen closes its
+// profile pop-up itself; this handles what lies above it.
+//
+// Order: the debug panel; then the current screen — rate-us closes, the achievement screen
+// skips to its next pass. Other screens keep Escape to themselves (the finish screen waits for
+// its next button; the game screen has nothing to go back to).
+#pragma once
+
+#include "common/event.h"
+#include "engine/scene/component.h"
+
+namespace Lumivar {
+
+class DebugView;
+class UIAchievementView;
+class UIController;
+class UIRateView;
+
+class BackKey : public Engine::Component {
+ public:
+  UIController* uiController = nullptr;
+  DebugView* debugView = nullptr;
+  UIRateView* rateView = nullptr;
+  UIAchievementView* achievementView = nullptr;
+
+  // True when the press closed or left something.
+  bool OnBack();
+
+  std::string TypeName() const override { return "BackKey"; }
+
+ protected:
+  void OnStart() override;
+
+ private:
+  Common::Subscription keys;
+};
+
+}  // namespace Lumivar
