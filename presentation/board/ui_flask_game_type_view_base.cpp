@@ -228,7 +228,14 @@ void UIFlaskGameTypeViewBase::PlaceAnimationLayer() {
   if (!body) return;
   const float width = layer->Rect().Size().x;
   if (width <= 0) return;
-  const float height = body->Rect().Size().y * body->Rect().LossyScale().y / layer->Rect().LossyScale().x;
+  // Measured at the flask area's rest scale: a level loaded while the board grows in (a game
+  // type switch) would otherwise take the small flasks of the show animation's start, and a
+  // receiver near the right edge would be poured into from the side that flies off screen.
+  float restScale = 1;
+  if (const Node* content = flaskContent.Get(); content && content->Rect().localScale.y > 0)
+    restScale = 1 / content->Rect().localScale.y;
+  const float height =
+      body->Rect().Size().y * body->Rect().LossyScale().y * restScale / layer->Rect().LossyScale().x;
   layer->Rect().SetPivotKeepingPlace({std::clamp(1 - height / width, 0.0f, 1.0f), layer->Rect().pivot.y});
 }
 

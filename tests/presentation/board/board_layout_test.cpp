@@ -2,6 +2,8 @@
 // flasks inside the safe area, raised ones included, and never overlapping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/presentation/board/board_fixture.h"
 
 namespace {
@@ -82,24 +84,63 @@ TEST_F(BoardLayout, ACountWithoutAnEntryKeepsThePreviousLayoutOrTakesTheLast) {
   EXPECT_EQ(board->CurrentSettings()->FlasksCount, 4) << "the previous entry stays";
 }
 
-TEST_F(BoardLayout, APouringFlaskStaysOnScreenWhicheverFlaskItPoursInto) {
-  for (int count : {5, 10, 16}) {
-    for (int receiver = 0; receiver < count; ++receiver) {
-      // One unit in the giver: the steepest tilt, the glass reaching furthest.
-      Columns columns(static_cast<std::size_t>(count));
-      const int giver = receiver == 0 ? 1 : 0;
-      columns[static_cast<std::size_t>(giver)] = {1};
-      Play(columns);
-      TapFlask(giver);
-      TapFlask(receiver);
-      RunUntil(Now() + 0.33 + 0.38);
-      const Engine::Rect glass = View(giver).animTransform.Get()->Rect().WorldRect();
-      EXPECT_GE(glass.x, 0) << count << " flasks, into " << receiver;
-      EXPECT_LE(glass.x + glass.width, Engine::RectTransform::CANVAS_WIDTH) << count << " flasks, into " << receiver;
-      EXPECT_LE(glass.y + glass.height, Engine::RectTransform::CANVAS_HEIGHT) << count << " flasks, into " << receiver;
-      board->Exit();
+// The giver's glass over the whole pour, tilts included, as the canvas sees it.
+struct Reach {
+  float left = 1e9f, right = -1e9f, top = -1e9f;
+  void Add(const Engine::Rect& r) {
+    left = std::min(left, r.x);
+    right = std::max(right, r.x + r.width);
+    top = std::max(top, r.y + r.height);
+  }
+};
+
+class PourReach : public BoardLayout {
+ protected:
+  // Pours one unit (the steepest tilt) from `giver` into `receiver` and follows the giver's
+  // glass frame by frame until it is back.
+  // An animated entry (a game type switch) loads the level while the flask area grows in.
+  Reach Pour(int count, int giver, int receiver, bool animatedEntry = false) {
+    Columns columns(static_cast<std::size_t>(count));
+    columns[static_cast<std::size_t>(giver)] = {1};
+    if (animatedEntry) board->SetAnimationTypeAsSwitchModes();
+    Play(columns);
+    RunUntil(Now() + board->animationTime * 2);
+    TapFlask(giver);
+    TapFlask(receiver);
+    Reach reach;
+    EXPECT_EQ(board->AnimationFlasksCount(), 1) << count << " flasks, from " << giver << " into " << receiver;
+    while (board->AnimationFlasksCount() > 0 && Now() < 600) {
       Frame();
+      reach.Add(View(giver).animTransform.Get()->Rect().WorldRect());
     }
+    board->Exit();
+    Frame();
+    return reach;
+  }
+  void ExpectOnScreen(const Reach& reach, int count, int receiver) {
+    EXPECT_GE(reach.left, 0) << count << " flasks, into " << receiver;
+    EXPECT_LE(reach.right, Engine::RectTransform::CANVAS_WIDTH) << count << " flasks, into " << receiver;
+    EXPECT_LE(reach.top, Engine::RectTransform::CANVAS_HEIGHT) << count << " flasks, into " << receiver;
+  }
+};
+
+TEST_F(PourReach, PouringIntoTheRightmostFlaskOfTheTopRowStaysOnScreenOnEveryBoard) {
+  for (int count = 2; count <= 16; ++count) {
+    Play(Columns(static_cast<std::size_t>(count), std::vector<int>{1}));
+    const int rightmost = static_cast<int>(board->Rows().front()->ChildCount()) - 1;
+    board->Exit();
+    Frame();
+    for (bool animatedEntry : {false, true}) {
+      SCOPED_TRACE(animatedEntry ? "entered by a game type switch" : "entered");
+      ExpectOnScreen(Pour(count, 0, rightmost, animatedEntry), count, rightmost);
+    }
+  }
+}
+
+TEST_F(PourReach, APouringFlaskStaysOnScreenWhicheverFlaskItPoursInto) {
+  for (int count : {2, 3, 5, 10, 16}) {
+    for (int receiver = 0; receiver < count; ++receiver)
+      ExpectOnScreen(Pour(count, receiver == 0 ? 1 : 0, receiver), count, receiver);
   }
 }
 
