@@ -192,6 +192,7 @@ void RunGameScreenFrames(benchmark::State& state, bool render) {
   }
 
   int left = 0;
+  double drawCalls = 0;
   for (auto _ : state) {
     if (left == 0) {
       state.PauseTiming();
@@ -205,6 +206,7 @@ void RunGameScreenFrames(benchmark::State& state, bool render) {
     }
     screen.Frame();
     --left;
+    if (render) drawCalls += screen.Renderer().DrawCalls();
     if (screen.PoursInFlight() != POURS_IN_FLIGHT) {
       state.SkipWithError(
           ("a measured frame ended with " + std::to_string(screen.PoursInFlight()) + " pours in flight").c_str());
@@ -212,7 +214,7 @@ void RunGameScreenFrames(benchmark::State& state, bool render) {
     }
   }
   state.counters["frames_per_cycle"] = window;
-  if (render) state.counters["draw_calls"] = screen.Renderer().DrawCalls();
+  if (render) state.counters["draw_calls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
