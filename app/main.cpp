@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/automation/autoplay.h"
 #include "app/automation/script.h"
 #include "app/automation/script_runner.h"
 #include "app/game_content.h"
@@ -44,6 +45,9 @@ namespace {
 
 constexpr int EXIT_NO_DISPLAY = 2;
 constexpr int EXIT_SCRIPT_FAILED = 3;
+constexpr int EXIT_AUTOPLAY_FAILED = 4;
+// The demo's pace: a player who knows the answer but lets you watch.
+constexpr double DEMO_TAP_INTERVAL_SECONDS = 0.45;
 
 std::optional<std::string> ReadScript(const std::string& file) {
   std::ostringstream text;
@@ -82,7 +86,7 @@ int main(int argc, char** argv) {
   cli.add_option("--assets-dir", assetsDir, "Folder of the game's levels, texts, art and sounds")
       ->check(CLI::ExistingDirectory);
   std::optional<std::string> script, levelsFile, kittyLevelsFile, clockText, zone;
-  std::optional<int> seed;
+  std::optional<int> seed, autoplay;
   cli.add_option("--script", script, "Play the game headless from a script (FILE, or - for standard input); see the README");
   cli.add_option("--levels", levelsFile, "Play these standard levels instead of the shipped ones")->check(CLI::ExistingFile);
   cli.add_option("--kitty-levels", kittyLevelsFile, "Play these Kitty levels instead of the shipped ones")
@@ -94,6 +98,10 @@ int main(int argc, char** argv) {
       ->check([](const std::string& value) {
         return Lumivar::CultureFromOption(value) ? std::string() : "not a language: " + value;
       });
+  cli.add_option("--autoplay", autoplay,
+                 "The game plays itself for N levels: at a watchable pace in a window, at full speed with --headless")
+      ->check(CLI::PositiveNumber)
+      ->excludes("--script");
   cli.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run ends (with --frames)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -161,7 +169,9 @@ int main(int argc, char** argv) {
     }
     scriptClock.SetUtcNow(Engine::Calendar::ToSystemTime(Engine::Calendar::LocalToUtc(*local, scriptClock)));
   }
-  const Engine::IWallClock& wallClock = script ? static_cast<const Engine::IWallClock&>(scriptClock) : systemClock;
+  // Headless runs live on simulated time, the wall clock included.
+  const bool simulated = script || (autoplay && choice.platform->IsHeadless());
+  const Engine::IWallClock& wallClock = simulated ? static_cast<const Engine::IWallClock&>(scriptClock) : systemClock;
   Engine::ManualReachability reachability;
 
   Lumivar::LocalizationAssets localization;
@@ -228,6 +238,35 @@ int main(int argc, char** argv) {
       return EXIT_SCRIPT_FAILED;
     }
     loop.Quit();
+    return 0;
+  }
+
+  if (autoplay) {
+    auto* headlessPlatform = dynamic_cast<Engine::HeadlessPlatform*>(&platform);
+    if (headlessPlatform && !screenshot) headlessPlatform->drawEveryFrame = false;
+    Lumivar::Automation::Autoplayer player(
+        loop, platform, game, {*autoplay, headlessPlatform ? 0.0 : DEMO_TAP_INTERVAL_SECONDS});
+    while (!player.Done() && !quitRequested.load()) {
+      player.BeforeFrame();
+      if (!loop.Step()) break;
+      if (simulated) {
+        scriptClock.Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::duration<double>(loop.Time().unscaledDeltaTime)));
+      }
+    }
+    loop.Quit();
+    if (screenshot && !platform.Screenshot(*screenshot)) {
+      std::fprintf(stderr, "lumivar: cannot write the screenshot %s\n", screenshot->c_str());
+    }
+    const auto report = player.Report();
+    std::printf("autoplay: levels won %d, moves %d, frames %llu (%.1f s simulated), peak memory %.1f MiB\n",
+                report.levelsWon, report.moves, static_cast<unsigned long long>(report.frames),
+                report.simulatedSeconds, report.peakMemoryKb / 1024.0);
+    std::printf("autoplay: standard level now %d\n", report.standartLevel);
+    if (player.Failed()) {
+      std::fprintf(stderr, "lumivar: autoplay stopped: %s\n", player.FailureText().c_str());
+      return EXIT_AUTOPLAY_FAILED;
+    }
     return 0;
   }
 

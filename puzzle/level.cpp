@@ -52,6 +52,8 @@ void Level::Load(std::vector<FlaskData> data) {
   OnLoad(flasks);
 }
 
+int Level::HistoryCount() const { return history ? history->Count() : 0; }
+
 Level::SaveData Level::GetSaveData() const {
   SaveData data;
   data.UndoCount = undoCount;

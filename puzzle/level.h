@@ -67,6 +67,8 @@ class Level : public BaseClassWithFinalizer {
   void Load(std::vector<FlaskData> data);
   // A copy: the result shares no segment with the flasks in play.
   SaveData GetSaveData() const;
+  // Moves that can still be undone.
+  int HistoryCount() const;
 
   // Throws std::invalid_argument for a null flask or one that is not in Flasks() (for instance
   // one kept from before a Reload).

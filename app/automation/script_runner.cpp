@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/automation/autoplay.h"
 #include "app/automation/state_dump.h"
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
@@ -154,9 +155,7 @@ void ScriptRunner::Settle() {
 
 void ScriptRunner::TapAt(const Engine::Node& node, const Command& command) {
   if (!node.ActiveInHierarchy()) throw ScriptError(command.line, "'" + command.args.back() + "' is not on screen");
-  const Engine::Vec2 centre = node.Rect().WorldRect().Center();
-  const float perPixel = Engine::RectTransform::CANVAS_WIDTH / static_cast<float>(session_.platform.Width());
-  session_.platform.InjectTap(centre.x / perPixel, (Engine::RectTransform::CANVAS_HEIGHT - centre.y) / perPixel);
+  InjectTapAt(session_.loop, session_.platform, node);
   Step();
 }
 
@@ -176,16 +175,7 @@ void ScriptRunner::Solve(const Command& command) {
   const auto* typed = dynamic_cast<const ILevelsControllerOf<Level>*>(CurrentLevels(session_.game));
   const auto level = typed ? typed->CurrentLevel() : nullptr;
   if (!level) throw ScriptError(command.line, "no level in play");
-  Levels::LevelDescription description;
-  for (const auto& flask : level->Flasks()) {
-    Levels::FlaskDescription copy;
-    copy.maxSegmentsCount = flask->MaxSegmentsCount();
-    for (const auto& segment : flask->Segments()) {
-      copy.segments.push_back(Levels::SegmentDescription{segment->colorId, segment->size});
-    }
-    description.push_back(std::move(copy));
-  }
-  const auto result = Levels::Solve(description);
+  const auto result = Levels::Solve(DescribeLevel(*level));
   if (result.status != Levels::SolveStatus::Solved) {
     throw ScriptError(command.line, std::string("the level cannot be won from here (") +
                                         Levels::ToString(result.status) + ")");

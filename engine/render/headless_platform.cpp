@@ -43,11 +43,19 @@ void HeadlessPlatform::InjectTap(float x, float y) {
 }
 
 void HeadlessPlatform::Render(Scene& scene) {
+  lastScene_ = &scene;
+  if (!drawEveryFrame) return;
   DrawCanvas(scene, *renderer_, background);
   SDL_RenderPresent(native_);
 }
 
-bool HeadlessPlatform::Screenshot(const std::filesystem::path& file) { return SaveSurfacePng(surface_, file); }
+bool HeadlessPlatform::Screenshot(const std::filesystem::path& file) {
+  if (!drawEveryFrame && lastScene_) {
+    DrawCanvas(*lastScene_, *renderer_, background);
+    SDL_RenderPresent(native_);
+  }
+  return SaveSurfacePng(surface_, file);
+}
 
 Color HeadlessPlatform::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();

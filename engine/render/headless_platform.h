@@ -38,6 +38,9 @@ class HeadlessPlatform final : public IPlatform {
   SDL_Surface* Surface() const { return surface_; }
 
   Color background = Color::Rgba(0x101426FF);
+  // Off: frames are drawn only when a screenshot asks for one (long headless runs that look
+  // at nothing skip the software drawing).
+  bool drawEveryFrame = true;
 
  private:
   int width_, height_;
@@ -45,6 +48,7 @@ class HeadlessPlatform final : public IPlatform {
   SDL_Renderer* native_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   std::deque<PlatformEvent> pending_;
+  Scene* lastScene_ = nullptr;
 };
 
 std::unique_ptr<HeadlessPlatform> CreateHeadlessPlatform(int width, int height);
