@@ -129,6 +129,7 @@ class GameScreen {
     if (!level) return "no level in play";
     level->Reload();
     loop_.RunFrames(2);  // the rebuilt board is laid out and the old views are gone
+    if (!Board()) return "the board left the game screen";
     for (int started = 0; started < POURS_IN_FLIGHT; ++started) {
       const auto views = Board()->FlaskViews();
       const auto [giver, receiver] = POURS[started];
