@@ -1,0 +1,146 @@
+// The finish screen's routes after a win, played through the real game.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "achievements/achievement_manager.h"
+#include "achievements/achievement_progress.h"
+#include "flow/game_controller.h"
+#include "flow/standart_levels_controller.h"
+#include "flow/ui_controller.h"
+#include "kitty/kitty_levels_controller.h"
+#include "kitty/kitty_quest_controller.h"
+#include "presentation/ui_finish_view.h"
+#include "presentation/ui_game_view.h"
+#include "tests/app/game_fixture.h"
+
+namespace Lumivar::TestGame {
+namespace {
+
+class FinishFlowTest : public GameFixture {
+ protected:
+  void WinCurrentLevel() { Play("solve\nsettle\nwait 1\nsettle"); }
+  int StandartLevel() { return game.standartLevelsController->GlobalLevelId(); }
+  bool AnimationShown() { return game.finishView->defaultAnim->IsShown(); }
+};
+
+TEST_F(FinishFlowTest, WinningLevelTwentyOpensRateUsThenTheAnimationWithoutCompletingTwice) {
+  Start();
+  Play("goto 20\nsettle");
+  WinCurrentLevel();
+  EXPECT_EQ(Screen(), UIViews::Rate);
+  EXPECT_EQ(StandartLevel(), 21);
+  EXPECT_TRUE(game.finishView->IsLockedByRateUs());
+
+  Play("tap rate.close\nsettle");
+  EXPECT_EQ(Screen(), UIViews::Finish);
+  EXPECT_TRUE(AnimationShown());
+  EXPECT_EQ(StandartLevel(), 21) << "the return from rate-us completed the level again";
+  EXPECT_FALSE(game.finishView->IsLockedByRateUs());
+
+  Play("tap next\nsettle");
+  EXPECT_EQ(Screen(), UIViews::Game);
+  EXPECT_EQ(game.standartGameTypeView->CurrentLevel(), game.standartLevelsController->CurrentLevel());
+}
+
+struct RateUsCase {
+  int level;
+  bool enabled;
+};
+class RateUsSkipTest : public FinishFlowTest, public ::testing::WithParamInterface<RateUsCase> {};
+
+TEST_P(RateUsSkipTest, TheAnimationPlaysAtOnceWhenRateUsIsDisabledOrNotDue) {
+  Config::IsRateUsEnabled = GetParam().enabled;
+  Start();
+  Play("goto " + std::to_string(GetParam().level) + "\nsettle");
+  WinCurrentLevel();
+  EXPECT_EQ(Screen(), UIViews::Finish);
+  EXPECT_TRUE(AnimationShown());
+  Play("tap next\nsettle");
+  EXPECT_EQ(StandartLevel(), GetParam().level + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finish, RateUsSkipTest, ::testing::Values(RateUsCase{20, false}, RateUsCase{19, true}));
+
+TEST_F(FinishFlowTest, AWinThatPassesAnAchievementShowsItThenTheAnimationAndAdvancesOnce) {
+  Start();
+  Play("goto 30\nsettle");
+  // Nine wins behind the player: the next one passes "Rookie".
+  game.achievementManager->ProgressWithOutNotify(AchievementProgress::LevelCompleted(9));
+  std::vector<UIViews> screens;
+  auto changes = game.uiController->OnStateChanged().Attach([&](UIState* state) { screens.push_back(state->State()); });
+  WinCurrentLevel();
+  EXPECT_EQ(screens, (std::vector<UIViews>{UIViews::Finish, UIViews::Achievement, UIViews::Finish}));
+  EXPECT_EQ(Screen(), UIViews::Finish);
+  EXPECT_TRUE(AnimationShown());
+  EXPECT_FALSE(game.finishView->IsLockedByAchievement());
+  EXPECT_EQ(StandartLevel(), 31) << "the level was completed more than once";
+  EXPECT_TRUE(game.achievementManager->PassedAchievements().empty());
+}
+
+TEST_F(FinishFlowTest, NextLoadsTheNextLevelBeforeTheGameScreenAndOnlyOnceForADoubleTap) {
+  Start();
+  Play("goto 40\nsettle");
+  WinCurrentLevel();
+  ASSERT_EQ(Screen(), UIViews::Finish);
+  int levelOnEntry = 0;
+  auto entered = game.uiController->OnStateChanged().Attach([&](UIState* state) {
+    if (state->State() == UIViews::Game) levelOnEntry = StandartLevel();
+  });
+  // The second tap lands while the screen fades out.
+  Play("tap next\ntap next\nsettle");
+  EXPECT_EQ(levelOnEntry, 41);
+  EXPECT_EQ(StandartLevel(), 41);
+  EXPECT_EQ(Screen(), UIViews::Game);
+  EXPECT_EQ(game.standartGameTypeView->CurrentLevel(), game.standartLevelsController->CurrentLevel());
+}
+
+TEST_F(FinishFlowTest, EnterOrSpaceOnTheFinishScreenPressNext) {
+  Start();
+  Play("goto 40\nsettle");
+  WinCurrentLevel();
+  Play("key Space\nsettle");
+  EXPECT_EQ(Screen(), UIViews::Game);
+  EXPECT_EQ(StandartLevel(), 41);
+}
+
+TEST_F(FinishFlowTest, AKittyWinThatCompletesTheDayReturnsToTheStandartGame) {
+  Start();
+  auto& kitty = *game.kittyLevelsController;
+  game.gameController->SetGameType(GameType::KittyQuest);
+  Play("settle");
+  for (int i = 0; i < 9; ++i) {
+    kitty.CompleteCurrentLevel();
+    kitty.LoadNextLevel();
+  }
+  Play("settle");
+  WinCurrentLevel();
+  ASSERT_TRUE(game.kittyQuestController->IsTodayCompleted());
+  EXPECT_EQ(Screen(), UIViews::KittyQuest);
+  EXPECT_EQ(game.gameController->GetGameType(), GameType::Standart);
+  EXPECT_TRUE(game.finishView->IsLockedByKittyFinished());
+
+  // The Kitty screen hands back to the finish screen once its progress has played.
+  game.uiController->ChangeState(UIViews::Finish);
+  Play("settle");
+  EXPECT_EQ(Screen(), UIViews::Game);
+  EXPECT_FALSE(game.finishView->IsLockedByKittyFinished());
+}
+
+TEST_F(FinishFlowTest, AKittyWinMidDayShowsTheProgressAndComesStraightBack) {
+  Start();
+  game.gameController->SetGameType(GameType::KittyQuest);
+  Play("settle");
+  WinCurrentLevel();
+  EXPECT_FALSE(game.kittyQuestController->IsTodayCompleted());
+  EXPECT_EQ(Screen(), UIViews::KittyQuest);
+  EXPECT_EQ(game.gameController->GetGameType(), GameType::KittyQuest);
+  EXPECT_TRUE(game.finishView->IsLockedByKittyFilling());
+  game.uiController->ChangeState(UIViews::Finish);
+  Play("settle");
+  EXPECT_EQ(Screen(), UIViews::Game);
+  EXPECT_FALSE(game.finishView->IsLockedByKittyFilling());
+}
+
+}  // namespace
+}  // namespace Lumivar::TestGame

@@ -1,0 +1,65 @@
+// The whole game as the executable builds it — the shipped content, the real scene, start-up
+// run — on the headless platform with simulated time, an in-memory store and a manual wall
+// clock; driven by automation commands, as a player's taps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/automation/script.h"
+#include "app/automation/script_runner.h"
+#include "app/game_content.h"
+#include "app/scene_outline.h"
+#include "engine/app/frame_loop.h"
+#include "engine/core/clock.h"
+#include "engine/core/preferences.h"
+#include "engine/device/reachability.h"
+#include "engine/render/headless_platform.h"
+#include "flow/config.h"
+#include "flow/setup.h"
+#include "localization/localization_data.h"
+
+namespace Lumivar::TestGame {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Config::ResetToDefaults();
+    content = LoadGameContent(LUMIVAR_ASSETS_DIR);
+  }
+  void TearDown() override { Config::ResetToDefaults(); }
+
+  // Builds the scene and runs start-up.
+  void Start() {
+    platform->drawEveryFrame = false;  // screenshots still draw
+    SceneServices services{preferences, clock, content};
+    services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
+    game = BuildGameScene(scene, services);
+    input = ConnectInput(loop, scene, *platform);
+    runner = std::make_unique<Automation::ScriptRunner>(Automation::Session{
+        loop, scene, *platform, game, clock, reachability, preferences, out});
+    for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner->RunFrames(1);
+    ASSERT_TRUE(game.setup->IsInitialized());
+  }
+  // Runs automation commands, one per line.
+  void Play(const std::string& script) { runner->Run(Automation::ParseScript(script)); }
+  UIViews Screen() const { return game.uiController->CurrentState()->State(); }
+
+  Engine::MemoryPreferences preferences;
+  Engine::ManualWallClock clock;
+  Engine::ManualReachability reachability;
+  GameContent content;
+  Engine::Scene scene;
+  std::unique_ptr<Engine::HeadlessPlatform> platform = Engine::CreateHeadlessPlatform(270, 480);
+  Engine::ManualMonotonicClock monotonic;
+  Engine::FrameLoop loop{scene, *platform, monotonic, &preferences};
+  GameScene game;
+  std::ostringstream out;
+  std::unique_ptr<Automation::ScriptRunner> runner;
+  Common::Subscription input;
+};
+
+}  // namespace Lumivar::TestGame
