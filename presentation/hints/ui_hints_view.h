@@ -1,0 +1,78 @@
+// UIHintsView: the speech-bubble hint shared by the restart hint and the Kitty quest hints. It
+// shows one translated text with its pointer at a chosen side, placed under (or over) a target,
+// and hides itself after a given time.
+//
+// Contract:
+// - The bubble's rest position is its anchored position before its first frame (or at the
+//   first Show when that comes earlier).
+// - Show(textKey, pointerPosition, displayTime, moveTo): sets the translated text; takes the
+//   settings entry keyed pointerPosition and puts the pointer at its PointerPosition and the
+//   bubble's pivot at its HintPivot, both at once; moves the bubble horizontally, at once, to
+//   moveTo's x in the bubble's parent space, or back to the rest x without a target; fades the
+//   view in; and replaces any pending automatic hide with one displayTime seconds from now, so
+//   a second Show keeps the bubble up for the full time of the second call.
+// - A pointer placed below the bubble's centre points down; Left and Right lean it by
+//   pointerTilt degrees towards their side.
+// - With maxMessageLines set, a text that would need more lines at its authored size is drawn
+//   smaller, step by step down to minMessageFontSize, so long translations stay on the bubble.
+// - Hide() fades out and drops a pending automatic hide.
+// - A pointer position with no settings entry keeps the current layout (logged); a target that
+//   is gone counts as none.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/handle.h"
+#include "engine/scene/node.h"
+#include "engine/ui/text.h"
+#include "flow/ui_base.h"
+#include "presentation/hints/hint_display_settings.h"
+
+namespace Lumivar {
+
+class UIHintsView : public UIBase {
+ public:
+  static constexpr float DEFAULT_POINTER_TILT = 20;
+
+  // Scene-set.
+  Engine::Handle<Engine::Node> hintTransform;
+  Engine::Handle<Engine::Text> messageText;
+  Engine::Handle<Engine::Node> pointerImage;
+  std::vector<HintDisplaySettings> settings{{HintPointerPosition::Left}, {HintPointerPosition::Center},
+                                            {HintPointerPosition::Right}};
+  float pointerTilt = DEFAULT_POINTER_TILT;
+  // 0: the text keeps its size whatever its length.
+  int maxMessageLines = 0;
+  float minMessageFontSize = 28;
+
+  using UIBase::Show;
+  void Show(std::string_view textKey, HintPointerPosition pointerPosition, float displayTime,
+            const Engine::Node* moveTo = nullptr);
+  void Hide() override;
+
+  // The text on the bubble while it is shown (or showing), else empty.
+  std::string ShownText() const;
+  bool IsHintShown() const { return IsShown(); }
+  bool IsAutoHidePending() const { return IsRoutineRunning(autoHide); }
+  const HintDisplaySettings* SettingsOf(HintPointerPosition key) const;
+  Engine::Vec2 RestPosition() const { return restPosition; }
+
+  void OnStart() override;
+  std::string TypeName() const override { return "UIHintsView"; }
+
+ private:
+  void RecordRestPosition();
+  void ApplySettings(const HintDisplaySettings& entry);
+  void MoveHorizontally(const Engine::Node* moveTo);
+  void FitMessage(Engine::Text& text);
+  Engine::Routine HideAfter(float seconds);
+
+  Engine::Vec2 restPosition{0, 0};
+  bool isRestPositionRecorded = false;
+  float messageFontSize = 0;  // the authored size, taken at the first Show
+  Engine::RoutineHandle autoHide;
+};
+
+}  // namespace Lumivar
