@@ -17,7 +17,7 @@ using Engine::Vec2;
 
 constexpr Vec2 CENTRE{0.5f, 0.5f};
 constexpr float BUBBLE_WIDTH = 660;
-constexpr float BUBBLE_HEIGHT = 200;
+constexpr float BUBBLE_HEIGHT = 180;
 // The bubble's top edge under the canvas top: just below the top bar's buttons.
 constexpr float REST_TOP = -300;
 constexpr Vec2 POINTER_SIZE{84, 60};
@@ -73,12 +73,12 @@ UIHintsView& CreateHintsView(Node& parent) {
   pointer.Rect().pivot = {0.5f, 0};
   AddImage(pointer, "hint_pointer", BUBBLE_COLOR);
 
-  Node& badge = Child(bubble, "Badge", {0, 0.5f}, {124, 124}, {92, 0});
+  Node& badge = Child(bubble, "Badge", {0, 0.5f}, {116, 116}, {88, 0});
   AddImage(badge, "button_circle", Color::Rgba(0xFFF1C2FF));
-  Node& bulb = Child(badge, "Icon", CENTRE, {92, 92}, {0, 4});
+  Node& bulb = Child(badge, "Icon", CENTRE, {86, 86}, {0, 4});
   AddImage(bulb, "icon_hint");
 
-  Node& message = Child(bubble, "Message", {0, 0.5f}, {466, 172}, {404, 0});
+  Node& message = Child(bubble, "Message", {0, 0.5f}, {466, 160}, {404, 0});
   auto& text = message.AddComponent<Engine::Text>();
   text.fontSize = 42;
   text.color = TEXT_COLOR;
@@ -96,6 +96,7 @@ UIHintsView& CreateHintsView(Node& parent) {
                    Entry(HintPointerPosition::Center, 0, 0),
                    Entry(HintPointerPosition::Right, -POINTER_SIDE_OFFSET, -POINTER_TILT)};
   view.maxMessageLines = 3;
+  view.popScale = 0.8f;
   view.SetShownImmediately(false);
   return view;
 }

@@ -1,6 +1,8 @@
 #include "presentation/hints/ui_hints_view.h"
 
 #include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/tween/tweens.h"
 #include "localization/localization_manager.h"
 
 namespace Lumivar {
@@ -45,6 +47,7 @@ void UIHintsView::Show(std::string_view textKey, HintPointerPosition pointerPosi
                          ToString(pointerPosition));
   }
   MoveHorizontally(moveTo);
+  if (!IsShown()) PopIn();
   Show();
   StopRoutine(autoHide);
   autoHide = {};
@@ -100,6 +103,14 @@ void UIHintsView::MoveHorizontally(const Engine::Node* moveTo) {
   Engine::Vec2 target = moveTo->Rect().Position();
   if (const Engine::Node* parent = hint->Parent()) target = parent->Rect().WorldToLocal().Apply(target);
   rect.anchoredPosition.x += target.x - rect.LocalPosition().x;
+}
+
+void UIHintsView::PopIn() {
+  Engine::Node* hint = hintTransform.Get();
+  if (!hint || popScale == 1 || !IsActiveAndEnabled()) return;
+  Engine::TweenManager::Of(GetScene()).Kill(hint);
+  hint->Rect().localScale = {popScale, popScale};
+  Engine::Tweens::Scale(*hint, 1.0f, animationTime * 1.6f).SetEase(Engine::Ease::OutBack);
 }
 
 Engine::Routine UIHintsView::HideAfter(float seconds) {

@@ -15,6 +15,8 @@
 //   pointerTilt degrees towards their side.
 // - With maxMessageLines set, a text that would need more lines at its authored size is drawn
 //   smaller, step by step down to minMessageFontSize, so long translations stay on the bubble.
+// - A bubble that appears (was hidden) grows from popScale to full size about its pivot, so it
+//   springs out of its pointer; one already up only changes.
 // - Hide() fades out and drops a pending automatic hide.
 // - A pointer position with no settings entry keeps the current layout (logged); a target that
 //   is gone counts as none.
@@ -46,6 +48,8 @@ class UIHintsView : public UIBase {
   // 0: the text keeps its size whatever its length.
   int maxMessageLines = 0;
   float minMessageFontSize = 28;
+  // 1: no growing in.
+  float popScale = 1;
 
   using UIBase::Show;
   void Show(std::string_view textKey, HintPointerPosition pointerPosition, float displayTime,
@@ -67,6 +71,7 @@ class UIHintsView : public UIBase {
   void ApplySettings(const HintDisplaySettings& entry);
   void MoveHorizontally(const Engine::Node* moveTo);
   void FitMessage(Engine::Text& text);
+  void PopIn();
   Engine::Routine HideAfter(float seconds);
 
   Engine::Vec2 restPosition{0, 0};

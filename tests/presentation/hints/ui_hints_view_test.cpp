@@ -136,6 +136,18 @@ TEST_F(HintsViewTest, SecondShowKeepsTheBubbleForItsFullTime) {
   EXPECT_FALSE(view.IsHintShown());
 }
 
+TEST_F(HintsViewTest, AppearingBubbleGrowsOutOfItsPointer) {
+  Frame();
+  view.Show(KEY, HintPointerPosition::Left, 3, restartButton);
+  const Vec2 pivot = Bubble().Rect().Position();
+  EXPECT_FLOAT_EQ(Bubble().Rect().localScale.x, view.popScale);
+  RunUntil(Now() + 0.5);
+  EXPECT_FLOAT_EQ(Bubble().Rect().localScale.x, 1);
+  EXPECT_EQ(Bubble().Rect().Position(), pivot) << "it grows about its pivot, under the target";
+  view.Show("switch_modes_hint", HintPointerPosition::Left, 3, restartButton);
+  EXPECT_FLOAT_EQ(Bubble().Rect().localScale.x, 1) << "a bubble already up only changes";
+}
+
 TEST_F(HintsViewTest, HideDropsThePendingHide) {
   view.Show(KEY, HintPointerPosition::Center, 3);
   EXPECT_TRUE(view.IsAutoHidePending());
@@ -185,6 +197,7 @@ TEST_F(HintsViewTest, AuthoredLayoutPointsAtTopBarButtonsOnScreen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     view.Show(KEY, c.key, 3, c.target);
+    RunUntil(Now() + 0.5);
     const Engine::Rect bubble = Bubble().Rect().WorldRect();
     EXPECT_GE(bubble.Min().x, 0);
     EXPECT_LE(bubble.Max().x, Engine::RectTransform::CANVAS_WIDTH);
