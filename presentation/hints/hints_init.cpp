@@ -9,7 +9,6 @@
 #include "flow/dev_log.h"
 #include "flow/ui_controller.h"
 #include "presentation/board/ui_flask.h"
-#include "presentation/hints/ui_hints_view.h"
 
 namespace Lumivar {
 namespace {
@@ -25,7 +24,7 @@ bool IsHintLevel(int globalLevelId) {
 
 void HintsInit::Initialize(UIHintsView& view, UIController& controller, ILevelsControllerOf<Level>& levels,
                            Engine::Node* restartButton) {
-  hintsView = &view;
+  hintsView = Engine::HandleOf(view);
   uiController = &controller;
   levelsController = &levels;
   restartButtonTransform = restartButton ? restartButton->GetHandle() : Engine::Handle<Engine::Node>();
@@ -90,8 +89,8 @@ Engine::Routine HintsInit::Countdown() {
 
 void HintsInit::ShowHint() {
   isReloadHintShowed = true;
-  if (hintsView) {
-    hintsView->Show(Constants::USE_RELOAD_IF_STUCK_HINT_KEY, HintPointerPosition::Left, HINT_DISPLAY_TIME,
+  if (UIHintsView* view = hintsView.Get()) {
+    view->Show(Constants::USE_RELOAD_IF_STUCK_HINT_KEY, HintPointerPosition::Left, HINT_DISPLAY_TIME,
                     restartButtonTransform.Get());
   }
   preferences.SetInt(Constants::IS_USE_RELOAD_IF_STUCK_HINT_SHOWED, 1);

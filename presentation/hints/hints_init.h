@@ -26,12 +26,12 @@
 #include "engine/scene/node.h"
 #include "engine/scene/routine.h"
 #include "flow/levels_controller.h"
+#include "presentation/hints/ui_hints_view.h"
 #include "puzzle/level.h"
 
 namespace Lumivar {
 
 class UIController;
-class UIHintsView;
 class UIState;
 
 class HintsInit : public Engine::Component {
@@ -66,7 +66,7 @@ class HintsInit : public Engine::Component {
   void Unsubscribe();
 
   Engine::IPreferences& preferences;
-  UIHintsView* hintsView = nullptr;
+  Engine::Handle<UIHintsView> hintsView;
   UIController* uiController = nullptr;
   ILevelsControllerOf<Level>* levelsController = nullptr;
   Engine::Handle<Engine::Node> restartButtonTransform;

@@ -191,6 +191,15 @@ TEST_F(HintsInitTest, ShownOnceInTheGamesLifetime) {
   EXPECT_FALSE(ShownWithin(8));
 }
 
+TEST_F(HintsInitTest, ABubbleThatIsGoneIsNotCalled) {
+  Start(10);
+  EnterGame();
+  TapTwice();
+  view.GetNode()->Destroy();
+  RunUntil(Now() + 5.1);
+  EXPECT_EQ(preferences.GetInt(Constants::IS_USE_RELOAD_IF_STUCK_HINT_SHOWED), 1);
+}
+
 TEST_F(HintsInitTest, ADestroyedHintListensToNothing) {
   const std::size_t before = Listeners();
   HintsInit& hints = Start(9);
