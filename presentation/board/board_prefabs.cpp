@@ -6,6 +6,10 @@
 #include "engine/ui/line_renderer.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
+#include "localization/text_keys.h"
+#include "localization/translatable_text.h"
+#include "presentation/board/tutorial_pointer.h"
+#include "presentation/prefab_kit.h"
 #include "presentation/result_prefabs.h"
 
 namespace Lumivar::Prefabs {
@@ -97,6 +101,106 @@ F& BuildFlask(Node& parent) {
   return flask;
 }
 
+// The tutorial's look. The hand points up and to the left, its fingertip on the lower glass of
+// the flask it means (below the mouth, where the pour happens); it taps once a second.
+// Captions sit in a white bubble between the title and the flasks, their point under the
+// flask they talk about.
+constexpr Vec2 FINGER_SIZE{150, 195};
+constexpr Vec2 FINGER_TIP_PIVOT{85.0f / 200, 1 - 8.0f / 260};  // see tutorial_finger.svg
+constexpr float FINGER_TILT = 20;
+constexpr Vec2 FINGER_ON_FLASK{6, -70};
+constexpr float CAPTION_Y = -430;  // bubble centre, from the top of the canvas
+const Color CAPTION_INK = Color::Rgba(0x2B2F5EFF);
+
+Node& Hidden(Node& node) {
+  node.SetActive(false);
+  return node;
+}
+
+Node& StretchedGroup(Node& parent, const std::string& name) {
+  Node& node = parent.AddChild(name);
+  node.Rect().SetStretch();
+  auto& group = node.AddComponent<Engine::CanvasGroup>();
+  group.interactable = group.blocksRaycasts = false;
+  return node;
+}
+
+void AddFinger(Node& parent) {
+  Node& hand = parent.AddChild("Hand");
+  hand.Rect().SetFixed({0.5f, 0.5f}, FINGER_SIZE);
+  hand.Rect().pivot = FINGER_TIP_PIVOT;
+  hand.Rect().rotation = FINGER_TILT;
+  Node& ring = Child(hand, "Tap Ring", {0.5f, 0.5f}, {120, 120});
+  auto& ringImage = AddImage(ring, "tutorial_tap_ring");
+  Node& glove = hand.AddChild("Glove");
+  glove.Rect().SetStretch();
+  AddImage(glove, "tutorial_finger");
+  auto& pointer = hand.AddComponent<TutorialPointer>();
+  pointer.offset = FINGER_ON_FLASK;
+  pointer.bobDistance = 26;
+  pointer.bobPeriod = 1;
+  // Away from the flask along the finger.
+  pointer.bobDirection = {0.342f, -0.940f};
+  pointer.ring = Engine::HandleOf(ringImage);
+}
+
+// A caption bubble; with `pointed` its point follows the flask the step gives it.
+Node& AddCaption(Node& parent, const std::string& name, const char* key, Vec2 size, float fontSize, bool pointed) {
+  Node& root = Child(parent, name, {0.5f, 1}, size, {0, CAPTION_Y});
+  auto& group = root.AddComponent<Engine::CanvasGroup>();
+  group.interactable = group.blocksRaycasts = false;
+  const Color shadowColor = Color::Rgba(0x0D123048);
+  Node& shadow = Child(root, "Shadow", {0.5f, 0.5f}, size, {0, -10});
+  AddImage(shadow, "panel_rounded", shadowColor).type = Image::Type::Sliced;
+  if (pointed) {
+    // Under the face, which hides where the two meet.
+    Node& tail = Child(root, "Point", {0.5f, 0}, {64, 40}, {0, 4});
+    tail.Rect().pivot = {0.5f, 1};
+    Node& tailShadow = Child(tail, "Shadow", {0.5f, 0.5f}, {64, 40}, {0, -10});
+    AddImage(tailShadow, "tutorial_bubble_tail", shadowColor);
+    Node& tailFace = tail.AddChild("Face");
+    tailFace.Rect().SetStretch();
+    AddImage(tailFace, "tutorial_bubble_tail");
+    tail.AddComponent<TutorialPointer>().horizontalOnly = true;
+  }
+  Node& face = Child(root, "Bubble", {0.5f, 0.5f}, size);
+  AddImage(face, "panel_rounded").type = Image::Type::Sliced;
+  Node& label = face.AddChild("Text");
+  label.Rect().SetStretch(48, 48, 18, 18);
+  auto& text = label.AddComponent<Engine::Text>();
+  text.fontSize = fontSize;
+  text.color = CAPTION_INK;
+  text.raycastTarget = false;
+  text.SetFont(Engine::Font::Default(true));
+  label.AddComponent<TranslatableText>(key);
+  return root;
+}
+
+UIStandartTutorialHandler& CreateStandartTutorial(Node& board) {
+  Node& root = StretchedGroup(board, "Tutorial");
+  auto& handler = root.AddComponent<UIStandartTutorialHandler>();
+
+  Node& first = StretchedGroup(root, "Level 1");
+  auto& level1 = first.AddComponent<StandartTutorialLevel1>();
+  // Before the first tap: the hand on the first flask and what to do with it.
+  Node& finger1 = Hidden(StretchedGroup(first, "Finger 1"));
+  AddFinger(finger1);
+  AddCaption(finger1, "Caption", TextKeys::TUTORIAL_PICK_TEXT, {900, 180}, 50, true);
+  Node& finger2 = Hidden(StretchedGroup(first, "Finger 2"));
+  AddFinger(finger2);
+  Node& text1 = Hidden(AddCaption(first, "Text", TextKeys::TUTORIAL_POUR_TEXT, {900, 180}, 50, true));
+  level1.finger1 = finger1.GetHandle();
+  level1.finger2 = finger2.GetHandle();
+  level1.text = text1.GetHandle();
+
+  Node& second = StretchedGroup(root, "Level 2");
+  auto& level2 = second.AddComponent<StandartTutorialLevel2>();
+  level2.text = Hidden(AddCaption(second, "Text", TextKeys::TUTORIAL_RULES_TEXT, {960, 270}, 44, false)).GetHandle();
+
+  handler.tutorials = {Engine::HandleOf<StandartTutorial>(level1), Engine::HandleOf<StandartTutorial>(level2)};
+  return handler;
+}
+
 template <class Board, class F>
 Board& BuildBoard(Node& parent, const char* name, Color backgroundColor, Color cloudColor) {
   Node& root = parent.AddChild(name);
@@ -152,6 +256,7 @@ Board& BuildBoard(Node& parent, const char* name, Color backgroundColor, Color c
   board.SetShownImmediately(false);
   board.Setup();
   if constexpr (requires { board.levelText; }) board.levelText = Engine::HandleOf(label);
+  if constexpr (requires { board.tutorialHandler; }) board.tutorialHandler = Engine::HandleOf(CreateStandartTutorial(root));
   return board;
 }
 

@@ -7,11 +7,50 @@
 
 namespace Lumivar {
 
+void UIStandartGameTypeView::Enter() {
+  tutorialFinished = OnLevelFinished.Attach([this] { DisableTutorial(); });
+  UIFlaskGameTypeViewBase::Enter();
+}
+
+void UIStandartGameTypeView::Exit() {
+  UIFlaskGameTypeViewBase::Exit();
+  tutorialFinished.Reset();
+}
+
 void UIStandartGameTypeView::OnLevelLoaded(int id, const LevelPtr& level) {
   UIFlaskGameTypeViewBase::OnLevelLoaded(id, level);
   const int number = LevelsController ? LevelsController->GlobalLevelId() : id;
   if (auto* text = levelText.Get())
     text->SetText(LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY) + " " + std::to_string(number));
+  UIStandartTutorialHandler* handler = tutorialHandler.Get();
+  if (!handler || !LevelsController) return;
+  if (LevelsController->IsTutorialCompleted())
+    handler->DisableAll();
+  else
+    handler->SetData(FlaskViews(), LevelsController->TutorialLevelIndex());
+}
+
+void UIStandartGameTypeView::OnFlaskClicked(UIFlask& flask) {
+  UIFlaskGameTypeViewBase::OnFlaskClicked(flask);
+  UIStandartTutorialHandler* handler = tutorialHandler.Get();
+  if (!handler || !handler->CurrentTutorial() || !LevelsController || LevelsController->IsTutorialCompleted()) return;
+  // Only the board's own views: the base ignores taps on views of another board.
+  if (ViewOf(flask.Flask()) != &flask) return;
+  handler->OnFlaskClicked(flask);
+}
+
+const StandartTutorial* UIStandartGameTypeView::ActiveTutorial() const {
+  const UIStandartTutorialHandler* handler = tutorialHandler.Get();
+  return handler ? handler->CurrentTutorial() : nullptr;
+}
+
+std::string UIStandartGameTypeView::TutorialText() const {
+  const StandartTutorial* step = ActiveTutorial();
+  return step ? step->VisibleText() : std::string();
+}
+
+void UIStandartGameTypeView::DisableTutorial() {
+  if (UIStandartTutorialHandler* handler = tutorialHandler.Get()) handler->DisableAll();
 }
 
 }  // namespace Lumivar
