@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "engine/input/input_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "localization/localization_manager.h"
 #include "presentation/hints/ui_hints_view.h"
 #include "tests/presentation/hints/hints_fixture.h"
@@ -181,6 +184,21 @@ TEST_F(HintsViewTest, LongTranslationIsDrawnSmallerToStayOnTheBubble) {
   LocalizationManager::Instance()->ChangeLanguage("en");
   view.Show(KEY, HintPointerPosition::Left, 3, restartButton);
   EXPECT_EQ(text.fontSize, authored) << "a short text takes the authored size again";
+}
+
+TEST_F(HintsViewTest, TapsGoThroughTheBubble) {
+  // "Tap here": whatever lies under the bubble keeps taking taps while it is up.
+  Node& under = scene.CreateNode("Under");
+  under.Rect().SetStretch();
+  under.AddComponent<Engine::Image>().color = Engine::Color::Clear();
+  auto& button = under.AddComponent<Engine::Button>();
+  UIHintsView& over = BuildHintsView();
+  Frame();
+  over.Show(KEY, HintPointerPosition::Left, 3, restartButton);
+  RunUntil(Now() + 0.5);
+  auto& input = scene.System<Engine::InputSystem>();
+  EXPECT_EQ(input.HandlerAt(over.hintTransform.Get()->Rect().WorldRect().Center()), &button);
+  EXPECT_EQ(input.HandlerAt(over.pointerImage.Get()->Rect().WorldRect().Center()), &button);
 }
 
 // The authored values: under a button of the top bar, the bubble is fully on the canvas and
