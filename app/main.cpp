@@ -226,6 +226,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     auto* headlessPlatform = dynamic_cast<Engine::HeadlessPlatform*>(&platform);
+    // Frames are drawn when a screenshot asks for one; nothing else looks at them.
+    headlessPlatform->drawEveryFrame = false;
     Lumivar::Automation::ScriptRunner runner(
         {loop, scene, *headlessPlatform, game, scriptClock, reachability, preferences, std::cout});
     // Start-up runs over the first frames, before the script's first command.

@@ -101,6 +101,8 @@ UIGameView& BuildGameScreen(Node& canvas, GameScene& built) {
   Node& root = Stretched(canvas, "Game");
   root.AddComponent<Engine::CanvasGroup>();
   auto& screen = root.AddComponent<UIGameView>();
+  // The sky stays while a board fades out after a win, so the screens above never sit on black.
+  Picture(Stretched(root, "Backdrop"), "background", Color::Rgba(0xB8C0E8FF)).raycastTarget = false;
   auto& standartBoard = Prefabs::CreateStandartBoard(root);
   standartBoard.GetNode()->SetName("Standart Board");
   auto& kittyBoard = Prefabs::CreateKittyBoard(root);

@@ -51,7 +51,7 @@ UIFinishView& CreateFinishView(Node& parent) {
   Node& veil = root.AddChild("Veil");
   veil.Rect().SetStretch();
   auto& shade = veil.AddComponent<Engine::Image>();
-  shade.color = Color::Rgba(0x140C3C8C);
+  shade.color = Color::Rgba(0x140C3C66);
 
   FinishDefaultAnim& anim = CreateFinishDefaultAnim(root);
   if (Node* title = anim.GetNode()->Find("Title/Text")) title->AddComponent<TranslatableText>(TextKeys::FINISH_TITLE);

@@ -11,6 +11,8 @@
 #include "engine/scene/node.h"
 #include "engine/tween/tween_manager.h"
 #include "flow/game_controller.h"
+#include "flow/standart_levels_controller.h"
+#include "kitty/kitty_levels_controller.h"
 #include "flow/ui_base.h"
 #include "flow/ui_controller.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
@@ -108,6 +110,27 @@ std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& 
   value.minute = minute;
   value.second = second;
   return Engine::Calendar::Join(value);
+}
+
+ScriptRunner::ScriptRunner(Session session) : session_(session) {
+  for (ILevelsControllerOf<Level>* controller :
+       {static_cast<ILevelsControllerOf<Level>*>(session_.game.standartLevelsController),
+        static_cast<ILevelsControllerOf<Level>*>(session_.game.kittyLevelsController)}) {
+    if (!controller) continue;
+    controllerEvents_ += controller->OnLevelLoaded().Attach(
+        [this](int, const std::shared_ptr<Level>& level) { FollowLevel(level); });
+  }
+  if (const ILevelsController* current = CurrentLevels(session_.game)) {
+    if (const auto* typed = dynamic_cast<const ILevelsControllerOf<Level>*>(current)) FollowLevel(typed->CurrentLevel());
+  }
+}
+
+void ScriptRunner::FollowLevel(const std::shared_ptr<Level>& level) {
+  levelEvents_.Clear();
+  if (!level) return;
+  levelEvents_ += level->OnUndoStepOver.Attach([this] { levelRequests_.push_back("undo_steps_over"); });
+  levelEvents_ += level->OnExtraFlaskNotAvailable.Attach(
+      [this] { levelRequests_.push_back("extra_flask_not_available"); });
 }
 
 void ScriptRunner::Run(const std::vector<Command>& commands) {
@@ -254,8 +277,17 @@ void ScriptRunner::Execute(const Command& command) {
       throw ScriptError(command.line, "cannot write the screenshot " + command.args[0]);
     }
   } else if (name == "dump") {
-    ExpectArgs(command, 0);
-    session_.out << DumpState(session_.game, session_.scene, soundsSeen_).dump() << '\n';
+    if (command.args.size() > 1) throw ScriptError(command.line, "'dump' takes at most one member name");
+    auto state = DumpState(session_.game, session_.scene, soundsSeen_);
+    state["levelRequests"] = levelRequests_;
+    levelRequests_.clear();
+    if (command.args.empty()) {
+      session_.out << state.dump() << '\n';
+    } else {
+      const auto member = state.find(command.args[0]);
+      if (member == state.end()) throw ScriptError(command.line, "the state has no member '" + command.args[0] + "'");
+      session_.out << member->dump() << '\n';
+    }
     session_.out.flush();
   } else {
     throw ScriptError(command.line, "unknown command '" + name + "'");

@@ -2,7 +2,8 @@
 // input path a player uses (pointer presses and releases at the place a control is drawn).
 //
 // Commands: wait S, settle, tap flask I, tap NAME, key K, pause, resume, quit, clock
-// YYYY-MM-DDTHH:MM:SS, net on|off, goto N, solve, screenshot FILE, dump (one line of JSON).
+// YYYY-MM-DDTHH:MM:SS, net on|off, goto N, solve, screenshot FILE, dump [MEMBER] (one line of
+// JSON: the whole state, or one member of it).
 // The wall clock advances with simulated time. A command that is unknown, malformed or cannot
 // be carried out (a control that is not on screen) throws a ScriptError naming its line.
 #pragma once
@@ -20,6 +21,7 @@
 #include "engine/core/clock.h"
 #include "engine/device/reachability.h"
 #include "engine/render/headless_platform.h"
+#include "puzzle/level.h"
 
 namespace Lumivar::Automation {
 
@@ -39,7 +41,7 @@ const std::map<std::string, std::string>& ControlPaths();
 
 class ScriptRunner {
  public:
-  explicit ScriptRunner(Session session) : session_(session) {}
+  explicit ScriptRunner(Session session);
 
   void Run(const std::vector<Command>& commands);
   void Execute(const Command& command);
@@ -58,7 +60,14 @@ class ScriptRunner {
   void Step();
   bool IsBusy() const;
 
+  void FollowLevel(const std::shared_ptr<Level>& level);
+
   Session session_;
+  // What the levels asked of the advertisements since the last dump ("undo_steps_over",
+  // "extra_flask_not_available"): the requests a rewarded video would answer.
+  std::vector<std::string> levelRequests_;
+  Common::Subscriptions controllerEvents_;
+  Common::Subscriptions levelEvents_;
   bool quit_ = false;
   std::size_t soundsSeen_ = 0;
 };

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the game and writes the reviewer's screenshots (game mid-pour, finish, profile,
+# achievement, rate-us) as PNG into a folder (default: build/screenshots).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/screenshots}
+bash scripts/install-deps.sh
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target lumivar
+game=$PWD/build/dev/app/lumivar
+mkdir -p "$out"
+cd "$out"
+rm -rf data
+LUMIVAR_LOG_LEVEL=warn "$game" --script "$OLDPWD/scripts/screenshots.lvs" --data-dir data --seed 7 \
+  --clock 2026-12-23T10:00:00 --tz Europe/Berlin
+rm -rf data
+ls -1 "$PWD"/*.png
