@@ -55,7 +55,6 @@ class StandartTutorialLevel1 : public StandartTutorial {
   void Disable() override;
   void OnFlaskClicked(UIFlask& flask) override;
 
-  bool IsHoldingSecondFlask() const { return holding; }
   std::string TypeName() const override { return "StandartTutorialLevel1"; }
 
  private:

@@ -3,7 +3,8 @@
 // so a position taken once would drift. The object sits at `offset` in the view's own units,
 // takes the view's scale, and may bob along `bobDirection`; a ring at the fingertip spreads
 // and fades with each bob. With no view (none given, or the view went with a rebuilt board) it
-// stays where it last was.
+// stays where it last was. It is placed in its own update, before the frame's animations
+// run, so while the board itself animates it trails by at most a frame.
 #pragma once
 
 #include "engine/scene/component.h"

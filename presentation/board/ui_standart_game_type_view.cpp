@@ -24,7 +24,7 @@ void UIStandartGameTypeView::OnLevelLoaded(int id, const LevelPtr& level) {
     text->SetText(LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY) + " " + std::to_string(number));
   UIStandartTutorialHandler* handler = tutorialHandler.Get();
   if (!handler || !LevelsController) return;
-  if (LevelsController->IsTutorialCompleted())
+  if (!level || LevelsController->IsTutorialCompleted())
     handler->DisableAll();
   else
     handler->SetData(FlaskViews(), LevelsController->TutorialLevelIndex());

@@ -85,12 +85,14 @@ class StandartTutorialTest : public PresentationTest::SceneFixture {
   }
   Node& Step(const char* path) { return *scene.Find(std::string("StandartBoard/Tutorial/") + path); }
   bool Shows(const char* path) { return Step(path).ActiveInHierarchy(); }
-  // How far the hand's fingertip is from where it touches the flask view.
+  // How far from the flask view the hand touches (the tap ring marks the touch; the hand bobs
+  // away from it and back).
   float HandOff(const char* finger, int flask) {
     Node& hand = *Step(finger).Find("Hand");
     const auto& pointer = *hand.GetComponent<TutorialPointer>();
     const Engine::Vec2 touch = View(flask).GetNode()->Rect().LocalToWorld().Apply(pointer.offset);
-    return Distance(hand.Rect().Position(), touch);
+    EXPECT_LE(Distance(hand.Rect().Position(), touch), pointer.bobDistance * 1.2f) << finger;
+    return Distance(pointer.ring->GetNode()->Rect().Position(), touch);
   }
   std::string Caption() { return board->TutorialText(); }
   std::string StepName() { return board->ActiveTutorial() ? board->ActiveTutorial()->TypeName() : "none"; }
@@ -119,7 +121,18 @@ TEST_F(StandartTutorialTest, TheFirstLessonPointsAtTheFirstFlaskAndHoldsTheSecon
   EXPECT_EQ(Caption(), Translated(TextKeys::TUTORIAL_PICK_TEXT));
   EXPECT_EQ(View(0).AffectsCount(), 0);
   EXPECT_EQ(View(1).AffectsCount(), 1) << "the second flask is held";
-  EXPECT_LT(HandOff("Level 1/Finger 1", 0), 30) << "the hand touches the first flask, bobbing";
+  EXPECT_LT(HandOff("Level 1/Finger 1", 0), 1) << "the hand touches the first flask";
+}
+
+TEST_F(StandartTutorialTest, TheHandFollowsItsFlaskAsTheBoardGrowsIn) {
+  board->SetAnimationTypeAsSwitchModes();
+  Start();
+  for (int frame = 0; frame < 30; ++frame) {
+    loop.RunFrames(1);
+    // The board's animation moves after the hand in a frame: at most one frame behind.
+    ASSERT_LT(HandOff("Level 1/Finger 1", 0), 12) << "frame " << frame;
+  }
+  EXPECT_LT(HandOff("Level 1/Finger 1", 0), 1) << "on the flask once the board is in";
 }
 
 TEST_F(StandartTutorialTest, AFirstTapOnTheFirstFlaskRaisesItAndMovesTheFinger) {
@@ -131,7 +144,7 @@ TEST_F(StandartTutorialTest, AFirstTapOnTheFirstFlaskRaisesItAndMovesTheFinger) 
   EXPECT_EQ(Caption(), Translated(TextKeys::TUTORIAL_POUR_TEXT));
   EXPECT_EQ(View(1).AffectsCount(), 0) << "the hold is released";
   loop.RunFor(0.5);
-  EXPECT_LT(HandOff("Level 1/Finger 2", 1), 30);
+  EXPECT_LT(HandOff("Level 1/Finger 2", 1), 1);
   const float tailX = Step("Level 1/Text/Point").Rect().Position().x;
   EXPECT_NEAR(tailX, View(1).GetNode()->Rect().Position().x, 1) << "the caption points at the second flask";
 }
