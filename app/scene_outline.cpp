@@ -32,6 +32,8 @@
 #include "platform/review/desktop_in_app_review.h"
 #include "presentation/board/board_prefabs.h"
 #include "presentation/finish_prefabs.h"
+#include "presentation/hints/hints_init.h"
+#include "presentation/hints/hints_prefabs.h"
 #include "presentation/multi_image_button.h"
 #include "presentation/ui_ad_button.h"
 #include "presentation/ui_game_view.h"
@@ -256,6 +258,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.profileView = &Prefabs::CreateProfileView(canvas);
   built.gameView->profileView = built.profileView;
   built.achievementPopUpView = &Prefabs::CreateAchievementPopUpView(canvas);
+  built.hintsView = &Prefabs::CreateHintsView(canvas);
 
   if (!services.deviceInfo) {
     auto device = std::make_shared<Engine::FixedDeviceInfo>();
@@ -293,6 +296,9 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.debugView = built.debugView;
   setup.profileView = built.profileView;
   setup.finishView = built.finishView;
+  setup.hintsView = built.hintsView;
+  setup.hintsInit = &systems.AddChild("HintsInit").AddComponent<HintsInit>(services.preferences);
+  setup.restartButtonTransform = built.gameView->restartButton->GetNode();
   setup.achievementView = built.achievementView;
   setup.achievementPopUpView = built.achievementPopUpView;
   setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();

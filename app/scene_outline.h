@@ -11,6 +11,7 @@
 //   ├─ Achievement     UIAchievementView: the passes not yet shown, one after another
 //   ├─ Profile         UIProfileView (pop-up): achievements, sound, feedback
 //   ├─ AchievementPopUp  UIAchievementPopUpView: pop-up passes
+//   ├─ HintsView       UIHintsView: the hint bubble (the restart hint)
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
 //   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
@@ -39,6 +40,7 @@ class DebugView;
 class GameController;
 class UIGameView;
 class UIFinishView;
+class UIHintsView;
 class UIProfileView;
 class UIAchievementView;
 class UIAchievementPopUpView;
@@ -88,6 +90,7 @@ struct GameScene {
   UIFlaskGameTypeViewBase* standartGameTypeView = nullptr;
   UIFlaskGameTypeViewBase* kittyQuestGameTypeView = nullptr;
   UIFinishView* finishView = nullptr;
+  UIHintsView* hintsView = nullptr;
   UIProfileView* profileView = nullptr;
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;

@@ -21,6 +21,8 @@
 #include "achievements/screens/ui_achievement_view.h"
 #include "achievements/screens/ui_profile_view.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
+#include "presentation/hints/hints_init.h"
+#include "presentation/hints/ui_hints_view.h"
 #include "presentation/ui_finish_view.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
@@ -143,6 +145,10 @@ void Setup::InitializeUI() {
   Trace("uiController.ChangeState(initialState)");
   Require(achievementPopUpView, "achievementPopUpView").Initialize(*achievementManager);
   Trace("achievementPopUpView.Initialize");
+  Require(hintsInit, "hintsInit")
+      .Initialize(Require(hintsView, "hintsView"), *uiController, *standartLevelsController,
+                  &Require(restartButtonTransform, "restartButtonTransform"));
+  Trace("hintsInit.Initialize");
 }
 
 void Setup::OnConfigUpdate() {

@@ -45,6 +45,8 @@ class UIResources;
 class UIState;
 class UIGameView;
 class UIFinishView;
+class UIHintsView;
+class HintsInit;
 class UIProfileView;
 class UIAchievementView;
 class UIAchievementPopUpView;
@@ -73,6 +75,10 @@ class Setup : public Engine::Component {
   UIFlaskGameTypeViewBase* kittyQuestGameTypeView = nullptr;
   UIProfileView* profileView = nullptr;
   UIFinishView* finishView = nullptr;
+  UIHintsView* hintsView = nullptr;
+  HintsInit* hintsInit = nullptr;
+  // The restart button, where the restart hint points.
+  Engine::Node* restartButtonTransform = nullptr;
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;
   const Engine::IDeviceInfo* deviceInfo = nullptr;

@@ -14,6 +14,7 @@
 #include "flow/game_controller.h"
 #include "flow/ui_controller.h"
 #include "flow/ui_state.h"
+#include "presentation/hints/ui_hints_view.h"
 #include "sound/sound_controller.h"
 
 namespace Lumivar::Automation {
@@ -113,7 +114,8 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   if (game.debugView && game.debugView->IsShown()) overlays.push_back("Debug");
   state["overlays"] = std::move(overlays);
   state["popupText"] = nullptr;
-  state["hintText"] = nullptr;
+  state["hintText"] = game.hintsView && game.hintsView->IsHintShown() ? ordered_json(game.hintsView->ShownText())
+                                                                      : ordered_json(nullptr);
   const UIFlaskGameTypeViewBase* board = game.gameView ? game.gameView->CurrentGameTypeView() : nullptr;
   const auto* standartBoard = dynamic_cast<const UIStandartGameTypeView*>(board);
   state["titleText"] = standartBoard && standartBoard->levelText ? ordered_json(standartBoard->levelText->text)

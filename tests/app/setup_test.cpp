@@ -146,6 +146,7 @@ const Calls STARTUP_ORDER = {
     "finishView.Initialize",
     "uiController.ChangeState(initialState)",
     "achievementPopUpView.Initialize",
+    "hintsInit.Initialize",
     "log Initialize finished",
 };
 
