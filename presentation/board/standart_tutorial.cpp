@@ -42,6 +42,8 @@ void StandartTutorial::Disable() {}
 
 void StandartTutorial::OnFlaskClicked(UIFlask& /*flask*/) {}
 
+void StandartTutorial::OnFlasksRebuilt(const std::vector<UIFlask*>& views) { StandartTutorial::Enable(views); }
+
 std::string StandartTutorial::VisibleText() const {
   if (!GetNode()->ActiveInHierarchy()) return {};
   const auto* text = GetNode()->GetComponentInChildren<Engine::Text>();
@@ -84,21 +86,37 @@ void StandartTutorial::PointAt(const Handle<Node>& object, std::size_t flaskInde
   for (auto* pointer : node->GetComponentsInChildren<TutorialPointer>(true)) pointer->Follow(*view->GetNode());
 }
 
-void StandartTutorialLevel1::Enable(const std::vector<UIFlask*>& views) {
-  ReleaseHold();
+void StandartTutorialLevel1::Bind(const std::vector<UIFlask*>& views) {
   StandartTutorial::Enable(views);
   PointAt(finger1, 0);
   PointAt(finger2, 1);
   PointAt(text, 1);
+}
+
+void StandartTutorialLevel1::Enable(const std::vector<UIFlask*>& views) {
+  ReleaseHold();
+  Bind(views);
   Show(finger1);
   Hide(finger2);
   Hide(text);
-  if (flasks.size() > 1)
-    if (UIFlask* second = flasks[1].Get()) {
-      second->LockByAffect();
-      heldFlask = flasks[1];
-      holding = true;
-    }
+  HoldSecondFlask();
+}
+
+void StandartTutorialLevel1::OnFlasksRebuilt(const std::vector<UIFlask*>& views) {
+  const bool pending = holding;
+  // The old second view went with the old board; its count goes with it.
+  holding = false;
+  heldFlask.Reset();
+  Bind(views);
+  if (pending) HoldSecondFlask();
+}
+
+void StandartTutorialLevel1::HoldSecondFlask() {
+  UIFlask* second = flasks.size() > 1 ? flasks[1].Get() : nullptr;
+  if (!second) return;
+  second->LockByAffect();
+  heldFlask = flasks[1];
+  holding = true;
 }
 
 void StandartTutorialLevel1::OnFlaskClicked(UIFlask& /*flask*/) {

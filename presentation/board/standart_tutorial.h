@@ -10,8 +10,10 @@
 // itself, so the flask's receive count is always true.
 // StandartTutorialLevel2: a caption while the level is played; taps change nothing.
 //
-// The views are held weakly: a rebuilt board (undo, restart) discards them, and a step never
-// touches a view that is gone.
+// The views are held weakly: a rebuilt board (undo, restart, the extra flask) discards them, and
+// a step never touches a view that is gone. The board hands the active step its new views
+// (OnFlasksRebuilt): the hints follow them, and a hold still pending moves to the new second
+// flask.
 #pragma once
 
 #include <string>
@@ -30,6 +32,8 @@ class StandartTutorial : public Engine::Component {
   virtual void Enable(const std::vector<UIFlask*>& flasks);
   virtual void Disable();
   virtual void OnFlaskClicked(UIFlask& flask);
+  // The board was rebuilt while the step is active: the same level, new views.
+  virtual void OnFlasksRebuilt(const std::vector<UIFlask*>& flasks);
 
   // The text of the first caption this step shows now, empty when none shows.
   std::string VisibleText() const;
@@ -54,10 +58,13 @@ class StandartTutorialLevel1 : public StandartTutorial {
   void Enable(const std::vector<UIFlask*>& flasks) override;
   void Disable() override;
   void OnFlaskClicked(UIFlask& flask) override;
+  void OnFlasksRebuilt(const std::vector<UIFlask*>& flasks) override;
 
   std::string TypeName() const override { return "StandartTutorialLevel1"; }
 
  private:
+  void Bind(const std::vector<UIFlask*>& views);
+  void HoldSecondFlask();
   void ReleaseHold();
 
   Engine::Handle<UIFlask> heldFlask;

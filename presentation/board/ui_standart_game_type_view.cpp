@@ -18,7 +18,9 @@ void UIStandartGameTypeView::Exit() {
 }
 
 void UIStandartGameTypeView::OnLevelLoaded(int id, const LevelPtr& level) {
+  loadingLevel = true;
   UIFlaskGameTypeViewBase::OnLevelLoaded(id, level);
+  loadingLevel = false;
   const int number = LevelsController ? LevelsController->GlobalLevelId() : id;
   if (auto* text = levelText.Get())
     text->SetText(LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY) + " " + std::to_string(number));
@@ -37,6 +39,12 @@ void UIStandartGameTypeView::OnFlaskClicked(UIFlask& flask) {
   // Only the board's own views: the base ignores taps on views of another board.
   if (ViewOf(flask.Flask()) != &flask) return;
   handler->OnFlaskClicked(flask);
+}
+
+void UIStandartGameTypeView::UpdateFlasks(const std::vector<FlaskPtr>& data) {
+  UIFlaskGameTypeViewBase::UpdateFlasks(data);
+  if (UIStandartTutorialHandler* handler = tutorialHandler.Get(); handler && !loadingLevel)
+    handler->OnFlasksRebuilt(FlaskViews());
 }
 
 const StandartTutorial* UIStandartGameTypeView::ActiveTutorial() const {

@@ -2,7 +2,8 @@
 // reads the translation of "level" and the level number ("Level 12"), and the tutorial step of
 // the preset in play is enabled with the board's flask views (every step is hidden once the
 // tutorial is completed). A won level hides its step; taps the board accepts reach the active
-// step after the board has handled them.
+// step after the board has handled them; a rebuild of the same level (undo, restart, the extra
+// flask) hands the step the new views.
 #pragma once
 
 #include <string>
@@ -23,6 +24,7 @@ class UIStandartGameTypeView : public UIFlaskGameTypeViewBase {
   void Exit() override;
   void OnLevelLoaded(int id, const LevelPtr& level) override;
   void OnFlaskClicked(UIFlask& flask) override;
+  void UpdateFlasks(const std::vector<FlaskPtr>& data) override;
 
   // Read-outs: the step showing now (none outside the tutorial) and its caption, empty when
   // no caption shows.
@@ -35,6 +37,8 @@ class UIStandartGameTypeView : public UIFlaskGameTypeViewBase {
   void DisableTutorial();
 
   Common::Subscription tutorialFinished;
+  // A level load builds the board before its step is chosen.
+  bool loadingLevel = false;
 };
 
 }  // namespace Lumivar

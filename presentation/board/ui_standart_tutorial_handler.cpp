@@ -22,4 +22,8 @@ void UIStandartTutorialHandler::OnFlaskClicked(UIFlask& flask) {
   if (StandartTutorial* active = currentTutorial.Get()) active->OnFlaskClicked(flask);
 }
 
+void UIStandartTutorialHandler::OnFlasksRebuilt(const std::vector<UIFlask*>& flasks) {
+  if (StandartTutorial* active = currentTutorial.Get()) active->OnFlasksRebuilt(flasks);
+}
+
 }  // namespace Lumivar

@@ -21,6 +21,8 @@ class UIStandartTutorialHandler : public Engine::Component {
   void SetData(const std::vector<UIFlask*>& flasks, int tutourIndex);
   void DisableAll();
   void OnFlaskClicked(UIFlask& flask);
+  // The board rebuilt its views of the same level: the active step follows them.
+  void OnFlasksRebuilt(const std::vector<UIFlask*>& flasks);
 
   StandartTutorial* CurrentTutorial() const { return currentTutorial.Get(); }
   std::string TypeName() const override { return "UIStandartTutorialHandler"; }

@@ -256,6 +256,34 @@ TEST_F(StandartTutorialTest, LeavingAndComingBackHoldsTheNewSecondFlaskOnce) {
   EXPECT_EQ(View(1).AffectsCount(), 0);
 }
 
+TEST_F(StandartTutorialTest, TheExtraFlaskBeforeTheFirstTapKeepsTheHintsOnTheirFlasks) {
+  Start();
+  levels->CurrentLevel()->SetExtraFlasksAvailable();
+  ASSERT_TRUE(levels->CurrentLevel()->TryAddExtraFlask());
+  loop.RunFor(0.2);
+  ASSERT_EQ(board->FlaskViews().size(), 3u);
+  EXPECT_LT(HandOff("Level 1/Finger 1", 0), 1) << "the hand moved with the first flask";
+  EXPECT_EQ(View(1).AffectsCount(), 1) << "the new second flask is held";
+  TapFlask(1);
+  EXPECT_EQ(board->SelectedFlask(), nullptr);
+  EXPECT_EQ(View(1).AffectsCount(), 0);
+  EXPECT_LT(HandOff("Level 1/Finger 2", 1), 1);
+  EXPECT_NEAR(Step("Level 1/Text/Point").Rect().Position().x, View(1).GetNode()->Rect().Position().x, 1);
+}
+
+TEST_F(StandartTutorialTest, ARestartAfterTheFirstTapHoldsNothingAgain) {
+  Start();
+  TapFlask(0);
+  TapFlask(1);
+  WaitForPours();
+  levels->CurrentLevel()->Reload();
+  loop.RunFrames(1);
+  EXPECT_EQ(View(1).AffectsCount(), 0);
+  EXPECT_TRUE(Shows("Level 1/Finger 2")) << "the step stays where it was";
+  TapFlask(1);
+  EXPECT_EQ(board->SelectedFlask(), &View(1));
+}
+
 // Three lessons but steps for two: the third shows no hints.
 class FewerStepsThanLessons : public StandartTutorialTest {
  protected:
