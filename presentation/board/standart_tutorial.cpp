@@ -33,9 +33,9 @@ std::vector<Node*> PoppingParts(Node& object) {
 }  // namespace
 
 void StandartTutorial::Enable(const std::vector<UIFlask*>& views) {
+  // Board order is what the steps rely on, so a missing view keeps its place.
   flasks.clear();
-  for (UIFlask* view : views)
-    if (view) flasks.push_back(Engine::HandleOf(*view));
+  for (UIFlask* view : views) flasks.push_back(view ? Engine::HandleOf(*view) : Handle<UIFlask>{});
 }
 
 void StandartTutorial::Disable() {}
