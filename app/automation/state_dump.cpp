@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "achievements/achievement_manager.h"
+#include "presentation/board/standart_tutorial.h"
 #include "presentation/board/ui_standart_game_type_view.h"
 #include "presentation/ui_game_view.h"
 #include "engine/audio/audio_device.h"
@@ -120,6 +121,11 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   const auto* standartBoard = dynamic_cast<const UIStandartGameTypeView*>(board);
   state["titleText"] = standartBoard && standartBoard->levelText ? ordered_json(standartBoard->levelText->text)
                                                                  : ordered_json(nullptr);
+  ordered_json tutorial = nullptr;
+  if (standartBoard && standartBoard->ActiveTutorial()) {
+    tutorial = {{"step", standartBoard->ActiveTutorial()->TypeName()}, {"text", standartBoard->TutorialText()}};
+  }
+  state["tutorial"] = std::move(tutorial);
   state["level"] = LevelState(game);
   ordered_json selected = nullptr;
   if (board && board->SelectedFlask()) {
