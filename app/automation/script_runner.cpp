@@ -173,7 +173,13 @@ bool ScriptRunner::IsBusy() const {
 void ScriptRunner::Settle() {
   const double limit = session_.loop.Time().unscaledTime + SETTLE_LIMIT_SECONDS;
   Step();  // let what the last command started begin
-  while (!quit_ && session_.loop.Time().unscaledTime < limit && IsBusy()) Step();
+  // Two quiet frames: what waits for the end of an animation (a routine checking each frame)
+  // gets its frame to act.
+  int quietFrames = 0;
+  while (!quit_ && session_.loop.Time().unscaledTime < limit && quietFrames < 2) {
+    quietFrames = IsBusy() ? 0 : quietFrames + 1;
+    if (quietFrames < 2) Step();
+  }
 }
 
 void ScriptRunner::TapAt(const Engine::Node& node, const Command& command) {
@@ -275,6 +281,20 @@ void ScriptRunner::Execute(const Command& command) {
     ExpectArgs(command, 1);
     if (!session_.platform.Screenshot(command.args[0])) {
       throw ScriptError(command.line, "cannot write the screenshot " + command.args[0]);
+    }
+  } else if (name == "expect") {
+    // expect MEMBER TEXT: the member's JSON holds TEXT (the rest of the line), else the script fails.
+    if (command.args.size() < 2) throw ScriptError(command.line, "'expect' takes a member name and a text");
+    std::size_t sounds = soundsSeen_;
+    auto state = DumpState(session_.game, session_.scene, sounds);
+    state["levelRequests"] = levelRequests_;
+    const auto member = state.find(command.args[0]);
+    if (member == state.end()) throw ScriptError(command.line, "the state has no member '" + command.args[0] + "'");
+    std::string text;
+    for (std::size_t i = 1; i < command.args.size(); ++i) text += (i > 1 ? " " : "") + command.args[i];
+    const std::string actual = member->dump();
+    if (actual.find(text) == std::string::npos) {
+      throw ScriptError(command.line, "expected " + command.args[0] + " to hold " + text + ", it is " + actual);
     }
   } else if (name == "dump") {
     if (command.args.size() > 1) throw ScriptError(command.line, "'dump' takes at most one member name");

@@ -3,7 +3,8 @@
 //
 // Commands: wait S, settle, tap flask I, tap NAME, key K, pause, resume, quit, clock
 // YYYY-MM-DDTHH:MM:SS, net on|off, goto N, solve, screenshot FILE, dump [MEMBER] (one line of
-// JSON: the whole state, or one member of it).
+// JSON: the whole state, or one member of it), expect MEMBER TEXT (the member's JSON holds TEXT,
+// else the script fails there).
 // The wall clock advances with simulated time. A command that is unknown, malformed or cannot
 // be carried out (a control that is not on screen) throws a ScriptError naming its line.
 #pragma once

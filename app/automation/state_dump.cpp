@@ -8,6 +8,7 @@
 #include "presentation/ui_game_view.h"
 #include "engine/audio/audio_device.h"
 #include "engine/ui/text.h"
+#include "achievements/screens/ui_achievement_item.h"
 #include "achievements/screens/ui_achievement_pop_up_view.h"
 #include "achievements/screens/ui_profile_view.h"
 #include "flow/debug_view.h"
@@ -114,7 +115,15 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   if (game.achievementPopUpView && game.achievementPopUpView->IsShown()) overlays.push_back("AchievementPopUp");
   if (game.debugView && game.debugView->IsShown()) overlays.push_back("Debug");
   state["overlays"] = std::move(overlays);
-  state["popupText"] = nullptr;
+  // The pop-up over the screen: an achievement passed while playing (the message pop-up of the
+  // advertisements joins later).
+  ordered_json popupText = nullptr;
+  if (game.achievementPopUpView && game.achievementPopUpView->IsShown()) {
+    if (const auto* item = game.achievementPopUpView->achievementItem.Get(); item && item->headerText) {
+      popupText = item->headerText->text;
+    }
+  }
+  state["popupText"] = std::move(popupText);
   state["hintText"] = game.hintsView && game.hintsView->IsHintShown() ? ordered_json(game.hintsView->ShownText())
                                                                       : ordered_json(nullptr);
   const UIFlaskGameTypeViewBase* board = game.gameView ? game.gameView->CurrentGameTypeView() : nullptr;
