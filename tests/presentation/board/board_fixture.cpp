@@ -24,13 +24,8 @@ std::vector<FlaskData> MakeFlasks(const Columns& columns, int capacity) {
   return flasks;
 }
 
-void ScriptedLevels::LoadCurrentLevel() {
-  if (current) current->Dispose();
-  current = std::make_shared<Lumivar::Level>(CloneFlaskData(next));
-  loaded.Raise(globalLevelId, current);
-}
-
 BoardFixture::BoardFixture() {
+  levels.globalLevelId = 12;
   LocalizationAssets assets;
   assets.localizationData.AddLocalization("en", {{"level", "Level"}});
   scene.CreateNode("Localization").AddComponent<LocalizationManager>(std::move(assets), "en").Initialize();

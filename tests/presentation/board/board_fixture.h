@@ -10,6 +10,7 @@
 #include "presentation/ui_resources.h"
 #include "puzzle/level.h"
 #include "tests/presentation/scene_fixture.h"
+#include "tests/support/levels_controller_stub.h"
 
 namespace BoardTest {
 
@@ -17,38 +18,8 @@ namespace BoardTest {
 using Columns = std::vector<std::vector<int>>;
 std::vector<Lumivar::FlaskData> MakeFlasks(const Columns& columns, int capacity = 4);
 
-class ScriptedLevels : public Lumivar::ILevelsControllerOf<Lumivar::Level> {
- public:
-  std::vector<Lumivar::FlaskData> next;
-  int globalLevelId = 12;
-  int saves = 0;
-
-  LevelEvent& OnLevelLoaded() override { return loaded; }
-  LevelEvent& OnLevelCompleted() override { return completed; }
-  const std::shared_ptr<Lumivar::Level>& CurrentLevel() const override { return current; }
-  Common::Event<>& OnAllLevelsEnded() override { return ended; }
-  int TutorialLevelIndex() const override { return -1; }
-  bool IsTutorialCompleted() const override { return true; }
-  int GlobalLevelId() const override { return globalLevelId; }
-  int CurrentLevelId() const override { return 0; }
-  int NextLevelId() const override { return 1; }
-  std::string NotCompletedLevel() const override { return {}; }
-  void SetSeed(int) override {}
-  void SkipTutorial() override {}
-  void LoadCurrentLevel() override;
-  void CompleteCurrentLevel() override {}
-  void LoadNextLevel() override { LoadCurrentLevel(); }
-  void LoadWithGlobalId(int) override {}
-  bool TrySaveLevelState() override {
-    ++saves;
-    return true;
-  }
-
- private:
-  LevelEvent loaded, completed;
-  Common::Event<> ended;
-  std::shared_ptr<Lumivar::Level> current;
-};
+// Loads levels of the flasks in `next` (level 12 unless a test says otherwise).
+using ScriptedLevels = TestSupport::LevelsControllerStub;
 
 class BoardFixture : public PresentationTest::SceneFixture {
  protected:

@@ -37,20 +37,13 @@ Node& RoundButton(Node& parent, const std::string& name, const char* icon, Engin
 
 }  // namespace
 
-void ScriptedLevels::LoadCurrentLevel() {
-  std::vector<FlaskData> flasks;
+HintsFixture::HintsFixture() {
   for (const auto& runs : FLASKS) {
     FlaskData data;
     data.maxSegmentsCount = 4;
     for (auto [colorId, size] : runs) data.segments.push_back(std::make_shared<FlaskSegment>(colorId, size));
-    flasks.push_back(std::move(data));
+    levels.next.push_back(std::move(data));
   }
-  if (current) current->Dispose();
-  current = std::make_shared<Level>(std::move(flasks));
-  loaded.Raise(globalLevelId, current);
-}
-
-HintsFixture::HintsFixture() {
   LocalizationAssets assets;
   assets.localizationData.AddLocalization("en", {{"level", "Level"},
                                                  {"use_restart_if_stuck_hint", HINT_TEXT},

@@ -15,44 +15,13 @@
 #include "presentation/hints/ui_hints_view.h"
 #include "puzzle/level.h"
 #include "tests/presentation/scene_fixture.h"
+#include "tests/support/levels_controller_stub.h"
 
 namespace HintsTest {
 
 // The standard sequence as far as the hint sees it: a level number and its loads, always of
 // the same six flasks.
-class ScriptedLevels : public Lumivar::ILevelsControllerOf<Lumivar::Level> {
- public:
-  int globalLevelId = 1;
-
-  // Loads the level with this number, as the board's request does.
-  void Load(int number) {
-    globalLevelId = number;
-    LoadCurrentLevel();
-  }
-
-  LevelEvent& OnLevelLoaded() override { return loaded; }
-  LevelEvent& OnLevelCompleted() override { return completed; }
-  const std::shared_ptr<Lumivar::Level>& CurrentLevel() const override { return current; }
-  Common::Event<>& OnAllLevelsEnded() override { return ended; }
-  int TutorialLevelIndex() const override { return -1; }
-  bool IsTutorialCompleted() const override { return true; }
-  int GlobalLevelId() const override { return globalLevelId; }
-  int CurrentLevelId() const override { return 0; }
-  int NextLevelId() const override { return 1; }
-  std::string NotCompletedLevel() const override { return {}; }
-  void SetSeed(int) override {}
-  void SkipTutorial() override {}
-  void LoadCurrentLevel() override;
-  void CompleteCurrentLevel() override {}
-  void LoadNextLevel() override { Load(globalLevelId + 1); }
-  void LoadWithGlobalId(int id) override { Load(id); }
-  bool TrySaveLevelState() override { return true; }
-
- private:
-  LevelEvent loaded, completed;
-  Common::Event<> ended;
-  std::shared_ptr<Lumivar::Level> current;
-};
+using ScriptedLevels = TestSupport::LevelsControllerStub;
 
 class HintsFixture : public PresentationTest::SceneFixture {
  protected:
