@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lumivar: cannot write the screenshot %s\n", screenshot->c_str());
     }
     const auto report = player.Report();
-    std::printf("autoplay: levels won %d, moves %d, frames %llu (%.1f s simulated), peak memory %.1f MiB\n",
+    std::printf("autoplay: levels won %d, moves %d, frames %llu (%.1f s of play), peak memory %.1f MiB\n",
                 report.levelsWon, report.moves, static_cast<unsigned long long>(report.frames),
                 report.simulatedSeconds, report.peakMemoryKb / 1024.0);
     std::printf("autoplay: standard level now %d\n", report.standartLevel);

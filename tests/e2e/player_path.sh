@@ -38,7 +38,7 @@ flasks() { echo "$1" | sed 's/.*"flasks"://'; }
 [ "$(flasks "$restarted")" = "$(flasks "$start")" ] && echo "ok: a restart shows the authored start" \
   || { echo "FAILED: a restart shows the authored start"; failed=1; }
 before=$(line "$first" 15)
-expect "two moves and an undo before closing" "$before" '"undoCount":2,"historyCount":1'
+expect "closing mid-pour after two moves and an undo" "$before" '"undoCount":2,"historyCount":2'
 after=$(line "$second" 1)
 [ "$after" = "$before" ] && echo "ok: the new process resumes the same flasks, undo count and history" \
   || { echo "FAILED: resumed level differs:"; echo " before: $before"; echo " after:  $after"; failed=1; }
