@@ -266,6 +266,7 @@ int main(int argc, char** argv) {
                 report.simulatedSeconds, report.peakMemoryKb / 1024.0);
     std::printf("autoplay: standard level now %d\n", report.standartLevel);
     if (player.Failed()) {
+      std::fflush(stdout);
       std::fprintf(stderr, "lumivar: autoplay stopped: %s\n", player.FailureText().c_str());
       return EXIT_AUTOPLAY_FAILED;
     }
