@@ -3,6 +3,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "localization/text_keys.h"
+#include "localization/localized_text_font.h"
 #include "localization/translatable_text.h"
 #include "presentation/multi_image_button.h"
 #include "presentation/prefab_kit.h"
@@ -57,6 +58,14 @@ UIFinishView& CreateFinishView(Node& parent) {
   if (Node* title = anim.GetNode()->Find("Title/Text")) title->AddComponent<TranslatableText>(TextKeys::FINISH_TITLE);
   view.defaultAnim = Engine::HandleOf(anim);
   view.nextButton = Engine::HandleOf<Engine::Button>(NextButton(*anim.GetNode()));
+  Node& level = Child(*anim.GetNode(), "Level", {0.5f, 0.5f}, {800, 100}, {0, 60});
+  auto& levelText = level.AddComponent<Engine::Text>();
+  levelText.fontSize = 56;
+  levelText.color = Color::Rgba(0xFFFFFFE0);
+  levelText.raycastTarget = false;
+  levelText.SetFont(Engine::Font::Default(true));
+  level.AddComponent<LocalizedTextFont>();
+  view.levelText = Engine::HandleOf(levelText);
   view.SetShownImmediately(false);
   return view;
 }

@@ -4,6 +4,8 @@
 #include "engine/input/input_system.h"
 #include "engine/scene/scene.h"
 #include "flow/config.h"
+#include "flow/constants.h"
+#include "localization/localization_manager.h"
 #include "flow/dev_log.h"
 #include "flow/game_controller.h"
 #include "kitty/kitty_quest_controller.h"
@@ -110,6 +112,9 @@ void UIFinishView::EnterStandart() {
     return;
   }
   isLockedByAchievement = false;
+  if (auto* text = levelText.Get()) {
+    text->SetText(LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY) + " " + std::to_string(next - 1));
+  }
   if (auto* anim = defaultAnim.Get()) {
     anim->Reset();
     anim->Show();

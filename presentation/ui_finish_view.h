@@ -17,6 +17,7 @@
 #include "common/event.h"
 #include "engine/scene/handle.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "flow/ui_state.h"
 #include "presentation/finish_default_anim.h"
 
@@ -34,6 +35,8 @@ class UIFinishView : public UIState {
   // Scene references.
   Engine::Handle<FinishDefaultAnim> defaultAnim;
   Engine::Handle<Engine::Button> nextButton;
+  // Names the level just won ("Level 12") under the title; optional.
+  Engine::Handle<Engine::Text> levelText;
 
   void Initialize(GameController& gameController, KittyQuestController& kittyQuestController,
                   AchievementManager& achievementManager);

@@ -83,6 +83,7 @@ TEST_F(FinishFlowTest, NextLoadsTheNextLevelBeforeTheGameScreenAndOnlyOnceForADo
   Play("goto 40\nsettle");
   WinCurrentLevel();
   ASSERT_EQ(Screen(), UIViews::Finish);
+  EXPECT_EQ(game.finishView->levelText->text, "Level 40");
   int levelOnEntry = 0;
   auto entered = game.uiController->OnStateChanged().Attach([&](UIState* state) {
     if (state->State() == UIViews::Game) levelOnEntry = StandartLevel();
