@@ -1,6 +1,7 @@
 #include "app/scene_outline.h"
 
 #include <string>
+#include <vector>
 
 #include "achievements/achievement_manager.h"
 #include "app/back_key.h"
@@ -98,17 +99,40 @@ Node& Badge(Node& button, const char* name, float size, Color color) {
   return badge;
 }
 
+// The sky under the boards, drawn only while no board covers it (after a win, between game
+// types): a second full-screen layer under an opaque one would cost a software frame a third.
+class SkyBackdrop : public Engine::Component {
+ public:
+  Engine::Handle<Node> sky;
+  std::vector<Engine::Handle<Engine::CanvasGroup>> boards;
+
+  void OnUpdate() override {
+    Node* node = sky.Get();
+    if (!node) return;
+    bool covered = false;
+    for (const auto& board : boards) covered = covered || (board && board->alpha >= 1);
+    if (node->ActiveSelf() == covered) node->SetActive(!covered);
+  }
+  std::string TypeName() const override { return "SkyBackdrop"; }
+};
+
 // The game screen: the two boards (each with its backdrop and title) under the in-level buttons.
 UIGameView& BuildGameScreen(Node& canvas, GameScene& built) {
   Node& root = Stretched(canvas, "Game");
   root.AddComponent<Engine::CanvasGroup>();
   auto& screen = root.AddComponent<UIGameView>();
   // The sky stays while a board fades out after a win, so the screens above never sit on black.
-  Picture(Stretched(root, "Backdrop"), "background", Color::Rgba(0xB8C0E8FF)).raycastTarget = false;
+  Node& sky = Stretched(root, "Backdrop");
+  Picture(sky, "background", Color::Rgba(0xB8C0E8FF)).raycastTarget = false;
   auto& standartBoard = Prefabs::CreateStandartBoard(root);
   standartBoard.GetNode()->SetName("Standart Board");
   auto& kittyBoard = Prefabs::CreateKittyBoard(root);
   kittyBoard.GetNode()->SetName("Kitty Board");
+  auto& backdrop = root.AddComponent<SkyBackdrop>();
+  backdrop.sky = sky.GetHandle();
+  for (auto* board : {static_cast<UIFlaskGameTypeViewBase*>(&standartBoard), static_cast<UIFlaskGameTypeViewBase*>(&kittyBoard)}) {
+    backdrop.boards.push_back(Engine::HandleOf(*board->GetNode()->GetComponent<Engine::CanvasGroup>()));
+  }
   screen.gameTypeViews = {&standartBoard, &kittyBoard};
   built.standartGameTypeView = &standartBoard;
   built.kittyQuestGameTypeView = &kittyBoard;

@@ -4,7 +4,7 @@
 
 #include "app/automation/script_runner.h"
 #include "achievements/screens/ui_profile_view.h"
-#include "engine/scene/rect_transform.h"
+#include "engine/render/canvas_scaler.h"
 #include "engine/scene/scene.h"
 #include "flow/setup.h"
 #include "flow/standart_levels_controller.h"
@@ -42,13 +42,16 @@ Levels::LevelDescription DescribeLevel(const Level& level) {
   return description;
 }
 
+Engine::Vec2 WindowPointOf(const Engine::IPlatform& platform, const Engine::Node& node) {
+  return Engine::CanvasScaler::Fit(platform.Width(), platform.Height()).ToScreen(node.Rect().WorldRect().Center());
+}
+
 void InjectTapAt(Engine::FrameLoop& loop, const Engine::IPlatform& platform, const Engine::Node& node) {
-  const Engine::Vec2 centre = node.Rect().WorldRect().Center();
-  const float perPixel = Engine::RectTransform::CANVAS_WIDTH / static_cast<float>(platform.Width());
+  const Engine::Vec2 point = WindowPointOf(platform, node);
   Engine::PlatformEvent down;
   down.type = Engine::PlatformEvent::Type::PointerDown;
-  down.x = centre.x / perPixel;
-  down.y = (Engine::RectTransform::CANVAS_HEIGHT - centre.y) / perPixel;
+  down.x = point.x;
+  down.y = point.y;
   Engine::PlatformEvent up = down;
   up.type = Engine::PlatformEvent::Type::PointerUp;
   loop.Inject(down);

@@ -32,6 +32,8 @@ namespace Lumivar::Automation {
 // The level as the solver sees it: flasks in board order, top segment last.
 Levels::LevelDescription DescribeLevel(const Level& level);
 
+// The window pixel under a node's centre, through the same fit (and bars) the input uses.
+Engine::Vec2 WindowPointOf(const Engine::IPlatform& platform, const Engine::Node& node);
 // Press and release at the centre of a node, in the platform's window pixels.
 void InjectTapAt(Engine::FrameLoop& loop, const Engine::IPlatform& platform, const Engine::Node& node);
 

@@ -216,6 +216,23 @@ void ScriptRunner::Solve(const Command& command) {
   }
 }
 
+// The dump's state; a dump moves on what is reported "since the last dump" (sounds, requests),
+// an expect only looks.
+nlohmann::ordered_json ScriptRunner::State(bool consume) {
+  std::size_t sounds = soundsSeen_;
+  auto state = DumpState(session_.game, session_.scene, consume ? soundsSeen_ : sounds);
+  state["levelRequests"] = levelRequests_;
+  if (consume) levelRequests_.clear();
+  return state;
+}
+
+const nlohmann::ordered_json& ScriptRunner::StateMember(const nlohmann::ordered_json& state, const std::string& name,
+                                                        const Command& command) {
+  const auto member = state.find(name);
+  if (member == state.end()) throw ScriptError(command.line, "the state has no member '" + name + "'");
+  return *member;
+}
+
 void ScriptRunner::Execute(const Command& command) {
   const std::string& name = command.name;
   if (name == "wait") {
@@ -285,29 +302,16 @@ void ScriptRunner::Execute(const Command& command) {
   } else if (name == "expect") {
     // expect MEMBER TEXT: the member's JSON holds TEXT (the rest of the line), else the script fails.
     if (command.args.size() < 2) throw ScriptError(command.line, "'expect' takes a member name and a text");
-    std::size_t sounds = soundsSeen_;
-    auto state = DumpState(session_.game, session_.scene, sounds);
-    state["levelRequests"] = levelRequests_;
-    const auto member = state.find(command.args[0]);
-    if (member == state.end()) throw ScriptError(command.line, "the state has no member '" + command.args[0] + "'");
     std::string text;
     for (std::size_t i = 1; i < command.args.size(); ++i) text += (i > 1 ? " " : "") + command.args[i];
-    const std::string actual = member->dump();
+    const std::string actual = StateMember(State(false), command.args[0], command).dump();
     if (actual.find(text) == std::string::npos) {
       throw ScriptError(command.line, "expected " + command.args[0] + " to hold " + text + ", it is " + actual);
     }
   } else if (name == "dump") {
     if (command.args.size() > 1) throw ScriptError(command.line, "'dump' takes at most one member name");
-    auto state = DumpState(session_.game, session_.scene, soundsSeen_);
-    state["levelRequests"] = levelRequests_;
-    levelRequests_.clear();
-    if (command.args.empty()) {
-      session_.out << state.dump() << '\n';
-    } else {
-      const auto member = state.find(command.args[0]);
-      if (member == state.end()) throw ScriptError(command.line, "the state has no member '" + command.args[0] + "'");
-      session_.out << member->dump() << '\n';
-    }
+    const auto state = State(true);
+    session_.out << (command.args.empty() ? state : StateMember(state, command.args[0], command)).dump() << '\n';
     session_.out.flush();
   } else {
     throw ScriptError(command.line, "unknown command '" + name + "'");

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/automation/script.h"
 #include "app/scene_outline.h"
 #include "engine/app/frame_loop.h"
@@ -62,6 +64,9 @@ class ScriptRunner {
   bool IsBusy() const;
 
   void FollowLevel(const std::shared_ptr<Level>& level);
+  nlohmann::ordered_json State(bool consume);
+  static const nlohmann::ordered_json& StateMember(const nlohmann::ordered_json& state, const std::string& name,
+                                                   const Command& command);
 
   Session session_;
   // What the levels asked of the advertisements since the last dump ("undo_steps_over",

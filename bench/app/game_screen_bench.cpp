@@ -6,13 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/automation/autoplay.h"
 #include "app/game_content.h"
 #include "app/scene_outline.h"
 #include "engine/app/frame_loop.h"
@@ -22,7 +22,6 @@
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/render/headless_platform.h"
-#include "engine/scene/rect_transform.h"
 #include "flow/setup.h"
 #include "flow/standart_levels_controller.h"
 #include "localization/localization_data.h"
@@ -70,31 +69,12 @@ Engine::SystemTime BenchNow() {
   return sys_days{year{2026} / December / 23} + hours{10};
 }
 
-// The headless platform, with drawing switched off for the update-only measurement; events
-// and the surface size still come from it, so taps land as they do on screen.
-class BenchPlatform final : public Engine::IPlatform {
- public:
-  explicit BenchPlatform(bool render) : render_(render) {}
-  bool IsHeadless() const override { return true; }
-  void PollEvents(std::vector<Engine::PlatformEvent>& out) override { headless_.PollEvents(out); }
-  void Render(Engine::Scene& scene) override {
-    if (render_) headless_.Render(scene);
-  }
-  bool Screenshot(const std::filesystem::path& file) override { return headless_.Screenshot(file); }
-  int Width() const override { return headless_.Width(); }
-  int Height() const override { return headless_.Height(); }
-
-  Engine::HeadlessPlatform& Headless() { return headless_; }
-
- private:
-  bool render_;
-  Engine::HeadlessPlatform headless_{CANVAS_WIDTH, CANVAS_HEIGHT};
-};
-
 // The game as the executable builds it, on injected preferences and a fixed wall clock.
 class GameScreen {
  public:
-  explicit GameScreen(bool render) : platform_(render) {
+  explicit GameScreen(bool render) {
+    // Off for the update-only measurement; events and the surface size still come from it.
+    platform_.drawEveryFrame = render;
     Engine::Random::InitState(SEED);
     content_.standartLevels = std::make_shared<DefaultLevelProvider>(PourLevel());
     content_.kittyLevels = content_.standartLevels;
@@ -155,7 +135,7 @@ class GameScreen {
     const auto* board = Board();
     return board && board->HasPourInFlight() ? board->AnimationFlasksCount() : 0;
   }
-  Engine::Renderer& Renderer() { return platform_.Headless().GetRenderer(); }
+  Engine::Renderer& Renderer() { return platform_.GetRenderer(); }
 
  private:
   const UIFlaskGameTypeViewBase* Board() const {
@@ -163,9 +143,8 @@ class GameScreen {
   }
   // A press and release at the window pixel under the node's centre (the canvas's y points up).
   void Tap(const Engine::Node& node) {
-    const Engine::Vec2 centre = node.Rect().WorldRect().Center();
-    const float perPixel = Engine::RectTransform::CANVAS_WIDTH / static_cast<float>(platform_.Width());
-    platform_.Headless().InjectTap(centre.x / perPixel, (Engine::RectTransform::CANVAS_HEIGHT - centre.y) / perPixel);
+    const Engine::Vec2 point = Automation::WindowPointOf(platform_, node);
+    platform_.InjectTap(point.x, point.y);
     loop_.Step();
   }
 
@@ -173,7 +152,7 @@ class GameScreen {
   Engine::ManualWallClock clock_{BenchNow()};
   GameContent content_;
   Engine::Scene scene_;
-  BenchPlatform platform_;
+  Engine::HeadlessPlatform platform_{CANVAS_WIDTH, CANVAS_HEIGHT};
   Engine::ManualMonotonicClock monotonic_;
   Engine::FrameLoop loop_{scene_, platform_, monotonic_, &preferences_};
   GameScene game_;

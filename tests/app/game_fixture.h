@@ -19,28 +19,32 @@
 #include "engine/device/reachability.h"
 #include "engine/render/headless_platform.h"
 #include "flow/config.h"
+#include "flow/config_binding.h"
 #include "flow/setup.h"
+#include "flow/ui_controller.h"
 #include "localization/localization_data.h"
 
 namespace Lumivar::TestGame {
 
 class GameFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Config::ResetToDefaults();
-    content = LoadGameContent(LUMIVAR_ASSETS_DIR);
-  }
+  void SetUp() override { Config::ResetToDefaults(); }
   void TearDown() override { Config::ResetToDefaults(); }
 
-  // Builds the scene and runs start-up.
-  void Start() {
-    platform->drawEveryFrame = false;  // screenshots still draw
-    SceneServices services{preferences, clock, content};
+  // Builds the scene from `content` (the shipped levels when the test set none); no frame runs.
+  void Build(IConfigBinding* binding = nullptr) {
+    if (!content.standartLevels) content = LoadGameContent(LUMIVAR_ASSETS_DIR);
+    SceneServices services{preferences, clock, content, binding};
     services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
     game = BuildGameScene(scene, services);
     input = ConnectInput(loop, scene, *platform);
     runner = std::make_unique<Automation::ScriptRunner>(Automation::Session{
         loop, scene, *platform, game, clock, reachability, preferences, out});
+  }
+  // Builds the scene and runs start-up; frames are drawn only for screenshots.
+  void Start() {
+    platform->drawEveryFrame = false;
+    Build();
     for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner->RunFrames(1);
     ASSERT_TRUE(game.setup->IsInitialized());
   }

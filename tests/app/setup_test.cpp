@@ -9,7 +9,9 @@
 
 #include "presentation/board/ui_standart_game_type_view.h"
 #include "presentation/ui_game_view.h"
+#include "app/automation/autoplay.h"
 #include "app/scene_outline.h"
+#include "tests/app/game_fixture.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
@@ -62,46 +64,35 @@ class FakeConfigBinding : public IConfigBinding {
   }
 };
 
-// The real scene from its outline on the headless platform, driven by the frame loop.
-class SetupTest : public ::testing::Test {
+// The real scene from its outline on the headless platform, driven by the frame loop, with
+// small test levels; every call and log line of start-up recorded.
+class SetupTest : public TestGame::GameFixture {
  protected:
   void SetUp() override {
+    GameFixture::SetUp();
     KittyConfig::ResetToDefaults();
     content.standartLevels = Levels(40);
     content.kittyLevels = Levels(20);
   }
-  void TearDown() override { KittyConfig::ResetToDefaults(); }
+  void TearDown() override {
+    KittyConfig::ResetToDefaults();
+    GameFixture::TearDown();
+  }
 
   void Build(IConfigBinding* binding = nullptr) {
-    SceneServices services{preferences, clock, content, binding};
-    services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
-    game = BuildGameScene(scene, services);
-    inputSubscription = ConnectInput(loop, scene, *platform);
+    GameFixture::Build(binding);
     traceSubscription = game.setup->OnStartupCall.Attach([this](const std::string& call) { calls.push_back(call); });
   }
   StandartLevelsController& Standart() { return *game.standartLevelsController; }
-  // Window pixel of a node's centre on the headless surface (the canvas's y points up).
-  Engine::Vec2 PixelOf(const Engine::Node& node) const {
-    const Engine::Vec2 centre = node.Rect().WorldRect().Center();
-    const float perPixel = Engine::RectTransform::CANVAS_WIDTH / static_cast<float>(platform->Width());
-    return {centre.x / perPixel, (Engine::RectTransform::CANVAS_HEIGHT - centre.y) / perPixel};
-  }
+  Engine::Vec2 PixelOf(const Engine::Node& node) const { return Automation::WindowPointOf(*platform, node); }
   // Plays the current standard level to its end and loads the next one.
   void NextStandartLevel() {
     Standart().CompleteCurrentLevel();
     Standart().LoadNextLevel();
   }
 
-  Engine::MemoryPreferences preferences;
-  Engine::ManualWallClock clock;
-  GameContent content;
-  Engine::Scene scene;
-  std::unique_ptr<Engine::HeadlessPlatform> platform = Engine::CreateHeadlessPlatform(270, 480);
-  Engine::ManualMonotonicClock monotonic;
-  Engine::FrameLoop loop{scene, *platform, monotonic, &preferences};
-  GameScene game;
   Calls calls;
-  Common::Subscription traceSubscription, inputSubscription;
+  Common::Subscription traceSubscription;
 };
 
 // Records how much of start-up had run when the first frame's update walk reached it.
