@@ -36,7 +36,8 @@ class BackendFacadeTest : public ::testing::Test {
     setup.deviceInfo.appVersion = [] { return "1.0.0"; };
     setup.timings.timers = timers;
     setup.mainThread = pump.Handoff();
-    setup.storageDirectory = [this] { return std::optional(temp.Path()); };
+    // By value: a shared facade outlives the test, and its queue may still save after teardown.
+    setup.storageDirectory = [path = temp.Path()] { return std::optional(path); };
     QuorNetworking::InstallShared(std::make_unique<QuorNetworking>(std::move(setup)));
     QuorNetworking::Configuration configuration;
     configuration.AuthorizationToken = TOKEN;

@@ -24,7 +24,8 @@ class QuorCoreConfigureTest : public ::testing::Test {
     setup.deviceInfo.idfv = [] { return "IDFV-1"; };
     setup.timings.timers = timers;
     setup.mainThread = pump.Handoff();
-    setup.storageDirectory = [this] { return std::optional(temp.Path()); };
+    // By value: a shared facade outlives the test, and its queue may still save after teardown.
+    setup.storageDirectory = [path = temp.Path()] { return std::optional(path); };
     QuorNetworking::InstallShared(std::make_unique<QuorNetworking>(std::move(setup)));
     QuorCore::SetContentEventsTrackerFactory([this](const ContentEventsConfiguration& configuration) {
       made.push_back(configuration);
@@ -34,7 +35,7 @@ class QuorCoreConfigureTest : public ::testing::Test {
   void TearDown() override { QuorCore::SetContentEventsTrackerFactory({}); }
 
   QuorCore MakeCore() {
-    return QuorCore({.applicationSupportDirectory = [this] { return temp.Path().string(); },
+    return QuorCore({.applicationSupportDirectory = [path = temp.Path().string()] { return path; },
                      .applicationId = "com.example.game",
                      .reachability = nullptr,
                      .isDevice = false});

@@ -70,7 +70,8 @@ class QuorNetworkingTest : public ::testing::Test {
     setup.timings.advertisingIdTimeout = 50ms;
     setup.timings.timers = sessionTimers;  // the session start and queue never fire by themselves here
     setup.mainThread = pump.Handoff();
-    setup.storageDirectory = [this] { return std::optional(temp.Path()); };
+    // By value: a shared facade outlives the test, and its queue may still save after teardown.
+    setup.storageDirectory = [path = temp.Path()] { return std::optional(path); };
     setup.clock = clock;
     setup.userAgentParts = [] {
       return UserAgentParts{"com.tavrin.lumivar", "1.2.3", "7", "Phone", "Pixel 6 (abc)", "Android 25"};
