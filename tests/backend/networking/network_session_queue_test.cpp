@@ -78,6 +78,9 @@ class NetworkSessionQueueTest : public ::testing::Test {
   }
   bool WaitForOutcomes(std::size_t count) { return WaitFor([&] { return OutcomeCount() >= count; }); }
 
+  // First, so they outlive the pump: its thread may still report an outcome during teardown.
+  std::mutex mutex;
+  std::vector<NetworkResponseStatus> outcomes;
   TestSupport::TempDir temp;
   std::unique_ptr<Tools::BackendServer> server;
   std::string baseUri;
@@ -89,8 +92,6 @@ class NetworkSessionQueueTest : public ::testing::Test {
   std::shared_ptr<JsonNetworkStorage> storage;
   std::shared_ptr<NetworkSessionQueue> queue;
   Common::Subscription subscription;
-  std::mutex mutex;
-  std::vector<NetworkResponseStatus> outcomes;
 };
 
 TEST_F(NetworkSessionQueueTest, OfflineRequestsAreRetriedEvery30SecondsAndDeliveredInOrderWhenTheServerReturns) {

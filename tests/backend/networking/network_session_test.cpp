@@ -25,7 +25,8 @@ class NetworkSessionTest : public ::testing::Test {
   }
 
   std::shared_ptr<NetworkSession> MakeSession(NetworkSessionStartOperation::RequestMaker maker = {}) {
-    if (!maker) maker = [this] { return std::make_shared<NetworkRequest>(baseUri, SESSIONS_PATH, "POST"); };
+    // By value: a start still in flight may ask for its request after the test.
+    if (!maker) maker = [uri = baseUri] { return std::make_shared<NetworkRequest>(uri, SESSIONS_PATH, "POST"); };
     return std::make_shared<NetworkSession>(std::make_shared<NetworkClientFactory>(nullptr), timings, pump.Handoff(),
                                             std::move(maker));
   }
