@@ -290,7 +290,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
     built.ownDeviceInfo = device;
   }
   if (!services.urlOpener) built.ownUrlOpener = std::make_shared<Engine::RecordingUrlOpener>();
-  if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>();
+  if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>(Engine::TimerQueue::Of(scene));
   built.rateView->SetReviewService(services.review ? *services.review : *built.ownReview);
   built.debugView = &BuildDebugPanel(canvas, services.preferences);
   auto& back = systems.AddChild("BackKey").AddComponent<BackKey>();

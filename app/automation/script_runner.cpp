@@ -9,6 +9,7 @@
 #include "app/automation/state_dump.h"
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
+#include "engine/scene/timer_queue.h"
 #include "engine/tween/tween_manager.h"
 #include "flow/game_controller.h"
 #include "flow/standart_levels_controller.h"
@@ -158,9 +159,13 @@ void ScriptRunner::Wait(double seconds) {
   while (!quit_ && session_.loop.Time().unscaledTime < until) Step();
 }
 
-// Busy while a pour is in flight, a screen or view fades, or an animation that ends by itself
-// runs (endless ones, like a turning halo, never settle and are left out).
-bool ScriptRunner::IsBusy() const {
+// Busy while a pour is in flight, a screen or view fades, an animation that ends by itself
+// runs (endless ones, like a turning halo, never settle and are left out), or an answer is
+// still due on the timer queue before `limit` (a stand-in's reply, a countdown).
+bool ScriptRunner::IsBusy(double limit) const {
+  if (const auto due = Engine::TimerQueue::Of(session_.scene).NextDueIn();
+      due && session_.loop.Time().unscaledTime + *due <= limit)
+    return true;
   const auto* board = session_.game.gameView ? session_.game.gameView->CurrentGameTypeView() : nullptr;
   if (board && board->HasPourInFlight()) return true;
   if (Engine::TweenManager::Of(session_.scene).FiniteActiveCount() > 0) return true;
@@ -177,7 +182,7 @@ void ScriptRunner::Settle() {
   // gets its frame to act.
   int quietFrames = 0;
   while (!quit_ && session_.loop.Time().unscaledTime < limit && quietFrames < 2) {
-    quietFrames = IsBusy() ? 0 : quietFrames + 1;
+    quietFrames = IsBusy(limit) ? 0 : quietFrames + 1;
     if (quietFrames < 2) Step();
   }
 }
