@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/scene/timer_queue.h"
-#include "monetisation/in_app_review.h"
+#include "platform/review/in_app_review.h"
 
 namespace Lumivar {
 
