@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "achievements/screens/ui_profile_view.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
 #include "flow/ui_controller.h"
 #include "monetisation/analytics/analytics_sdk_send_event.h"

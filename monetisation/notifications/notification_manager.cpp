@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "flow/config.h"
-#include "flow/dev_log.h"
-#include "flow/kitty_config.h"
+#include "flow/config/config.h"
+#include "flow/devlog/dev_log.h"
+#include "flow/config/kitty_config.h"
 
 namespace Lumivar {
 

@@ -20,7 +20,7 @@
 #include "engine/core/preferences.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
-#include "monetisation/notifications/local_notifications.h"
+#include "platform/notifications/local_notifications.h"
 
 namespace Lumivar {
 

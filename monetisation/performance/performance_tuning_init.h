@@ -4,7 +4,7 @@
 
 #include "common/event.h"
 #include "engine/scene/component.h"
-#include "monetisation/performance/performance_tuner.h"
+#include "platform/performance/performance_tuner.h"
 
 namespace Lumivar {
 

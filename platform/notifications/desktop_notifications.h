@@ -25,7 +25,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/scene/timer_queue.h"
-#include "monetisation/notifications/local_notifications.h"
+#include "platform/notifications/local_notifications.h"
 #include "platform/notifications/notification_display.h"
 
 namespace Lumivar {

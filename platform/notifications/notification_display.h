@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "monetisation/notifications/local_notifications.h"
+#include "platform/notifications/local_notifications.h"
 
 namespace Lumivar {
 

@@ -13,7 +13,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/scene/timer_queue.h"
-#include "monetisation/performance/performance_tuner.h"
+#include "platform/performance/performance_tuner.h"
 
 namespace Lumivar {
 

@@ -10,9 +10,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "monetisation/analytics/analytics_parameter.h"
+#include "platform/analytics/analytics_parameter.h"
 
 namespace Lumivar {
 
@@ -72,6 +73,12 @@ class AttributionEvent {
   std::optional<double> revenue_;
   std::string currency_;
   AnalyticsParameters entries_;
+};
+
+// An event token and the event it stands for, as the service's own settings pair them.
+struct AttributionTokenName {
+  std::string_view token;
+  std::string_view eventName;
 };
 
 class IAttributionSdk {
