@@ -103,6 +103,12 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->excludes("--script");
   cli.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run ends (with --frames)");
+  double analyticsReadyAfter = 0.5;
+  bool fromNotification = false;
+  cli.add_option("--analytics-ready-after", analyticsReadyAfter,
+                 "Simulated seconds before the analytics service reports ready (default 0.5)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--from-notification", fromNotification, "The game was opened by tapping one of its notifications");
   CLI11_PARSE(cli, argc, argv);
 
   Engine::PathOptions pathOptions;
@@ -210,6 +216,9 @@ int main(int argc, char** argv) {
   services.urlOpener = script ? static_cast<Engine::IUrlOpener*>(&recordingOpener) : &desktopOpener;
   Lumivar::DesktopInAppReview review(Engine::TimerQueue::Of(scene));
   services.review = &review;
+  services.dataFolder = paths.persistentDataPath;
+  services.analyticsReadyAfter = analyticsReadyAfter;
+  services.fromNotification = fromNotification;
   const Lumivar::GameScene game = Lumivar::BuildGameScene(scene, services);
   Engine::SystemMonotonicClock clock;
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);

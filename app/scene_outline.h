@@ -18,7 +18,9 @@
 //                      levels controllers, Kitty quest, achievements (nothing drawn)
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <memory>
 
 #include "app/game_content.h"
 #include "engine/device/device_info.h"
@@ -36,6 +38,14 @@
 namespace Lumivar {
 
 class AchievementManager;
+class AnalyticsInit;
+class AnalyticsJournal;
+class DesktopAnalyticsSdk;
+class DesktopAttributionSdk;
+class DesktopCrashReporting;
+class DesktopNotifications;
+class DesktopPerformanceTuner;
+class NotificationManager;
 class DebugView;
 class GameController;
 class UIGameView;
@@ -71,6 +81,11 @@ struct SceneServices {
   const Engine::IDeviceInfo* deviceInfo = nullptr;
   Engine::IUrlOpener* urlOpener = nullptr;
   IInAppReview* review = nullptr;
+  // Analytics and notifications: the data folder of their files (empty: memory only), the
+  // seconds before the analytics service reports ready, and whether a notification opened the game.
+  std::filesystem::path dataFolder = {};
+  double analyticsReadyAfter = 0.5;
+  bool fromNotification = false;
 };
 
 // What the rest of the program reaches in the built scene.
@@ -100,6 +115,15 @@ struct GameScene {
   std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;
   std::shared_ptr<Engine::IUrlOpener> ownUrlOpener;
   std::shared_ptr<IInAppReview> ownReview;
+  // Analytics, notifications and performance tuning with their desktop stand-ins.
+  AnalyticsInit* analyticsInit = nullptr;
+  NotificationManager* notificationManager = nullptr;
+  std::shared_ptr<AnalyticsJournal> analyticsJournal;
+  std::shared_ptr<DesktopAttributionSdk> attributionSdk;
+  std::shared_ptr<DesktopAnalyticsSdk> analyticsSdk;
+  std::shared_ptr<DesktopCrashReporting> crashReporting;
+  std::shared_ptr<DesktopNotifications> notifications;
+  std::shared_ptr<DesktopPerformanceTuner> performanceTuner;
 };
 
 // Builds the scene into an empty Scene. Start-up runs on the first frame.

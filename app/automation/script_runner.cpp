@@ -7,6 +7,7 @@
 
 #include "app/automation/autoplay.h"
 #include "app/automation/state_dump.h"
+#include "app/automation/analytics_dump.h"
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
 #include "engine/scene/timer_queue.h"
@@ -228,6 +229,7 @@ nlohmann::ordered_json ScriptRunner::State(bool consume) {
   auto state = DumpState(session_.game, session_.scene, consume ? soundsSeen_ : sounds);
   state["levelRequests"] = levelRequests_;
   if (consume) levelRequests_.clear();
+  AddAnalyticsState(session_.game, consume, state);
   return state;
 }
 

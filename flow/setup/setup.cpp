@@ -16,6 +16,10 @@
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "localization/localization_manager.h"
+#include "monetisation/analytics/analytics_init.h"
+#include "monetisation/analytics/analytics_sdk_manager.h"
+#include "monetisation/analytics/attribution_manager.h"
+#include "monetisation/notifications/notification_manager.h"
 #include "achievements/screens/achievement_sprites.h"
 #include "achievements/screens/ui_achievement_pop_up_view.h"
 #include "achievements/screens/ui_achievement_view.h"
@@ -120,9 +124,25 @@ Engine::Routine Setup::CoInitializeData() {
 
 void Setup::InitializeCommon() {
   Log("InitializeCommon started");
+  InitializeAnalytics();
   Require(achievementsInit, "achievementsInit").Initialize(*standartLevelsController, *achievementManager);
   Trace("achievementsInit.Initialize");
   Log("InitializeCommon finished");
+}
+
+// Analytics senders first (the listeners and the ad policy send through them), then the
+// notifications the listeners ask whether a push opened the game.
+void Setup::InitializeAnalytics() {
+  Require(analyticsSdkManager, "analyticsSdkManager").Initialize();
+  Trace("analyticsSdkManager.Initialize");
+  Require(attributionManager, "attributionManager").Initialize(gameController, kittyLevelsController);
+  Trace("attributionManager.Initialize");
+  Require(notificationManager, "notificationManager").Initialize(kittyQuestController);
+  Trace("notificationManager.Initialize");
+  Require(analyticsInit, "analyticsInit")
+      .Initialize({{GameType::Standart, standartLevelsController}, {GameType::KittyQuest, kittyLevelsController}},
+                  gameController, uiController, notificationManager);
+  Trace("analyticsInit.Initialize");
 }
 
 void Setup::InitializeUI() {

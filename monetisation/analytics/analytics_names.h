@@ -8,6 +8,7 @@
 #include "lumivar/attribution_tokens.h"
 #include "platform/analytics/attribution_sdk.h"
 #include "monetisation/advertising_type.h"
+#include "platform/analytics/attribution_sdk.h"
 
 namespace Lumivar {
 
