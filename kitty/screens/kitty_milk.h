@@ -3,7 +3,7 @@
 // level's flasks. The day's bottle holds 40 units: 4 for each of the 10 levels.
 #pragma once
 
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "puzzle/flask.h"
 
 namespace Lumivar::KittyMilk {

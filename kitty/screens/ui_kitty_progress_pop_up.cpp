@@ -1,7 +1,7 @@
 #include "kitty/screens/ui_kitty_progress_pop_up.h"
 
 #include "engine/core/log.h"
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "kitty/kitty_quest_controller.h"
 #include "kitty/screens/kitty_milk.h"
 #include "sound/sound_controller.h"

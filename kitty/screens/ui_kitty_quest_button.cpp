@@ -2,9 +2,9 @@
 
 #include "engine/scene/node.h"
 #include "engine/tween/tweens.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_quest_controller.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "flow/game_controller.h"
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "kitty/kitty_quest_controller.h"
 #include "presentation/hints/ui_hints_view.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "kitty/kitty_quest_controller.h"
 #include "kitty/screens/kitty_text_fit.h"
 #include "localization/localization_manager.h"

@@ -3,7 +3,7 @@
 // shows the levels of the day's set done so far (the controller's position, 0 to 10).
 #pragma once
 
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
 
 namespace Lumivar {
