@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include "app/automation/autoplay.h"
@@ -34,6 +37,15 @@ double Number(const Command& command, std::size_t index) {
     throw ScriptError(command.line, "'" + text + "' is not a number");
   }
   return value;
+}
+
+// A whole number in [min, max]; anything else (1.5, 1e300) is refused before it is converted.
+int Integer(const Command& command, std::size_t index, int min, int max) {
+  const double value = Number(command, index);
+  if (value != std::floor(value) || value < min || value > max) {
+    throw ScriptError(command.line, fmt::format("'{}' is not a whole number from {} to {}", command.args[index], min, max));
+  }
+  return static_cast<int>(value);
 }
 
 void ExpectArgs(const Command& command, std::size_t count) {
@@ -93,23 +105,45 @@ const std::map<std::string, std::string>& ControlPaths() {
   return paths;
 }
 
-std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& text) {
-  int year, month, day, hour, minute, second;
-  char tail;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &tail) !=
-      6) {
+std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& text, std::string* error) {
+  const auto fail = [&](std::string why) -> std::optional<Engine::Calendar::WallTime> {
+    if (error) *error = std::move(why);
     return std::nullopt;
+  };
+  int year, month, day, hour, minute, second, consumed = 0;
+  if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                                       &second, &consumed) != 6 || consumed != 19) {
+    return fail("'" + text + "' is not YYYY-MM-DDTHH:MM:SS");
   }
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 || year < 1) {
-    return std::nullopt;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 59 || year < 1) {
+    return fail("'" + text + "' is not a date and time");
   }
   Engine::Calendar::CivilDateTime value;
   value.date = {year, static_cast<unsigned>(month), static_cast<unsigned>(day)};
-  if (Engine::Calendar::Split(Engine::Calendar::Join(value)).date != value.date) return std::nullopt;  // 30 Feb
+  if (Engine::Calendar::Split(Engine::Calendar::Join(value)).date != value.date) {  // 30 Feb
+    return fail("'" + text + "' is not a date and time");
+  }
   value.hour = hour;
   value.minute = minute;
   value.second = second;
-  return Engine::Calendar::Join(value);
+  const auto local = Engine::Calendar::Join(value);
+  if (!Engine::Calendar::FitsClock(local)) {
+    const auto& first = Engine::Calendar::CLOCK_FIRST_DATE;
+    const auto& last = Engine::Calendar::CLOCK_LAST_DATE;
+    return fail(fmt::format("'{}' is outside the dates the clock holds ({:04}-{:02}-{:02} to {:04}-{:02}-{:02})", text,
+                            first.year, first.month, first.day, last.year, last.month, last.day));
+  }
+  return local;
+}
+
+std::optional<Engine::SystemTime> LocalDateTimeToUtc(const std::string& text, const Engine::IWallClock& clock,
+                                                     std::string& error) {
+  const auto local = ParseLocalDateTime(text, &error);
+  if (!local) return std::nullopt;
+  auto utc = Engine::Calendar::TryToSystemTime(Engine::Calendar::LocalToUtc(*local, clock));
+  if (!utc) error = "'" + text + "' is outside the dates the clock holds";
+  return utc;
 }
 
 ScriptRunner::ScriptRunner(Session session) : session_(session) {
@@ -136,11 +170,21 @@ void ScriptRunner::FollowLevel(const std::shared_ptr<Level>& level) {
 void ScriptRunner::Run(const std::vector<Command>& commands) {
   for (const auto& command : commands) {
     if (quit_) throw ScriptError(command.line, "the game has quit; nothing can follow 'quit'");
-    Execute(command);
+    line_ = command.line;
+    try {
+      Execute(command);
+    } catch (const ScriptError&) {
+      throw;
+    } catch (const std::exception& e) {
+      // What the game refused (a level that cannot be read, a solver that gives up) ends the
+      // script at its line rather than the process.
+      throw ScriptError(command.line, "'" + command.name + "' failed: " + e.what());
+    }
   }
 }
 
 void ScriptRunner::Step() {
+  if (session_.stop && session_.stop->load()) throw ScriptError(line_, "stopped by a signal");
   if (!session_.loop.Step()) {
     quit_ = true;
     return;
@@ -239,13 +283,17 @@ void ScriptRunner::Execute(const Command& command) {
     ExpectArgs(command, 1);
     const double seconds = Number(command, 0);
     if (seconds < 0) throw ScriptError(command.line, "cannot wait a negative time");
+    if (seconds > MAX_WAIT_SECONDS) {
+      throw ScriptError(command.line, fmt::format("'wait' takes at most {} seconds; 'clock' moves the wall clock further",
+                                                  MAX_WAIT_SECONDS));
+    }
     Wait(seconds);
   } else if (name == "settle") {
     ExpectArgs(command, 0);
     Settle();
   } else if (name == "tap") {
     if (command.args.size() == 2 && command.args[0] == "flask") {
-      TapFlask(static_cast<int>(Number(command, 1)), command);
+      TapFlask(Integer(command, 1, 0, std::numeric_limits<int>::max()), command);
       return;
     }
     ExpectArgs(command, 1);
@@ -276,9 +324,10 @@ void ScriptRunner::Execute(const Command& command) {
     quit_ = true;
   } else if (name == "clock") {
     ExpectArgs(command, 1);
-    const auto local = ParseLocalDateTime(command.args[0]);
-    if (!local) throw ScriptError(command.line, "'" + command.args[0] + "' is not YYYY-MM-DDTHH:MM:SS");
-    session_.clock.SetUtcNow(Engine::Calendar::ToSystemTime(Engine::Calendar::LocalToUtc(*local, session_.clock)));
+    std::string error;
+    const auto utc = LocalDateTimeToUtc(command.args[0], session_.clock, error);
+    if (!utc) throw ScriptError(command.line, error);
+    session_.clock.SetUtcNow(*utc);
   } else if (name == "net") {
     ExpectArgs(command, 1);
     if (command.args[0] != "on" && command.args[0] != "off") throw ScriptError(command.line, "net takes on or off");
@@ -289,7 +338,7 @@ void ScriptRunner::Execute(const Command& command) {
     ExpectArgs(command, 1);
     ILevelsController* levels = CurrentLevels(session_.game);
     if (!levels) throw ScriptError(command.line, "no levels controller is current");
-    levels->LoadWithGlobalId(static_cast<int>(Number(command, 0)));
+    levels->LoadWithGlobalId(Integer(command, 0, 1, std::numeric_limits<int>::max()));
     Step();
   } else if (name == "solve") {
     ExpectArgs(command, 0);
