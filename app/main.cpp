@@ -134,6 +134,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumivar: %s\nRun `lumivar --help` for the options.\n", e.what());
     return EXIT_USAGE;
   }
+  // From here on a termination signal ends the run as a closed window does (progress saved),
+  // whatever it is doing: starting up, reading a script, running one.
+  std::signal(SIGINT, OnTerminationSignal);
+  std::signal(SIGTERM, OnTerminationSignal);
 
   Engine::PathOptions pathOptions;
   pathOptions.applicationId = BuildSettings::APPLICATION_ID;
@@ -246,9 +250,6 @@ int main(int argc, char** argv) {
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);
   Engine::IPlatform& platform = *choice.platform;
   const Common::Subscription inputSubscription = Lumivar::ConnectInput(loop, scene, platform);
-
-  std::signal(SIGINT, OnTerminationSignal);
-  std::signal(SIGTERM, OnTerminationSignal);
 
   if (script) {
     const auto file = Lumivar::Automation::ReadInputFile(*script, Lumivar::Automation::MAX_SCRIPT_BYTES, &quitRequested);

@@ -162,7 +162,9 @@ void StandartLevelsController::CompleteCurrentLevel() {
   const auto transaction = store_.Transaction();
   onLevelCompleted.Raise(GlobalLevelId(), CurrentLevel());
   DevLog::Log(DebugLogType::LevelsController, "CompleteCurrentLevel");
-  SetGlobalLevelId(GlobalLevelId() + 1);
+  // The number stops at the largest one it can hold rather than wrap to a negative one.
+  const int number = GlobalLevelId();
+  SetGlobalLevelId(number < std::numeric_limits<int>::max() ? number + 1 : number);
   SetIsCurrentLevelCompleted(true);
   if (IsTutorialCompleted()) {
     SetNotCompletedLevel("");

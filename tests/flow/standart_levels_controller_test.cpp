@@ -5,6 +5,7 @@
 #include "tests/support/seeded_random.h"
 
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <set>
 
 #include "engine/core/sqlite_preferences.h"
@@ -404,6 +405,15 @@ TEST_F(StandartLevelsTest, OneStepIsOneCommitSoAKillNeverLeavesItHalfDone) {
     EXPECT_EQ(R::Int(store.Commits().back(), Constants::GLOBAL_LEVEL_ID_KEY, 1), 8);
     EXPECT_EQ(R::Int(store.Commits().back(), Constants::CURRENT_LEVEL_ID_KEY, 0), 5);
   }
+}
+
+TEST_F(StandartLevelsTest, TheLargestLevelNumberIsKeptThroughWinsNotWrapped) {
+  auto c = Make(prefs, 600);
+  c->LoadWithGlobalId(std::numeric_limits<int>::max() - 1);
+  for (int win = 0; win < 3; ++win) Win(*c);
+  EXPECT_EQ(c->GlobalLevelId(), std::numeric_limits<int>::max());
+  EXPECT_EQ(Make(prefs, 600)->GlobalLevelId(), std::numeric_limits<int>::max());
+  EXPECT_TRUE(c->CurrentLevel());
 }
 
 TEST_F(StandartLevelsTest, RandomOrderIsStoredAsJsonAndAbsentAsNull) {
