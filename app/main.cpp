@@ -38,7 +38,7 @@
 #include "engine/core/sqlite_preferences.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "flow/setup.h"
+#include "flow/setup/setup.h"
 #include "localization/culture_option.h"
 #include "flow/standart_levels_controller.h"
 #include "lumivar/build_settings.h"

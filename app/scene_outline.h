@@ -23,7 +23,7 @@
 #include "app/game_content.h"
 #include "engine/device/device_info.h"
 #include "engine/device/url_opener.h"
-#include "monetisation/in_app_review.h"
+#include "platform/review/in_app_review.h"
 #include "common/event.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"

@@ -1,7 +1,7 @@
 #include "presentation/ui_resources.h"
 
 #include "engine/core/log.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
 
 namespace Lumivar {

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "monetisation/in_app_review.h"
+#include "platform/review/in_app_review.h"
 
 namespace Lumivar {
 

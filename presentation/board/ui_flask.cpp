@@ -5,7 +5,7 @@
 
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "presentation/board/liquid_surface.h"
 #include "presentation/ui_resources.h"
 #include "sound/sound.h"

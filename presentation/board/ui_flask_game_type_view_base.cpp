@@ -4,7 +4,7 @@
 
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 
 namespace Lumivar {
 

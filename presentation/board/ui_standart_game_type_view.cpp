@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "localization/localization_manager.h"
 
 namespace Lumivar {

@@ -1,4 +1,4 @@
-#include "flow/setup.h"
+#include "flow/setup/setup.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 #include "engine/core/preferences.h"
 #include "engine/render/headless_platform.h"
 #include "flow/config_binding.h"
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "flow/debug_view.h"
 #include "flow/game_controller.h"
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"

@@ -5,7 +5,7 @@
 #include <SDL_keycode.h>
 
 #include "engine/input/input_system.h"
-#include "flow/config.h"
+#include "flow/config/config.h"
 #include "flow/ui_controller.h"
 #include "localization/localization_manager.h"
 #include "monetisation/rate_prefabs.h"

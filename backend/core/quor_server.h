@@ -37,7 +37,7 @@ class QuorServer {
   static const QuorServer& Dev2() { return Predefined<Environment::Dev2>(BuildSettings::QUOR_SERVER_DEV2); }
 
  private:
-  // Header-only, so that the core's options can name servers without the networking library.
+  // Header-only and at the bottom of the SDK, so that the core's options can name servers.
   template <Environment E>
   static const QuorServer& Predefined(const char* uri) {
     static const QuorServer server(E, uri);

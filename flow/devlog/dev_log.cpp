@@ -1,4 +1,4 @@
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 
 #include "engine/core/log.h"
 

@@ -1,8 +1,3 @@
-// IAdvertisingIdProvider: the advertising-identifier plug-in. Asked for the identifier, it
-// answers later through the callback with (identifier, tracking allowed, error text), on a
-// thread of its choosing; it may answer more than once, or never. Asking may also fail at once
-// (an error thrown from RequestAdvertisingId).
-//
 // DesktopAdvertisingIdProvider: the desktop stand-in. The identifier is an upper-case UUID made
 // once and kept in the preferences store, so it is stable across runs; whether tracking is
 // allowed is a setting kept there too (allowed until changed). It answers on its own thread, so
@@ -10,21 +5,14 @@
 // all-zero identifier, as devices do.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "engine/core/preferences.h"
+#include "platform/advertising_id/advertising_id_provider.h"
 
 namespace Platform {
-
-class IAdvertisingIdProvider {
- public:
-  using Callback = std::function<void(const std::string& identifier, bool trackingAllowed, const std::string& error)>;
-  virtual ~IAdvertisingIdProvider() = default;
-  virtual void RequestAdvertisingId(Callback callback) = 0;
-};
 
 class DesktopAdvertisingIdProvider final : public IAdvertisingIdProvider {
  public:

@@ -1,4 +1,4 @@
-#include "platform/advertising_id_provider.h"
+#include "platform/advertising_id/desktop_advertising_id_provider.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "flow/setup.h"
+#include "flow/setup/setup.h"
 
 #include <stdexcept>
 
@@ -8,9 +8,9 @@
 #include "engine/scene/scene.h"
 #include "flow/config_binding.h"
 #include "flow/debug_view.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"

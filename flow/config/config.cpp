@@ -1,6 +1,6 @@
-#include "flow/config.h"
+#include "flow/config/config.h"
 
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "lumivar/build_settings.h"
 
 namespace Lumivar {
