@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lumivar/attribution_tokens.h"
+#include "platform/analytics/attribution_sdk.h"
 #include "monetisation/advertising_type.h"
 
 namespace Lumivar {
@@ -96,10 +97,6 @@ struct AttributionToken {
 
 // Which event each token stands for: what the attribution service's own settings hold, so its
 // desktop stand-in can name what it receives.
-struct AttributionTokenName {
-  std::string_view token;
-  std::string_view eventName;
-};
 inline constexpr std::array<AttributionTokenName, 19> ATTRIBUTION_TOKEN_NAMES = {{
     {AttributionToken::LEVEL_LOADED, AttributionEventName::LEVEL_LOADED},
     {AttributionToken::LEVEL_COMPLETED, AttributionEventName::LEVEL_COMPLETED},

@@ -23,7 +23,7 @@
 
 #include "engine/device/device_info.h"
 #include "engine/scene/component.h"
-#include "monetisation/analytics/analytics_sdk.h"
+#include "platform/analytics/analytics_sdk.h"
 
 namespace Lumivar {
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "monetisation/analytics/analytics_names.h"
 #include "monetisation/analytics/analytics_sdk_manager.h"
 #include "monetisation/analytics/analytics_sdk_send_event.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "flow/config.h"
-#include "flow/dev_log.h"
+#include "flow/config/config.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
 #include "monetisation/analytics/analytics_names.h"
 

@@ -15,7 +15,7 @@
 
 #include "common/event.h"
 #include "engine/scene/component.h"
-#include "monetisation/analytics/attribution_sdk.h"
+#include "platform/analytics/attribution_sdk.h"
 
 namespace Lumivar {
 

@@ -23,7 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "monetisation/analytics/analytics_parameter.h"
+#include "platform/analytics/analytics_parameter.h"
 
 namespace Lumivar {
 

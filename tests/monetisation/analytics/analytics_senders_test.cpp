@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "flow/config.h"
-#include "flow/dev_log.h"
+#include "flow/config/config.h"
+#include "flow/devlog/dev_log.h"
 #include "monetisation/analytics/analytics_sdk_send_event.h"
 #include "monetisation/analytics/attribution_send_event.h"
 #include "tests/monetisation/analytics/analytics_test_support.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "monetisation/analytics/analytics_parameter.h"
+#include "platform/analytics/analytics_parameter.h"
 
 namespace Lumivar {
 
