@@ -28,26 +28,6 @@ namespace {
 
 constexpr double SETTLE_LIMIT_SECONDS = 30.0;
 
-double Number(const Command& command, std::size_t index) {
-  if (index >= command.args.size()) throw ScriptError(command.line, "'" + command.name + "' needs a number");
-  const std::string& text = command.args[index];
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) {
-    throw ScriptError(command.line, "'" + text + "' is not a number");
-  }
-  return value;
-}
-
-// A whole number in [min, max]; anything else (1.5, 1e300) is refused before it is converted.
-int Integer(const Command& command, std::size_t index, int min, int max) {
-  const double value = Number(command, index);
-  if (value != std::floor(value) || value < min || value > max) {
-    throw ScriptError(command.line, fmt::format("'{}' is not a whole number from {} to {}", command.args[index], min, max));
-  }
-  return static_cast<int>(value);
-}
-
 void ExpectArgs(const Command& command, std::size_t count) {
   if (command.args.size() != count) {
     throw ScriptError(command.line, "'" + command.name + "' takes " + std::to_string(count) + " argument" +
@@ -103,47 +83,6 @@ const std::map<std::string, std::string>& ControlPaths() {
       {"achievement.skip", "AchievementView/SkipArea"},
   };
   return paths;
-}
-
-std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& text, std::string* error) {
-  const auto fail = [&](std::string why) -> std::optional<Engine::Calendar::WallTime> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-  };
-  int year, month, day, hour, minute, second, consumed = 0;
-  if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
-                                       &second, &consumed) != 6 || consumed != 19) {
-    return fail("'" + text + "' is not YYYY-MM-DDTHH:MM:SS");
-  }
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 59 || year < 1) {
-    return fail("'" + text + "' is not a date and time");
-  }
-  Engine::Calendar::CivilDateTime value;
-  value.date = {year, static_cast<unsigned>(month), static_cast<unsigned>(day)};
-  if (Engine::Calendar::Split(Engine::Calendar::Join(value)).date != value.date) {  // 30 Feb
-    return fail("'" + text + "' is not a date and time");
-  }
-  value.hour = hour;
-  value.minute = minute;
-  value.second = second;
-  const auto local = Engine::Calendar::Join(value);
-  if (!Engine::Calendar::FitsClock(local)) {
-    const auto& first = Engine::Calendar::CLOCK_FIRST_DATE;
-    const auto& last = Engine::Calendar::CLOCK_LAST_DATE;
-    return fail(fmt::format("'{}' is outside the dates the clock holds ({:04}-{:02}-{:02} to {:04}-{:02}-{:02})", text,
-                            first.year, first.month, first.day, last.year, last.month, last.day));
-  }
-  return local;
-}
-
-std::optional<Engine::SystemTime> LocalDateTimeToUtc(const std::string& text, const Engine::IWallClock& clock,
-                                                     std::string& error) {
-  const auto local = ParseLocalDateTime(text, &error);
-  if (!local) return std::nullopt;
-  auto utc = Engine::Calendar::TryToSystemTime(Engine::Calendar::LocalToUtc(*local, clock));
-  if (!utc) error = "'" + text + "' is outside the dates the clock holds";
-  return utc;
 }
 
 ScriptRunner::ScriptRunner(Session session) : session_(session) {
@@ -281,7 +220,7 @@ void ScriptRunner::Execute(const Command& command) {
   const std::string& name = command.name;
   if (name == "wait") {
     ExpectArgs(command, 1);
-    const double seconds = Number(command, 0);
+    const double seconds = NumberArgument(command, 0);
     if (seconds < 0) throw ScriptError(command.line, "cannot wait a negative time");
     if (seconds > MAX_WAIT_SECONDS) {
       throw ScriptError(command.line, fmt::format("'wait' takes at most {} seconds; 'clock' moves the wall clock further",
@@ -293,7 +232,7 @@ void ScriptRunner::Execute(const Command& command) {
     Settle();
   } else if (name == "tap") {
     if (command.args.size() == 2 && command.args[0] == "flask") {
-      TapFlask(Integer(command, 1, 0, std::numeric_limits<int>::max()), command);
+      TapFlask(IntegerArgument(command, 1, 0, std::numeric_limits<int>::max()), command);
       return;
     }
     ExpectArgs(command, 1);
@@ -338,7 +277,7 @@ void ScriptRunner::Execute(const Command& command) {
     ExpectArgs(command, 1);
     ILevelsController* levels = CurrentLevels(session_.game);
     if (!levels) throw ScriptError(command.line, "no levels controller is current");
-    levels->LoadWithGlobalId(Integer(command, 0, 1, std::numeric_limits<int>::max()));
+    levels->LoadWithGlobalId(IntegerArgument(command, 0, 1, std::numeric_limits<int>::max()));
     Step();
   } else if (name == "solve") {
     ExpectArgs(command, 0);

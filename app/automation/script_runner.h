@@ -86,12 +86,4 @@ class ScriptRunner {
   int line_ = 0;  // of the command being carried out
 };
 
-// Parses "YYYY-MM-DDTHH:MM:SS" as a local wall-clock value; nothing when malformed or outside
-// the dates the clock holds, with the reason in `error` when given.
-std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& text, std::string* error = nullptr);
-// The UTC instant the clock shows the local value at; nothing (with the reason) when it falls
-// outside what the clock holds.
-std::optional<Engine::SystemTime> LocalDateTimeToUtc(const std::string& text, const Engine::IWallClock& clock,
-                                                     std::string& error);
-
 }  // namespace Lumivar::Automation
