@@ -145,10 +145,10 @@ int main(int argc, char** argv) {
 
   try {
     if (levelsFile) {
-      content.standartLevels = std::make_shared<Lumivar::DefaultLevelProvider>(Lumivar::DefaultLevelProvider::FromFile(*levelsFile));
+      content.standartLevels = Lumivar::LoadLevelsAsset(*levelsFile);
     }
     if (kittyLevelsFile) {
-      content.kittyLevels = std::make_shared<Lumivar::DefaultLevelProvider>(Lumivar::DefaultLevelProvider::FromFile(*kittyLevelsFile));
+      content.kittyLevels = Lumivar::LoadLevelsAsset(*kittyLevelsFile);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumivar: cannot read the levels: %s\n", e.what());
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
   Engine::DesktopUrlOpener desktopOpener;
   Engine::RecordingUrlOpener recordingOpener;
   services.urlOpener = script ? static_cast<Engine::IUrlOpener*>(&recordingOpener) : &desktopOpener;
-  Lumivar::DesktopInAppReview review;
+  Lumivar::DesktopInAppReview review(Engine::TimerQueue::Of(scene));
   services.review = &review;
   services.dataFolder = paths.persistentDataPath;
   services.analyticsReadyAfter = analyticsReadyAfter;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lumivar/attribution_tokens.h"
+#include "platform/analytics/attribution_sdk.h"
 #include "monetisation/advertising_type.h"
 #include "platform/analytics/attribution_sdk.h"
 
