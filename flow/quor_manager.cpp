@@ -8,8 +8,8 @@
 #include "backend/networking/network_response.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
-#include "flow/config.h"
-#include "flow/dev_log.h"
+#include "flow/config/config.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/remote_config_keys.h"
 
 namespace Lumivar {

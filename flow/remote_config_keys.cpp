@@ -1,6 +1,6 @@
 #include "flow/remote_config_keys.h"
 
-#include "flow/config.h"
+#include "flow/config/config.h"
 
 namespace Lumivar {
 

@@ -9,8 +9,8 @@
 
 #include "backend/config/remote_config_key.h"
 #include "backend/config/remote_config_values.h"
-#include "flow/constants.h"
-#include "flow/kitty_config.h"
+#include "flow/config/constants.h"
+#include "flow/config/kitty_config.h"
 
 namespace Lumivar {
 

@@ -30,7 +30,7 @@
 #include <functional>
 
 #include "common/event.h"
-#include "engine/app/platform.h"
+#include "engine/render/platform.h"
 #include "engine/core/clock.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/preferences.h"

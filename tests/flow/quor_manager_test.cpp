@@ -17,8 +17,8 @@
 #include "engine/render/headless_platform.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "flow/config.h"
-#include "flow/kitty_config.h"
+#include "flow/config/config.h"
+#include "flow/config/kitty_config.h"
 #include "tests/support/temp_dir.h"
 #include "tools/backend_server/backend_server.h"
 
