@@ -28,6 +28,16 @@
 #include "achievements/screens/ui_achievement_pop_up_view.h"
 #include "achievements/screens/ui_achievement_view.h"
 #include "achievements/screens/ui_profile_view.h"
+#include "monetisation/analytics/analytics_init.h"
+#include "monetisation/analytics/analytics_names.h"
+#include "monetisation/analytics/analytics_sdk_manager.h"
+#include "monetisation/analytics/attribution_manager.h"
+#include "monetisation/notifications/notification_manager.h"
+#include "monetisation/performance/performance_tuning_init.h"
+#include "platform/analytics/analytics_journal.h"
+#include "platform/analytics/desktop_analytics.h"
+#include "platform/notifications/desktop_notifications.h"
+#include "platform/performance/desktop_performance_tuner.h"
 #include "monetisation/rate_prefabs.h"
 #include "monetisation/ui_rate_view.h"
 #include "platform/review/desktop_in_app_review.h"
@@ -243,6 +253,40 @@ DebugView& BuildDebugPanel(Node& canvas, Engine::IPreferences& preferences) {
   return view;
 }
 
+// Analytics senders, gameplay listeners, notifications and performance tuning over their
+// desktop stand-ins: what they send lands in analytics.jsonl, what they schedule in
+// notifications.json, both in the data folder.
+void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built, Setup& setup) {
+  Engine::TimerQueue& timers = Engine::TimerQueue::Of(scene);
+  built.analyticsJournal = std::make_shared<AnalyticsJournal>(services.dataFolder);
+  built.attributionSdk = std::make_shared<DesktopAttributionSdk>(*built.analyticsJournal, ATTRIBUTION_TOKEN_NAMES);
+  DesktopAnalyticsOptions analyticsOptions;
+  analyticsOptions.readyAfterSeconds = services.analyticsReadyAfter;
+  built.analyticsSdk = std::make_shared<DesktopAnalyticsSdk>(*built.analyticsJournal, timers, analyticsOptions);
+  built.crashReporting = std::make_shared<DesktopCrashReporting>();
+  DesktopNotificationsOptions notificationOptions;
+  if (services.fromNotification) {
+    notificationOptions.launchNotification = LocalNotification{.title = "Lumivar", .group = NotificationManager::channelId1};
+  }
+  // Scripts and tests never reach the desktop's notification service; the log shows what is due.
+  auto display = services.dataFolder.empty() ? std::make_unique<LogNotificationDisplay>() : CreateDesktopNotificationDisplay();
+  built.notifications = std::make_shared<DesktopNotifications>(services.dataFolder, services.clock, timers,
+                                                               std::move(display), notificationOptions);
+  built.performanceTuner = std::make_shared<DesktopPerformanceTuner>(scene);
+
+  Node& analytics = systems.AddChild("Analytics");
+  setup.analyticsSdkManager = &analytics.AddComponent<AnalyticsSdkManager>(*built.analyticsSdk, *built.crashReporting,
+                                                                           *setup.deviceInfo);
+  setup.attributionManager = &analytics.AddComponent<AttributionManager>(*built.attributionSdk);
+  built.analyticsInit = &analytics.AddComponent<AnalyticsInit>(services.clock);
+  setup.analyticsInit = built.analyticsInit;
+  built.notificationManager = &systems.AddChild("Notifications")
+                                   .AddComponent<NotificationManager>(*built.notifications, services.clock,
+                                                                      services.preferences);
+  setup.notificationManager = built.notificationManager;
+  systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(*built.performanceTuner);
+}
+
 }  // namespace
 
 GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
@@ -290,7 +334,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
     built.ownDeviceInfo = device;
   }
   if (!services.urlOpener) built.ownUrlOpener = std::make_shared<Engine::RecordingUrlOpener>();
-  if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>();
+  if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>(Engine::TimerQueue::Of(scene));
   built.rateView->SetReviewService(services.review ? *services.review : *built.ownReview);
   built.debugView = &BuildDebugPanel(canvas, services.preferences);
   auto& back = systems.AddChild("BackKey").AddComponent<BackKey>();
@@ -328,6 +372,11 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
   setup.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
   setup.quorManager = services.configBinding;
+  if (services.backend) {
+    built.quorManager = &systems.AddChild("QuorManager").AddComponent<QuorManager>(*services.backend);
+    setup.quorManager = built.quorManager;
+  }
+  BuildAnalytics(scene, systems, services, built, setup);
   built.setup = &setup;
   return built;
 }

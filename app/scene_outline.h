@@ -15,10 +15,13 @@
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
 //   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
-//                      levels controllers, Kitty quest, achievements (nothing drawn)
+//                      levels controllers, Kitty quest, achievements, QuorManager (nothing drawn)
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <memory>
 
 #include "app/game_content.h"
 #include "engine/device/device_info.h"
@@ -29,6 +32,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
 #include "engine/scene/scene.h"
+#include "flow/quor_manager.h"
 #include "flow/ui_views.h"
 #include "localization/localization_data.h"
 #include "sound/sound_table.h"
@@ -36,6 +40,14 @@
 namespace Lumivar {
 
 class AchievementManager;
+class AnalyticsInit;
+class AnalyticsJournal;
+class DesktopAnalyticsSdk;
+class DesktopAttributionSdk;
+class DesktopCrashReporting;
+class DesktopNotifications;
+class DesktopPerformanceTuner;
+class NotificationManager;
 class DebugView;
 class GameController;
 class UIGameView;
@@ -63,6 +75,8 @@ struct SceneServices {
   const GameContent& content;
   // The configuration binding; none until the backend joins the game.
   IConfigBinding* configBinding = nullptr;
+  // The backend: a QuorManager on its own node becomes the configuration binding.
+  std::optional<QuorManagerSetup> backend = {};
   // Translations and fonts, and the device culture ("pt-BR"; empty: English).
   LocalizationAssets localization = {};
   std::string culture = {};
@@ -71,6 +85,11 @@ struct SceneServices {
   const Engine::IDeviceInfo* deviceInfo = nullptr;
   Engine::IUrlOpener* urlOpener = nullptr;
   IInAppReview* review = nullptr;
+  // Analytics and notifications: the data folder of their files (empty: memory only), the
+  // seconds before the analytics service reports ready, and whether a notification opened the game.
+  std::filesystem::path dataFolder = {};
+  double analyticsReadyAfter = 0.5;
+  bool fromNotification = false;
 };
 
 // What the rest of the program reaches in the built scene.
@@ -95,11 +114,21 @@ struct GameScene {
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;
   UIRateView* rateView = nullptr;
+  QuorManager* quorManager = nullptr;
   std::map<UIViews, UIState*> screens;
   // The stand-ins made when the services gave none.
   std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;
   std::shared_ptr<Engine::IUrlOpener> ownUrlOpener;
   std::shared_ptr<IInAppReview> ownReview;
+  // Analytics, notifications and performance tuning with their desktop stand-ins.
+  AnalyticsInit* analyticsInit = nullptr;
+  NotificationManager* notificationManager = nullptr;
+  std::shared_ptr<AnalyticsJournal> analyticsJournal;
+  std::shared_ptr<DesktopAttributionSdk> attributionSdk;
+  std::shared_ptr<DesktopAnalyticsSdk> analyticsSdk;
+  std::shared_ptr<DesktopCrashReporting> crashReporting;
+  std::shared_ptr<DesktopNotifications> notifications;
+  std::shared_ptr<DesktopPerformanceTuner> performanceTuner;
 };
 
 // Builds the scene into an empty Scene. Start-up runs on the first frame.

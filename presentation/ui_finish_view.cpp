@@ -105,12 +105,14 @@ void UIFinishView::EnterStandart() {
     ChangeState(UIViews::Rate);
     return;
   }
-  isLockedByRateUs = false;
+  // The rate-us lock lasts the whole win: a return from the achievement screen would
+  // otherwise find it cleared and ask for a rating a second time.
   if (HasPassedAchievements()) {
     isLockedByAchievement = true;
     ChangeState(UIViews::Achievement);
     return;
   }
+  isLockedByRateUs = false;
   isLockedByAchievement = false;
   if (auto* text = levelText.Get()) {
     text->SetText(LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY) + " " + std::to_string(next - 1));

@@ -71,7 +71,7 @@ UIColor UIResources::DisplayColorById(GameType gameType, std::int32_t id) {
   // A level using a colour its palette lacks is a content error; draw it, loudly.
   Engine::Log::Error("Colour id {} is missing from the {} palette; drawn in the fallback colour", id,
                      ToString(gameType));
-  return {id, FALLBACK_COLOR};
+  return {id, FallbackColor(id)};
 }
 
 Engine::SpritePtr UIResources::GetSpriteResources(const std::string& key) {

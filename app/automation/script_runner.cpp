@@ -7,11 +7,14 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <regex>
 
 #include "app/automation/autoplay.h"
 #include "app/automation/state_dump.h"
+#include "app/automation/analytics_dump.h"
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
+#include "engine/scene/timer_queue.h"
 #include "engine/tween/tween_manager.h"
 #include "flow/game_controller.h"
 #include "flow/standart_levels_controller.h"
@@ -141,9 +144,13 @@ void ScriptRunner::Wait(double seconds) {
   while (!quit_ && session_.loop.Time().unscaledTime < until) Step();
 }
 
-// Busy while a pour is in flight, a screen or view fades, or an animation that ends by itself
-// runs (endless ones, like a turning halo, never settle and are left out).
-bool ScriptRunner::IsBusy() const {
+// Busy while a pour is in flight, a screen or view fades, an animation that ends by itself
+// runs (endless ones, like a turning halo, never settle and are left out), or an answer is
+// still due on the timer queue before `limit` (a stand-in's reply, a countdown).
+bool ScriptRunner::IsBusy(double limit) const {
+  if (const auto due = Engine::TimerQueue::Of(session_.scene).NextDueIn();
+      due && session_.loop.Time().unscaledTime + *due <= limit)
+    return true;
   const auto* board = session_.game.gameView ? session_.game.gameView->CurrentGameTypeView() : nullptr;
   if (board && board->HasPourInFlight()) return true;
   if (Engine::TweenManager::Of(session_.scene).FiniteActiveCount() > 0) return true;
@@ -160,7 +167,7 @@ void ScriptRunner::Settle() {
   // gets its frame to act.
   int quietFrames = 0;
   while (!quit_ && session_.loop.Time().unscaledTime < limit && quietFrames < 2) {
-    quietFrames = IsBusy() ? 0 : quietFrames + 1;
+    quietFrames = IsBusy(limit) ? 0 : quietFrames + 1;
     if (quietFrames < 2) Step();
   }
 }
@@ -206,6 +213,7 @@ nlohmann::ordered_json ScriptRunner::State(bool consume) {
   auto state = DumpState(session_.game, session_.scene, consume ? soundsSeen_ : sounds);
   state["levelRequests"] = levelRequests_;
   if (consume) levelRequests_.clear();
+  AddAnalyticsState(session_.game, consume, state);
   return state;
 }
 
@@ -295,6 +303,21 @@ void ScriptRunner::Execute(const Command& command) {
     const std::string actual = StateMember(State(false), command.args[0], command).dump();
     if (actual.find(text) == std::string::npos) {
       throw ScriptError(command.line, "expected " + command.args[0] + " to hold " + text + ", it is " + actual);
+    }
+  } else if (name == "match") {
+    // match MEMBER REGEX: like expect, with a regular expression searched in the member's JSON.
+    if (command.args.size() < 2) throw ScriptError(command.line, "'match' takes a member name and a pattern");
+    std::string pattern;
+    for (std::size_t i = 1; i < command.args.size(); ++i) pattern += (i > 1 ? " " : "") + command.args[i];
+    std::regex compiled;
+    try {
+      compiled = std::regex(pattern, std::regex::ECMAScript);
+    } catch (const std::regex_error& error) {
+      throw ScriptError(command.line, "'match' pattern is not a regular expression: " + std::string(error.what()));
+    }
+    const std::string actual = StateMember(State(false), command.args[0], command).dump();
+    if (!std::regex_search(actual, compiled)) {
+      throw ScriptError(command.line, "expected " + command.args[0] + " to match " + pattern + ", it is " + actual);
     }
   } else if (name == "dump") {
     if (command.args.size() > 1) throw ScriptError(command.line, "'dump' takes at most one member name");

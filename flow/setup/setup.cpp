@@ -16,6 +16,10 @@
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "localization/localization_manager.h"
+#include "monetisation/analytics/analytics_init.h"
+#include "monetisation/analytics/analytics_sdk_manager.h"
+#include "monetisation/analytics/attribution_manager.h"
+#include "monetisation/notifications/notification_manager.h"
 #include "achievements/screens/achievement_sprites.h"
 #include "achievements/screens/ui_achievement_pop_up_view.h"
 #include "achievements/screens/ui_achievement_view.h"
@@ -107,8 +111,11 @@ Engine::Routine Setup::CoInitializeData() {
     configSubscription = quorManager->OnConfigUpdate().Attach([this] { OnConfigUpdate(); });
     Trace("quorManager.Initialize");
     bool failed = false;
+    // A named routine, not a temporary in the co_await: g++ 12 destroys such a temporary twice
+    // when the scene ends while it waits.
+    Engine::Routine initialize = quorManager->Initialize();
     try {
-      co_await quorManager->Initialize();
+      co_await std::move(initialize);
     } catch (const std::exception& e) {
       Engine::Log::Error("Setup: the backend initialisation failed: {}", e.what());
       failed = true;
@@ -120,9 +127,25 @@ Engine::Routine Setup::CoInitializeData() {
 
 void Setup::InitializeCommon() {
   Log("InitializeCommon started");
+  InitializeAnalytics();
   Require(achievementsInit, "achievementsInit").Initialize(*standartLevelsController, *achievementManager);
   Trace("achievementsInit.Initialize");
   Log("InitializeCommon finished");
+}
+
+// Analytics senders first (the listeners and the ad policy send through them), then the
+// notifications the listeners ask whether a push opened the game.
+void Setup::InitializeAnalytics() {
+  Require(analyticsSdkManager, "analyticsSdkManager").Initialize();
+  Trace("analyticsSdkManager.Initialize");
+  Require(attributionManager, "attributionManager").Initialize(gameController, kittyLevelsController);
+  Trace("attributionManager.Initialize");
+  Require(notificationManager, "notificationManager").Initialize(kittyQuestController);
+  Trace("notificationManager.Initialize");
+  Require(analyticsInit, "analyticsInit")
+      .Initialize({{GameType::Standart, standartLevelsController}, {GameType::KittyQuest, kittyLevelsController}},
+                  gameController, uiController, notificationManager);
+  Trace("analyticsInit.Initialize");
 }
 
 void Setup::InitializeUI() {

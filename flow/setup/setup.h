@@ -32,6 +32,10 @@ namespace Lumivar {
 
 class AchievementManager;
 class AchievementsInit;
+class AnalyticsInit;
+class AnalyticsSdkManager;
+class AttributionManager;
+class NotificationManager;
 class DebugView;
 class GameController;
 class IConfigBinding;
@@ -86,6 +90,11 @@ class Setup : public Engine::Component {
   DebugView* debugView = nullptr;
   // The configuration binding; start-up runs without one (nothing then enables the quest).
   IConfigBinding* quorManager = nullptr;
+  // Analytics senders, notifications and the gameplay listeners (the common step).
+  AnalyticsSdkManager* analyticsSdkManager = nullptr;
+  AttributionManager* attributionManager = nullptr;
+  NotificationManager* notificationManager = nullptr;
+  AnalyticsInit* analyticsInit = nullptr;
 
   void OnConfigUpdate();
   bool ConditionToEnableKitty(int levelId) const;
@@ -109,6 +118,7 @@ class Setup : public Engine::Component {
   void InitializeDebug();
   void InitializeCore();
   void InitializeCommon();
+  void InitializeAnalytics();
   void InitializeUI();
   void EnableKitty();
   void Log(std::string_view line);

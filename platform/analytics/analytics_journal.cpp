@@ -54,6 +54,11 @@ std::vector<AnalyticsJournal::Entry> AnalyticsJournal::TakeUnread() {
   return taken;
 }
 
+std::vector<AnalyticsJournal::Entry> AnalyticsJournal::PeekUnread() const {
+  std::lock_guard lock(mutex_);
+  return {unread_.begin(), unread_.end()};
+}
+
 std::size_t AnalyticsJournal::DroppedUnread() const {
   std::lock_guard lock(mutex_);
   return dropped_;

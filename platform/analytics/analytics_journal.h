@@ -53,6 +53,8 @@ class AnalyticsJournal {
 
   // The events appended since the last call, in order.
   std::vector<Entry> TakeUnread();
+  // The same without marking them read.
+  std::vector<Entry> PeekUnread() const;
   std::size_t DroppedUnread() const;
   std::size_t Count() const;
   const std::filesystem::path& File() const { return file_; }

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "engine/scene/timer_queue.h"
-#include "platform/analytics/attribution_sdk.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/analytics/attribution_sdk.h"
 #include "platform/analytics/analytics_journal.h"

@@ -20,7 +20,7 @@ using Engine::Vec2;
 namespace {
 
 // Share of the glass's inner height liquid may fill; the rest stays clear under the rim.
-constexpr float LIQUID_ROOM = 0.88f;
+constexpr float LIQUID_ROOM = 0.92f;
 
 // Destroys a node that is not already going with a dying subtree (hooks run while one is).
 void DestroyUnlessDying(Node* node) {
@@ -60,7 +60,39 @@ float UIFlask::LiquidHeight() const {
   float height = 0;
   for (const auto* segment : segments) height += segment->Height();
   for (const auto* segment : leaving) height += segment->Height();
-  return height;
+  const UIFlaskSegment* lowest = !segments.empty() ? segments.back() : (!leaving.empty() ? leaving.front() : nullptr);
+  return height + (lowest ? LowestExtra(*lowest) : 0);
+}
+
+float UIFlask::BottomRoom() const {
+  const Node* column = segmentsContent.Get();
+  if (!column || bottomRadius <= 0) return 0;
+  const float width = column->Rect().Size().x;
+  if (width <= 0) return 0;
+  // The corners the rounding cuts off a band of the rounded end's height.
+  const float r = std::min(bottomRadius, width / 2);
+  constexpr float PI = 3.14159265358979f;
+  return (2 * r * r - PI * r * r / 2) / width;
+}
+
+float UIFlask::LowestExtra(const UIFlaskSegment& lowest) const {
+  if (lowest.unitHeight <= 0) return 0;
+  // Grows with the unit, so liquid pouring into an empty flask rises smoothly.
+  return BottomRoom() * std::clamp(lowest.Height() / lowest.unitHeight, 0.0f, 1.0f);
+}
+
+float UIFlask::PourTime(float perUnit, int units) const {
+  return std::min(perUnit * static_cast<float>(units), std::max(perUnit, maxPourAnimTime));
+}
+
+// Back to the resting pivot and place, exactly: only once the column stands upright, since a
+// pivot moved while it is turned would make the untilt turn it about the wrong point.
+void UIFlask::RestoreColumn() {
+  Node* column = segmentsContent.Get();
+  if (!column || !rest.recorded) return;
+  column->Rect().pivot = rest.columnPivot;
+  column->Rect().anchoredPosition = rest.columnPosition;
+  LayoutSegments();
 }
 
 Vec2 UIFlask::ScaleOnCanvas() const {
@@ -77,7 +109,10 @@ void UIFlask::RecordRestPlace() {
   rest.anchoredPosition = body->Rect().anchoredPosition;
   rest.bodyPivot = body->Rect().pivot;
   if (Node* mouth = topPositionTransform.Get()) rest.mouthPivot = mouth->Rect().pivot;
-  if (Node* column = segmentsContent.Get()) rest.columnPivot = column->Rect().pivot;
+  if (Node* column = segmentsContent.Get()) {
+    rest.columnPivot = column->Rect().pivot;
+    rest.columnPosition = column->Rect().anchoredPosition;
+  }
   rest.recorded = true;
 }
 
@@ -110,7 +145,8 @@ UIFlaskSegment* UIFlask::CreateSegment(const FlaskSegment& segment, bool setSize
     view.unitHeight = segmentHeight;
   } else if (const int capacity = flask->MaxSegmentsCount(); capacity > 0) {
     // A flask of more units than the template was drawn for keeps its liquid inside the glass.
-    view.unitHeight = std::min(view.unitHeight, column->Rect().Size().y * LIQUID_ROOM / static_cast<float>(capacity));
+    view.unitHeight = std::min(view.unitHeight,
+                               (column->Rect().Size().y * LIQUID_ROOM - BottomRoom()) / static_cast<float>(capacity));
   }
   view.onHeightChanged = [this] { LayoutSegments(); };
   view.Init(segment, GetColorById(segment.colorId), setSize);
@@ -132,14 +168,16 @@ void UIFlask::LayoutSegments() {
   if (!column) return;
   // Bottom up: the list is top first, and a leaving segment sits above the ones that stay.
   float y = 0;
-  for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
-    (*it)->GetNode()->Rect().anchoredPosition.y = y;
-    y += (*it)->Height();
-  }
-  for (auto* segment : leaving) {
-    segment->GetNode()->Rect().anchoredPosition.y = y;
-    y += segment->Height();
-  }
+  bool lowest = true;
+  auto place = [&](UIFlaskSegment& segment) {
+    const float extra = lowest ? LowestExtra(segment) : 0;
+    lowest = false;
+    segment.GetNode()->Rect().anchoredPosition.y = y;
+    segment.SetDrawnExtra(extra);
+    y += segment.Height() + extra;
+  };
+  for (auto it = segments.rbegin(); it != segments.rend(); ++it) place(**it);
+  for (auto* segment : leaving) place(*segment);
   if (auto* w = water.Get()) w->GetNode()->Rect().anchoredPosition.y = y;
   const float tilt = Tilt();
   float scale = 1;
@@ -296,7 +334,7 @@ void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIF
         UIFlask* giver = self.Get();
         UIFlask* receiver = other.Get();
         if (!giver || !receiver || giver->discarded || receiver->discarded) return;
-        giver->TiltTo(pourTilt, giver->flaskRotateAnimTime * static_cast<float>(giver->SegmentSizeDelta()));
+        giver->TiltTo(pourTilt, giver->PourTime(giver->flaskRotateAnimTime, giver->SegmentSizeDelta()));
         giver->OnArrived(*receiver, giverPart.Get(), receiverPart.Get(), direction);
       });
 }
@@ -304,7 +342,7 @@ void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIF
 void UIFlask::OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment,
                         float streamDirection) {
   const int units = SegmentSizeDelta();
-  const float duration = scaleSegmentAnimTime * static_cast<float>(units);
+  const float duration = PourTime(scaleSegmentAnimTime, units);
   pourSoundHandler = SoundController::PlayPour(static_cast<float>(units), false);
   dest.SetAnimParent();
 
@@ -320,11 +358,15 @@ void UIFlask::OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegm
         });
   }
 
+  // The giver's view keeps its top run only while part of that run stayed behind (it did not
+  // fit). Telling by colour would keep a view when the model's next run is of the same colour
+  // (two adjacent runs of one colour), and the view would then show more than the flask holds.
   bool removeGiverSegment = false;
   Engine::TweenHandle giverAnimation;
   const FlaskSegmentPtr giverTop = flask ? flask->Last() : nullptr;
+  const int moved = CurrentSegmentsSize() - (flask ? flask->CurrentSegmentsCount() : 0);
   if (giverSegment) {
-    if (giverTop && receiverTop && giverTop->colorId == receiverTop->colorId) {
+    if (giverTop && giverSegment->size > moved && giverTop->colorId == giverSegment->colorId) {
       giverAnimation = giverSegment->UpdateData(*giverTop, GetColorById(giverTop->colorId), duration, false);
     } else {
       giverAnimation = giverSegment->ScaleToZero(duration);
@@ -335,7 +377,7 @@ void UIFlask::OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegm
     }
   }
 
-  const float waterTime = scaleSegmentAnimTime * static_cast<float>(SegmentSizeDelta());
+  const float waterTime = PourTime(scaleSegmentAnimTime, SegmentSizeDelta());
   const double now = GetScene().Time().time;
   const float stillRunning = static_cast<float>(std::max(0.0, dest.startAnimationWaterTime - now));
   AnimateWater(waterTime, streamDirection);
@@ -417,7 +459,7 @@ void UIFlask::MoveToDefaultPosition() {
   body->Rect().SetPivotKeepingPlace(rest.bodyPivot);
   if (Node* mouth = topPositionTransform.Get(); mouth && !isCompleted)
     mouth->Rect().SetPivotKeepingPlace(rest.mouthPivot);
-  if (Node* column = segmentsContent.Get()) column->Rect().SetPivotKeepingPlace(rest.columnPivot);
+  // The column keeps its pouring pivot while it untilts and gets its own back upright.
   TiltTo(0, flaskRotateAnimTime);
   Handle<UIFlask> self = Engine::HandleOf(*this);
   Engine::Tweens::Move(*body, restPosition, moveBackAnimTime).OnComplete([self] {
@@ -425,6 +467,7 @@ void UIFlask::MoveToDefaultPosition() {
     if (!giver || giver->discarded) return;
     giver->currentSelectionOffsetY = 0;
     giver->SetTilt(0);
+    giver->RestoreColumn();
     giver->SetDefaultParent();
     giver->UnlockBySelf();
     OnFlaskReturned.Raise(*giver);

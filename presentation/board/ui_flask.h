@@ -48,6 +48,8 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   float moveBackAnimTime = 0.4f;
   float flaskRotateAnimTime = 0.4f;
   float scaleSegmentAnimTime = 0.4f;
+  // Longest pouring tilt and transfer: a run of hundreds of units still pours in a moment.
+  float maxPourAnimTime = 2.0f;
   float selectAnimTime = 0.125f;
   float selectAdditionPosY = 90;
   std::vector<float> flaskFirstRotations{80, 70, 55, 35};
@@ -63,6 +65,9 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   float segmentHeight = 0;
   // Keeps the liquid's volume in a tilted glass (off: the column only turns).
   bool keepLiquidVolume = true;
+  // Radius of the glass's rounded end (column units; 0: a flat bottom). The lowest unit is drawn
+  // taller by the room the rounding takes, so it holds as much colour as every other unit.
+  float bottomRadius = 0;
 
   // Parts.
   Engine::Handle<Engine::Node> animTransform;
@@ -91,6 +96,8 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   int SegmentSizeDelta() const;
   // Height of the liquid the column shows, in column units.
   float LiquidHeight() const;
+  // What the rounded end takes from a full lowest unit, as column height.
+  float BottomRoom() const;
 
   void Init(FlaskPtr flask, Engine::Node& animationViewParent);
   void OnClicked();
@@ -128,7 +135,7 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   struct RestPlace {
     Engine::Node* parent = nullptr;
     std::size_t siblingIndex = 0;
-    Engine::Vec2 anchoredPosition, bodyPivot, mouthPivot, columnPivot;
+    Engine::Vec2 anchoredPosition, bodyPivot, mouthPivot, columnPivot, columnPosition;
     bool recorded = false;
   };
 
@@ -147,6 +154,10 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   void MoveToDefaultPosition();
   void DestroySegment(UIFlaskSegment* segment);
   Engine::Vec2 ScaleOnCanvas() const;
+  // Per-unit time of a pour of `units`, capped at maxPourAnimTime.
+  float PourTime(float perUnit, int units) const;
+  void RestoreColumn();
+  float LowestExtra(const UIFlaskSegment& lowest) const;
 
   FlaskPtr flask;
   std::vector<UIFlaskSegment*> segments;

@@ -26,7 +26,7 @@ void UIStandartGameTypeView::OnLevelLoaded(int id, const LevelPtr& level) {
     text->SetText(LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY) + " " + std::to_string(number));
   UIStandartTutorialHandler* handler = tutorialHandler.Get();
   if (!handler || !LevelsController) return;
-  if (!level || LevelsController->IsTutorialCompleted())
+  if (!level || LevelsController->IsTutorialCompleted() || isLevelFinished)
     handler->DisableAll();
   else
     handler->SetData(FlaskViews(), LevelsController->TutorialLevelIndex());

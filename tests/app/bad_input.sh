@@ -54,7 +54,9 @@ check "goto out of range" 3 "line 1: '1e300' is not a whole number from 1 to 214
 check "clock command past the calendar" 3 "line 1: '9999-12-31T23:59:59' is outside the dates" "clock 9999-12-31T23:59:59"
 check "solve a level the solver refuses" 3 "line 2: 'solve' failed: capacity 300 is outside 0..255" \
   "goto 3\nsolve" --levels "$work/wide.txt"
-check "goto a level that cannot be read" 3 "line 1: 'goto' failed" "goto 4" --levels "$work/bad_second.txt"
+# A level line that cannot be read was skipped when the asset was read: goto lands on a good one.
+check "goto past a line that cannot be read" 0 "line 2 is not a level and is skipped" \
+  "goto 4\nexpect screen \"Game\"" --levels "$work/bad_second.txt"
 # The largest level number is kept through a win instead of wrapping to a negative one.
 check "goto the largest number and win" 0 "" \
   "goto 2147483647\nsolve\nwait 2\nexpect level \"number\":2147483647" --levels "$work/good.txt"

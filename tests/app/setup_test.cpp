@@ -127,6 +127,10 @@ const Calls STARTUP_ORDER = {
     "log InitializeData started",
     "log InitializeData finished",  // no configuration binding: nothing to wait for
     "log InitializeCommon started",
+    "analyticsSdkManager.Initialize",
+    "attributionManager.Initialize",
+    "notificationManager.Initialize",
+    "analyticsInit.Initialize",
     "achievementsInit.Initialize",
     "log InitializeCommon finished",
     "standartGameTypeView.Initialize",
