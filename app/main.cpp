@@ -24,7 +24,7 @@
 #include "backend/core/quor_core.h"
 #include "backend/networking/device_info.h"
 #include "backend/networking/quor_networking.h"
-#include "platform/advertising_id_provider.h"
+#include "platform/advertising_id/desktop_advertising_id_provider.h"
 #include "engine/audio/audio_device.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
