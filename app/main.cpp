@@ -23,6 +23,7 @@
 #include "app/game_content.h"
 #include "app/platform_choice.h"
 #include "app/scene_outline.h"
+#include "backend/core/async.h"
 #include "backend/core/quor_core.h"
 #include "backend/networking/device_info.h"
 #include "backend/networking/quor_networking.h"
@@ -91,6 +92,10 @@ std::filesystem::path RunningExecutable(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Declared first, so it runs last: the backend's workers end before the process's statics do.
+  struct StopBackendWorkers {
+    ~StopBackendWorkers() { Tavrin::Core::Async::StopPools(); }
+  } stopBackendWorkers;
   CLI::App cli{"Lumivar: sort the coloured liquid until every flask holds one colour."};
   cli.set_version_flag("--version", std::string("Lumivar ") + BuildSettings::VERSION);
   bool headless = false;
