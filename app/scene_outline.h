@@ -19,9 +19,13 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <string>
 
 #include "app/game_content.h"
+#include "backend/core/consent_kit.h"
 #include "engine/device/device_info.h"
+#include "engine/device/reachability.h"
 #include "engine/device/url_opener.h"
 #include "monetisation/in_app_review.h"
 #include "common/event.h"
@@ -56,6 +60,11 @@ class StandartLevelsController;
 class UIController;
 class UIResources;
 class UIState;
+class AdsInit;
+class IAdMediationSdk;
+class DesktopAdMediationSdk;
+class UIPopUpView;
+class UIGdprView;
 
 struct SceneServices {
   Engine::IPreferences& preferences;
@@ -71,6 +80,11 @@ struct SceneServices {
   const Engine::IDeviceInfo* deviceInfo = nullptr;
   Engine::IUrlOpener* urlOpener = nullptr;
   IInAppReview* review = nullptr;
+  // Ads and consent: the device's network (none: online), its region code (none: the native
+  // bridge's) and the ad mediation SDK (none: the desktop stand-in).
+  const Engine::IReachability* reachability = nullptr;
+  std::optional<std::string> regionCode = {};
+  IAdMediationSdk* adMediationSdk = nullptr;
 };
 
 // What the rest of the program reaches in the built scene.
@@ -100,6 +114,14 @@ struct GameScene {
   std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;
   std::shared_ptr<Engine::IUrlOpener> ownUrlOpener;
   std::shared_ptr<IInAppReview> ownReview;
+  // Ads and consent; desktopAds is the stand-in when it is the SDK in use.
+  AdsInit* adsInit = nullptr;
+  UIPopUpView* popUpView = nullptr;
+  UIGdprView* gdprView = nullptr;
+  Tavrin::Consent::ConsentKit* consentKit = nullptr;
+  IAdMediationSdk* adMediationSdk = nullptr;
+  DesktopAdMediationSdk* desktopAds = nullptr;
+  std::shared_ptr<DesktopAdMediationSdk> ownAdMediationSdk;
 };
 
 // Builds the scene into an empty Scene. Start-up runs on the first frame.

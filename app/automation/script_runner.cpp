@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
+#include "app/automation/ads_dump.h"
 #include "app/automation/autoplay.h"
 #include "app/automation/state_dump.h"
+#include "monetisation/ui_rate_view.h"
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
 #include "engine/tween/tween_manager.h"
@@ -89,8 +92,28 @@ const std::map<std::string, std::string>& ControlPaths() {
       {"rate.send", "RateView/Card/FeedbackView/SendButton"},
       {"rate.close", "RateView/Card/CloseButton"},
       {"achievement.skip", "AchievementView/SkipArea"},
+      // Ads and consent; "|" separates the places of one name (the one on screen is tapped).
+      {"ad.close", "AdSdk/Screen/Close"},
+      {"consent.agree", "GdprView/MiniView/Card/Agree|GdprView/FullView/Card/Agree"},
+      {"consent.readmore", "GdprView/MiniView/Card/ReadMore"},
+      {"consent.cancel", "GdprView/FullView/Card/Cancel"},
+      {"consent.privacy", "GdprView/FullView/Card/PrivacyPolicy"},
   };
   return paths;
+}
+
+const Engine::Node* FindControl(const Engine::Scene& scene, const std::string& name) {
+  const auto it = ControlPaths().find(name);
+  if (it == ControlPaths().end()) return nullptr;
+  const std::string& paths = it->second;
+  const Engine::Node* node = nullptr;
+  for (std::size_t from = 0; from <= paths.size();) {
+    const std::size_t bar = std::min(paths.find('|', from), paths.size());
+    const Engine::Node* place = scene.Find(paths.substr(from, bar - from));
+    if (place && (!node || (!node->ActiveInHierarchy() && place->ActiveInHierarchy()))) node = place;
+    from = bar + 1;
+  }
+  return node;
 }
 
 std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& text) {
@@ -167,7 +190,12 @@ bool ScriptRunner::IsBusy() const {
   for (const auto* view : session_.scene.FindAll<UIBase>()) {
     if (view->IsFading()) return true;
   }
-  return false;
+  return AwaitsOutsideAnswer();
+}
+
+// The store review answers on its own thread, in real time: simulated frames alone can outrun it.
+bool ScriptRunner::AwaitsOutsideAnswer() const {
+  return session_.game.rateView && session_.game.rateView->IsReviewRunning();
 }
 
 void ScriptRunner::Settle() {
@@ -178,6 +206,7 @@ void ScriptRunner::Settle() {
   int quietFrames = 0;
   while (!quit_ && session_.loop.Time().unscaledTime < limit && quietFrames < 2) {
     quietFrames = IsBusy() ? 0 : quietFrames + 1;
+    if (AwaitsOutsideAnswer()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (quietFrames < 2) Step();
   }
 }
@@ -223,6 +252,10 @@ nlohmann::ordered_json ScriptRunner::State(bool consume) {
   auto state = DumpState(session_.game, session_.scene, consume ? soundsSeen_ : sounds);
   state["levelRequests"] = levelRequests_;
   if (consume) levelRequests_.clear();
+  std::size_t adsShown = adsShownSeen_;
+  state["ads"] = AdsState(session_.game, consume ? adsShownSeen_ : adsShown);
+  state["consent"] = ConsentState(session_.game);
+  state["message"] = MessageState(session_.game);
   return state;
 }
 
@@ -252,7 +285,7 @@ void ScriptRunner::Execute(const Command& command) {
     const auto& paths = ControlPaths();
     const auto it = paths.find(command.args[0]);
     if (it == paths.end()) throw ScriptError(command.line, "no control named '" + command.args[0] + "'");
-    const Engine::Node* node = session_.scene.Find(it->second);
+    const Engine::Node* node = FindControl(session_.scene, command.args[0]);
     if (!node) throw ScriptError(command.line, "'" + command.args[0] + "' is not on screen");
     TapAt(*node, command);
   } else if (name == "key") {
@@ -313,6 +346,9 @@ void ScriptRunner::Execute(const Command& command) {
     const auto state = State(true);
     session_.out << (command.args.empty() ? state : StateMember(state, command.args[0], command)).dump() << '\n';
     session_.out.flush();
+  } else if (name == "ads") {
+    const std::string problem = AdsCommand(session_.game, command.args);
+    if (!problem.empty()) throw ScriptError(command.line, problem);
   } else {
     throw ScriptError(command.line, "unknown command '" + name + "'");
   }

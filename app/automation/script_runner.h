@@ -41,6 +41,8 @@ struct Session {
 
 // The named controls a script can tap, and where each is drawn in the scene.
 const std::map<std::string, std::string>& ControlPaths();
+// The node of a named control; of several places ("a|b"), the one on screen.
+const Engine::Node* FindControl(const Engine::Scene& scene, const std::string& name);
 
 class ScriptRunner {
  public:
@@ -62,6 +64,7 @@ class ScriptRunner {
   void Solve(const Command& command);
   void Step();
   bool IsBusy() const;
+  bool AwaitsOutsideAnswer() const;
 
   void FollowLevel(const std::shared_ptr<Level>& level);
   nlohmann::ordered_json State(bool consume);
@@ -76,6 +79,7 @@ class ScriptRunner {
   Common::Subscriptions levelEvents_;
   bool quit_ = false;
   std::size_t soundsSeen_ = 0;
+  std::size_t adsShownSeen_ = 0;
 };
 
 // Parses "YYYY-MM-DDTHH:MM:SS" as a local wall-clock value; nothing when malformed.

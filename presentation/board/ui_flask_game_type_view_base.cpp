@@ -216,8 +216,41 @@ void UIFlaskGameTypeViewBase::UpdateFlasks(const std::vector<FlaskPtr>& data) {
   for (const auto& flask : data) CreateFlaskInstance(flask);
   for (const auto& row : rows)
     if (auto* group = row ? row->GetComponent<Engine::HorizontalLayoutGroup>() : nullptr) group->SetLayoutNow();
+  FitRows();
   if (auto* layout = flaskLayoutGroup.Get()) layout->SetLayoutNow();
   PlaceAnimationLayer();
+}
+
+void UIFlaskGameTypeViewBase::SetSafeAreaBottomInset(float inset) {
+  Setup();
+  const float delta = inset - safeAreaBottomInset;
+  safeAreaBottomInset = inset;
+  if (Node* content = flaskContent.Get(); content && delta != 0) {
+    // The bottom edge moves up by delta, the top edge stays: the rest place moves half-way.
+    const float shift = delta * (1 - content->Rect().pivot.y);
+    content->Rect().sizeDelta.y -= delta;
+    content->Rect().anchoredPosition.y += shift;
+    initialFlaskContentPosition.y += shift;
+  }
+  FitRows();
+  if (auto* layout = flaskLayoutGroup.Get()) layout->SetLayoutNow();
+}
+
+// Rows that do not fit the flask area (a raised flask included) move closer together.
+void UIFlaskGameTypeViewBase::FitRows() {
+  auto* layout = flaskLayoutGroup.Get();
+  Node* content = flaskContent.Get();
+  if (!layout || !content || !currentSettings) return;
+  if (!authoredRowSpacing) authoredRowSpacing = layout->spacing;
+  layout->spacing = *authoredRowSpacing;
+  if (rows.size() < 2 || flasks.empty()) return;
+  float rowsHeight = 0;
+  for (const auto& row : rows)
+    if (const Node* node = row.Get()) rowsHeight += node->Rect().sizeDelta.y;
+  const float lift = flasks.front().second->selectAdditionPosY * currentSettings->FlaskScale;
+  const float gaps = static_cast<float>(rows.size() - 1);
+  const float room = content->Rect().Size().y - rowsHeight - lift;
+  if (room < *authoredRowSpacing * gaps) layout->spacing = std::max(0.0f, room / gaps);
 }
 
 void UIFlaskGameTypeViewBase::PlaceAnimationLayer() {

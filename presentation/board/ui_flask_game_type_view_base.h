@@ -74,6 +74,10 @@ class UIFlaskGameTypeViewBase : public UIGameTypeViewBase {
   // parts are wired).
   void Setup();
   void SetAnimationTypeAsSwitchModes() { animateSwitchModes = true; }
+  // Keeps this much more of the bottom of the flask area free (a banner along the screen's
+  // bottom edge); rows that no longer fit move closer together.
+  void SetSafeAreaBottomInset(float inset);
+  float SafeAreaBottomInset() const { return safeAreaBottomInset; }
 
   void Show() override;
   void Hide() override;
@@ -114,8 +118,11 @@ class UIFlaskGameTypeViewBase : public UIGameTypeViewBase {
   // The animation layer's origin sits one flask height from its right edge: a receiver in
   // that strip is poured into from the other side, so the giver stays on screen.
   void PlaceAnimationLayer();
+  void FitRows();
 
   std::vector<Engine::Handle<Engine::Node>> rows;
+  float safeAreaBottomInset = 0;
+  std::optional<float> authoredRowSpacing;
   std::vector<std::pair<FlaskPtr, UIFlask*>> flasks;
   int currentLevelId = 0;
   LevelPtr currentLevel;

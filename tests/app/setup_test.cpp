@@ -127,6 +127,8 @@ const Calls STARTUP_ORDER = {
     "log InitializeData started",
     "log InitializeData finished",  // no configuration binding: nothing to wait for
     "log InitializeCommon started",
+    "Ads added",
+    "adsInit.Initialize",
     "achievementsInit.Initialize",
     "log InitializeCommon finished",
     "standartGameTypeView.Initialize",
