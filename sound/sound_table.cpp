@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 
 #ifndef LUMIVAR_SOUNDS_BUILD_DIR
 #define LUMIVAR_SOUNDS_BUILD_DIR ""

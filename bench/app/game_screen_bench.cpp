@@ -22,7 +22,7 @@
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/render/headless_platform.h"
-#include "flow/setup.h"
+#include "flow/setup/setup.h"
 #include "flow/standart_levels_controller.h"
 #include "localization/localization_data.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"

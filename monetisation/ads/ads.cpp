@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene/scene.h"
-#include "flow/config.h"
-#include "flow/dev_log.h"
+#include "flow/config/config.h"
+#include "flow/devlog/dev_log.h"
 #include "monetisation/ads/ads_analytics.h"
 
 namespace Lumivar {
@@ -134,9 +134,11 @@ void Ads::ScheduleRetry(AdvertisingType type, int attempt) {
   const double delay = static_cast<double>(1 << std::min(MAX_RETRY_EXPONENT, attempt));
   auto& queue = Engine::TimerQueue::Of(GetScene());
   if (type == AdvertisingType::Interstitial) {
-    interstitialRetry = queue.After(delay, [this] { LoadInterstitial(); }, "Ads.LoadInterstitial");
+    interstitialRetry = queue.After(delay, [this] { LoadInterstitial(); }, "Ads.LoadInterstitial",
+                                    Engine::TimerKind::Background);
   } else {
-    rewardedRetry = queue.After(delay, [this] { LoadRewardedAd(); }, "Ads.LoadRewardedAd");
+    rewardedRetry = queue.After(delay, [this] { LoadRewardedAd(); }, "Ads.LoadRewardedAd",
+                                Engine::TimerKind::Background);
   }
 }
 
@@ -279,8 +281,8 @@ void Ads::SendMonetizationAdNotShownAnalytics(const std::string& placement, Adve
   const int countInRow = GetCountInRow(type);
   // After the first report since a load, the network that served last is no longer news.
   const std::string network = countInRow >= 1 ? std::string() : GetNetworkName(type);
-  AdsAnalytics::MonetizationAdNotShown(placement, std::to_string(countInRow), GetReason(errorCode),
-                                       AdsAnalytics::GetAdsType(type), network, std::to_string(errorCode));
+  AdsAnalytics::MonetizationAdNotShown(placement, countInRow, GetReason(errorCode), AdsAnalytics::GetAdsType(type),
+                                       network, errorCode);
 }
 
 void Ads::SendAdRevenueAnalytics(AdvertisingType type, const std::string& networkName, double revenue,

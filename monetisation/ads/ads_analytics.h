@@ -1,9 +1,9 @@
-// AdsAnalytics: the one seam through which the ad wrapper, the ad policy and the consent screen
-// report to the attribution and analytics services. Each report goes to the attribution service
-// first, then to the analytics service, with the parameters of the game's event table.
+// AdsAnalytics: the one place where the ad wrapper, the ad policy and the consent screen report
+// to the attribution and analytics services. Each report goes to the attribution service first,
+// then to the analytics service (AttributionSendEvent, AnalyticsSdkSendEvent).
 //
-// Every report is also published on OnReport (tests, the automation mode), after it was sent.
-// All calls come from the main thread.
+// Every report is also published on OnReport (tests, the automation mode), after it was sent,
+// with the analytics service's parameters. All calls come from the main thread.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/event.h"
-#include "monetisation/ads/advertising_type.h"
+#include "monetisation/advertising_type.h"
 
 namespace Lumivar {
 
@@ -32,9 +32,8 @@ class AdsAnalytics {
   // "banner", "interstitial", "rewardedVideo"; "none" for anything else.
   static std::string GetAdsType(AdvertisingType type);
 
-  static void MonetizationAdNotShown(const std::string& placement, const std::string& countInRow,
-                                     const std::string& reason, const std::string& type, const std::string& network,
-                                     const std::string& errorCode);
+  static void MonetizationAdNotShown(const std::string& placement, int countInRow, const std::string& reason,
+                                     const std::string& type, const std::string& network, int errorCode);
   static void MonetizationAdRevenue(double revenue, const std::string& network, const std::string& adFormat,
                                     int levelId, const std::string& placement);
   static void ContinueButtonAds(const std::string& levelId);
@@ -42,8 +41,8 @@ class AdsAnalytics {
   static void GdprSeen();
   static void GdprPassed(const std::string& status);
 
-  // Runs `action` once the attribution service is started: at once when it is, else when it
-  // reports that it is.
+  // Runs `action` once the attribution service is started: at once when it is (or when there is
+  // no attribution manager to wait for), else when it reports that it is.
   static void WhenAttributionReady(std::function<void()> action);
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
-#include "flow/config.h"
+#include "flow/config/config.h"
 #include "monetisation/ads/ads_analytics.h"
 
 namespace Lumivar {

@@ -226,7 +226,7 @@ void DesktopAdMediationSdk::InitializeSdk() {
         initialized_ = true;
         OnSdkInitialized.Raise();
       },
-      "DesktopAdMediationSdk.InitializeSdk");
+      "DesktopAdMediationSdk.InitializeSdk", Engine::TimerKind::Background);
 }
 
 void DesktopAdMediationSdk::SetMuted(bool muted) {
@@ -258,7 +258,7 @@ void DesktopAdMediationSdk::StartLoad(FullScreenUnit& unit, FullScreenAdCallback
           callbacks.OnLoaded.Raise(adUnitId, Info(adUnitId, {}));
         }
       },
-      "DesktopAdMediationSdk.Load");
+      "DesktopAdMediationSdk.Load", Engine::TimerKind::Background);
 }
 
 bool DesktopAdMediationSdk::IsInterstitialReady(const std::string&) const { return initialized_ && interstitial_.ready; }
@@ -383,9 +383,9 @@ void DesktopAdMediationSdk::LoadBanner() {
         }
         // The SDK refreshes banners on its own, failed ones included.
         bannerRefresh_ = Engine::TimerQueue::Of(scene_).After(
-            settings_.bannerRefreshInterval, [this] { LoadBanner(); }, "DesktopAdMediationSdk.BannerRefresh");
+            settings_.bannerRefreshInterval, [this] { LoadBanner(); }, "DesktopAdMediationSdk.BannerRefresh", Engine::TimerKind::Background);
       },
-      "DesktopAdMediationSdk.LoadBanner");
+      "DesktopAdMediationSdk.LoadBanner", Engine::TimerKind::Background);
 }
 
 void DesktopAdMediationSdk::ShowBanner(const std::string& adUnitId) {

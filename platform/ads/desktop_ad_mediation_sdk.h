@@ -30,7 +30,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "monetisation/ads/ad_mediation_sdk.h"
+#include "platform/ads/ad_mediation_sdk.h"
 
 namespace Lumivar {
 

@@ -2,7 +2,7 @@
 // with back-off, the ad-not-shown and revenue reports, and the rewarded ad judged on its own.
 #include <gtest/gtest.h>
 
-#include "flow/config.h"
+#include "flow/config/config.h"
 #include "tests/monetisation/ads/ads_fixture.h"
 
 namespace {
