@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <regex>
 
 #include "app/automation/ads_dump.h"
 #include "app/automation/autoplay.h"
@@ -366,6 +367,21 @@ void ScriptRunner::Execute(const Command& command) {
     const std::string actual = StateMember(State(false), command.args[0], command).dump();
     if (actual.find(text) == std::string::npos) {
       throw ScriptError(command.line, "expected " + command.args[0] + " to hold " + text + ", it is " + actual);
+    }
+  } else if (name == "match") {
+    // match MEMBER REGEX: like expect, with a regular expression searched in the member's JSON.
+    if (command.args.size() < 2) throw ScriptError(command.line, "'match' takes a member name and a pattern");
+    std::string pattern;
+    for (std::size_t i = 1; i < command.args.size(); ++i) pattern += (i > 1 ? " " : "") + command.args[i];
+    std::regex compiled;
+    try {
+      compiled = std::regex(pattern, std::regex::ECMAScript);
+    } catch (const std::regex_error& error) {
+      throw ScriptError(command.line, "'match' pattern is not a regular expression: " + std::string(error.what()));
+    }
+    const std::string actual = StateMember(State(false), command.args[0], command).dump();
+    if (!std::regex_search(actual, compiled)) {
+      throw ScriptError(command.line, "expected " + command.args[0] + " to match " + pattern + ", it is " + actual);
     }
   } else if (name == "dump") {
     if (command.args.size() > 1) throw ScriptError(command.line, "'dump' takes at most one member name");
