@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include <cctype>
 
 #include "app/automation/autoplay.h"
+#include "app/automation/input_file.h"
 #include "app/automation/script.h"
 #include "app/automation/script_runner.h"
 #include "app/game_content.h"
@@ -50,24 +52,34 @@ namespace {
 constexpr int EXIT_NO_DISPLAY = 2;
 constexpr int EXIT_SCRIPT_FAILED = 3;
 constexpr int EXIT_AUTOPLAY_FAILED = 4;
+// A command line the game cannot take (an unknown option, a malformed or out-of-range value).
+constexpr int EXIT_USAGE = 64;
 // The demo's pace: a player who knows the answer but lets you watch.
 constexpr double DEMO_TAP_INTERVAL_SECONDS = 0.45;
-
-std::optional<std::string> ReadScript(const std::string& file) {
-  std::ostringstream text;
-  if (file == "-") {
-    text << std::cin.rdbuf();
-    return text.str();
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::atomic<bool> quitRequested{false};
 
 extern "C" void OnTerminationSignal(int) { quitRequested.store(true); }
+
+// A whole number in [min, max], named in the message; CLI11's own range check prints the
+// largest double in full.
+CLI::Validator WholeNumberFrom(long long min, long long max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        long long value = 0;
+        std::size_t used = 0;
+        try {
+          value = std::stoll(text, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used == 0 || used != text.size() || value < min || value > max) {
+          return "'" + text + "' is not a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+        }
+        return {};
+      },
+      "N");
+}
 
 std::filesystem::path RunningExecutable(const char* argv0) {
   std::error_code ec;
@@ -85,7 +97,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> dataDir, assetsDir, screenshot, language;
   cli.add_flag("--headless", headless, "Run without a window or sound (draws off-screen)");
   cli.add_option("--frames", frames, "Run this many frames, then quit (start-up and memory measurements)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumberFrom(0, 1'000'000'000));
   cli.add_option("--data-dir", dataDir, "Folder for saved progress and caches (default: the user's data folder)");
   cli.add_option("--assets-dir", assetsDir, "Folder of the game's levels, texts, art and sounds")
       ->check(CLI::ExistingDirectory);
@@ -95,7 +107,8 @@ int main(int argc, char** argv) {
   cli.add_option("--levels", levelsFile, "Play these standard levels instead of the shipped ones")->check(CLI::ExistingFile);
   cli.add_option("--kitty-levels", kittyLevelsFile, "Play these Kitty levels instead of the shipped ones")
       ->check(CLI::ExistingFile);
-  cli.add_option("--seed", seed, "Seed the random generator at start (repeatable runs)");
+  cli.add_option("--seed", seed, "Seed the random generator at start (repeatable runs)")
+      ->check(WholeNumberFrom(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   cli.add_option("--clock", clockText, "Start the local wall clock at YYYY-MM-DDTHH:MM:SS (with --script)");
   cli.add_option("--tz", zone, "Time zone of that clock, an IANA name such as Europe/Berlin (with --script)");
   cli.add_option("--language,--lang", language, "Play in this language (a culture such as de or pt-BR; default: the system's)")
@@ -104,7 +117,7 @@ int main(int argc, char** argv) {
       });
   cli.add_option("--autoplay", autoplay,
                  "The game plays itself for N levels: at a watchable pace in a window, at full speed with --headless")
-      ->check(CLI::PositiveNumber)
+      ->check(WholeNumberFrom(1, 1'000'000))
       ->excludes("--script");
   // The device's region decides whether the consent rules apply (default: the locale's region).
   std::optional<std::string> region;
@@ -121,7 +134,28 @@ int main(int argc, char** argv) {
                  "Simulated seconds before the analytics service reports ready (default 0.5)")
       ->check(CLI::NonNegativeNumber);
   cli.add_flag("--from-notification", fromNotification, "The game was opened by tapping one of its notifications");
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+    // A headless run without an end would never write its screenshot.
+    if (screenshot && headless && !frames && !script && !autoplay) {
+      throw CLI::ValidationError("--screenshot", "a headless run writes it at its end: give --frames N");
+    }
+    for (const auto& file : {levelsFile, kittyLevelsFile}) {
+      if (!file) continue;
+      if (auto problem = Lumivar::Automation::CheckInputFile(*file, Lumivar::Automation::MAX_LEVELS_BYTES)) {
+        throw CLI::ValidationError("--levels", *file + " " + *problem);
+      }
+    }
+  } catch (const CLI::Success& e) {
+    return cli.exit(e);  // --help, --version
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "lumivar: %s\nRun `lumivar --help` for the options.\n", e.what());
+    return EXIT_USAGE;
+  }
+  // From here on a termination signal ends the run as a closed window does (progress saved),
+  // whatever it is doing: starting up, reading a script, running one.
+  std::signal(SIGINT, OnTerminationSignal);
+  std::signal(SIGTERM, OnTerminationSignal);
 
   Engine::PathOptions pathOptions;
   pathOptions.applicationId = BuildSettings::APPLICATION_ID;
@@ -174,18 +208,19 @@ int main(int argc, char** argv) {
   if (zone) {
     auto rules = Engine::LoadTimeZone(*zone);
     if (!rules) {
-      std::fprintf(stderr, "lumivar: unknown time zone %s\n", zone->c_str());
-      return 1;
+      std::fprintf(stderr, "lumivar: --tz: %s is not a time zone (an IANA name such as Europe/Berlin)\n", zone->c_str());
+      return EXIT_USAGE;
     }
     scriptClock.SetZone(rules->initialOffset, rules->transitions);
   }
   if (clockText) {
-    const auto local = Lumivar::Automation::ParseLocalDateTime(*clockText);
-    if (!local) {
-      std::fprintf(stderr, "lumivar: --clock takes YYYY-MM-DDTHH:MM:SS, not %s\n", clockText->c_str());
-      return 1;
+    std::string error;
+    const auto utc = Lumivar::Automation::LocalDateTimeToUtc(*clockText, scriptClock, error);
+    if (!utc) {
+      std::fprintf(stderr, "lumivar: --clock: %s\n", error.c_str());
+      return EXIT_USAGE;
     }
-    scriptClock.SetUtcNow(Engine::Calendar::ToSystemTime(Engine::Calendar::LocalToUtc(*local, scriptClock)));
+    scriptClock.SetUtcNow(*utc);
   }
   // Headless runs live on simulated time, the wall clock included.
   const bool simulated = script || (autoplay && choice.platform->IsHeadless());
@@ -249,23 +284,22 @@ int main(int argc, char** argv) {
   Engine::IPlatform& platform = *choice.platform;
   const Common::Subscription inputSubscription = Lumivar::ConnectInput(loop, scene, platform);
 
-  std::signal(SIGINT, OnTerminationSignal);
-  std::signal(SIGTERM, OnTerminationSignal);
-
   if (script) {
-    const auto text = ReadScript(*script);
-    if (!text) {
-      std::fprintf(stderr, "lumivar: cannot read the script %s\n", script->c_str());
-      return 1;
+    const auto file = Lumivar::Automation::ReadInputFile(*script, Lumivar::Automation::MAX_SCRIPT_BYTES, &quitRequested);
+    if (!file.text) {
+      std::fprintf(stderr, "lumivar: cannot read the script %s: %s\n", script->c_str(), file.error.c_str());
+      loop.Quit();
+      return quitRequested.load() ? EXIT_SCRIPT_FAILED : 1;
     }
+    const std::string* text = &*file.text;
     auto* headlessPlatform = dynamic_cast<Engine::HeadlessPlatform*>(&platform);
     // Frames are drawn when a screenshot asks for one; nothing else looks at them.
     headlessPlatform->drawEveryFrame = false;
     Lumivar::Automation::ScriptRunner runner(
-        {loop, scene, *headlessPlatform, game, scriptClock, reachability, preferences, std::cout});
-    // Start-up runs over the first frames, before the script's first command.
-    for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner.RunFrames(1);
+        {loop, scene, *headlessPlatform, game, scriptClock, reachability, preferences, std::cout, &quitRequested});
     try {
+      // Start-up runs over the first frames, before the script's first command.
+      for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner.RunFrames(1);
       runner.Run(Lumivar::Automation::ParseScript(*text));
     } catch (const Lumivar::Automation::ScriptError& e) {
       std::fprintf(stderr, "lumivar: %s: %s\n", script->c_str(), e.what());

@@ -6,8 +6,7 @@
 //   ├─ Game            UIGameView (Game): the standard and Kitty boards (backdrop, title,
 //   │                  flasks), top bar (menu, restart), bottom bar (undo with its count, extra flask)
 //   ├─ Finish          UIFinishView: the level-complete animation and the next button
-//   ├─ KittyQuest      UIKittyQuestView: the Kitty quest's pop-ups (first start, reminders,
-//   │                  bottle filling, final, progress, today completed)
+//   ├─ KittyQuest      UIState: a titled panel over the game screen (filled later)
 //   ├─ Rate            UIRateView: stars, store review or feedback form
 //   ├─ Achievement     UIAchievementView: the passes not yet shown, one after another
 //   ├─ Profile         UIProfileView (pop-up): achievements, sound, feedback
@@ -15,7 +14,6 @@
 //   ├─ HintsView       UIHintsView: the hint bubble (the restart hint)
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
-//   ├─ KittyDebug      KittyDebugView: jump inside the Kitty set (development builds)
 //   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
 //                      levels controllers, Kitty quest, achievements (nothing drawn)
 #pragma once
@@ -77,10 +75,6 @@ class IAdMediationSdk;
 class DesktopAdMediationSdk;
 class UIPopUpView;
 class UIGdprView;
-class KittyDebugView;
-class UIKittyQuestButton;
-class UIKittyQuestProgressBar;
-class UIKittyQuestView;
 
 struct SceneServices {
   Engine::IPreferences& preferences;
@@ -130,10 +124,6 @@ struct GameScene {
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;
   UIRateView* rateView = nullptr;
-  UIKittyQuestView* kittyQuestView = nullptr;
-  UIKittyQuestButton* kittyQuestButton = nullptr;
-  UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
-  KittyDebugView* kittyDebugView = nullptr;
   std::map<UIViews, UIState*> screens;
   // The stand-ins made when the services gave none.
   std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;

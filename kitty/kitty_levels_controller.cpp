@@ -143,6 +143,8 @@ void KittyLevelsController::SetupRandomLevels() {
 // ---- progression
 
 void KittyLevelsController::CompleteCurrentLevel() {
+  // One commit for the positions and what the win's listeners record (the day's end included).
+  const auto transaction = store_.Transaction();
   onLevelCompleted.Raise(GlobalLevelId(), CurrentLevel());
   DevLog::Log(DebugLogType::LevelsController, "CompleteCurrentLevel");
   SetNotCompletedLevel("");
@@ -163,6 +165,7 @@ void KittyLevelsController::CompleteCurrentLevel() {
 
 void KittyLevelsController::LoadWithGlobalId(int id) {
   if (id <= 0) return;
+  const auto transaction = store_.Transaction();
   SetNotCompletedLevel("");
   SetCurrentLevelId(std::max(0, id - 1));
   SetNextLevelId(CurrentLevelId() + 1);
@@ -172,6 +175,7 @@ void KittyLevelsController::LoadWithGlobalId(int id) {
 }
 
 void KittyLevelsController::ResetProgress() {
+  const auto transaction = store_.Transaction();
   store_.Delete(KittyConstants::CURRENT_LEVEL_ID_KEY);
   store_.Delete(KittyConstants::NEXT_LEVEL_ID_KEY);
   store_.Delete(KittyConstants::SAVED_LEVEL_KEY);

@@ -11,6 +11,8 @@ packages=(
   libcpp-httplib-dev libssl-dev zlib1g-dev openssl
   librsvg2-bin fonts-dejavu-core openjdk-17-jdk-headless tzdata
   libnotify-dev
+  # The fuzz preset: clang 16 with libFuzzer (clang 14 cannot instrument the backend's coroutines).
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()

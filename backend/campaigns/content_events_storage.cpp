@@ -59,7 +59,10 @@ std::optional<ContentEvent> FromJson(const Json& item, const Engine::IWallClock&
     }
   }
   auto date = item.find("Date");
-  if (date == item.end() || !date->is_string() || !ParseEventDate(date->get<std::string>(), event.Date, event.DateOffset)) {
+  if (date != item.end() && !(date->is_string() && ParseEventDate(date->get<std::string>(), event.Date, event.DateOffset))) {
+    return std::nullopt;  // a date that is not one (or outside the calendar) is damage, not "now"
+  }
+  if (date == item.end()) {
     event.Date = clock.UtcNow();
     event.DateOffset = clock.UtcOffsetAt(event.Date);
   }

@@ -17,6 +17,12 @@
 
 namespace Lumivar {
 
+// One row of the attribution service's own settings: which event a token stands for.
+struct AttributionTokenName {
+  std::string_view token;
+  std::string_view eventName;
+};
+
 enum class AttributionLogLevel { Verbose = 1, Debug = 2, Info = 3, Warn = 4, Error = 5, Assert = 6, Suppress = 7 };
 enum class AttributionEnvironment { Sandbox = 0, Production = 1 };
 
@@ -73,12 +79,6 @@ class AttributionEvent {
   std::optional<double> revenue_;
   std::string currency_;
   AnalyticsParameters entries_;
-};
-
-// An event token and the event it stands for, as the service's own settings pair them.
-struct AttributionTokenName {
-  std::string_view token;
-  std::string_view eventName;
 };
 
 class IAttributionSdk {
