@@ -44,8 +44,9 @@ void UIGdprFullView::OnDisabled() {
 
 void UIGdprView::ShowForm(UIBase* form, bool shown) {
   if (!form) return;
-  form->GetNode()->SetActive(shown);
+  // The group first: buttons that wake up in a group that takes taps look enabled at once.
   form->SetShownImmediately(shown);
+  form->GetNode()->SetActive(shown);
 }
 
 void UIGdprView::Show() {

@@ -167,7 +167,12 @@ void DesktopAdMediationSdk::BuildOverlay(Node& parent) {
   view.refresh = [this] {
     const double left = SecondsLeft();
     if (auto* text = countdownText_.Get()) text->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left - 1e-6))) : "");
-    if (Node* node = countdownNode_.Get()) node->SetActive(left > 0 && !CanClose());
+    if (Node* node = countdownNode_.Get()) {
+      // A rewarded ad counts down beside its close button; an interstitial's count holds its place.
+      const bool rewarded = showing_ == Format::Rewarded;
+      node->SetActive(left > 0 && (rewarded || !CanClose()));
+      node->Rect().anchoredPosition.x = rewarded ? -230.0f : -90.0f;
+    }
     if (Node* node = closeNode_.Get()) node->SetActive(CanClose());
     if (Node* node = rewardNode_.Get()) node->SetActive(showing_ == Format::Rewarded && rewardGranted_);
     if (Node* node = progressNode_.Get()) node->SetActive(showing_ == Format::Rewarded);
