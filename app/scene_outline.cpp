@@ -419,6 +419,10 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.popUpView = built.popUpView;
   setup.gdprView = built.gdprView;
   built.gdprView->urlOpener = setup.urlOpener;
+  if (services.backend) {
+    built.quorManager = &systems.AddChild("QuorManager").AddComponent<QuorManager>(*services.backend);
+    setup.quorManager = built.quorManager;
+  }
   BuildAnalytics(scene, systems, services, built, setup);
   built.setup = &setup;
   return built;

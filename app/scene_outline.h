@@ -15,7 +15,7 @@
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
 //   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
-//                      levels controllers, Kitty quest, achievements (nothing drawn)
+//                      levels controllers, Kitty quest, achievements, QuorManager (nothing drawn)
 #pragma once
 
 #include <filesystem>
@@ -35,6 +35,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
 #include "engine/scene/scene.h"
+#include "flow/quor_manager.h"
 #include "flow/ui_views.h"
 #include "localization/localization_data.h"
 #include "sound/sound_table.h"
@@ -82,6 +83,8 @@ struct SceneServices {
   const GameContent& content;
   // The configuration binding; none until the backend joins the game.
   IConfigBinding* configBinding = nullptr;
+  // The backend: a QuorManager on its own node becomes the configuration binding.
+  std::optional<QuorManagerSetup> backend = {};
   // Translations and fonts, and the device culture ("pt-BR"; empty: English).
   LocalizationAssets localization = {};
   std::string culture = {};
@@ -124,6 +127,7 @@ struct GameScene {
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;
   UIRateView* rateView = nullptr;
+  QuorManager* quorManager = nullptr;
   std::map<UIViews, UIState*> screens;
   // The stand-ins made when the services gave none.
   std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;
