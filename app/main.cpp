@@ -343,10 +343,21 @@ int main(int argc, char** argv) {
     headlessPlatform->drawEveryFrame = false;
     Lumivar::Automation::ScriptRunner runner(
         {loop, scene, *headlessPlatform, game, scriptClock, reachability, preferences, std::cout, &quitRequested});
-  if (server && !server->ends_with("/")) *server += "/";
     try {
       // Start-up runs over the first frames, before the script's first command.
       for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner.RunFrames(1);
+      // The first configuration is applied before the first command, on no simulated time, so a
+      // script always starts from the same state (a hang guard ends the wait).
+      if (game.quorManager) {
+        auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!game.quorManager->IsInitializeDone() && std::chrono::steady_clock::now() < deadline &&
+               !quitRequested.load()) {
+          dispatcher.OnUpdate();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        runner.RunFrames(1);
+      }
       runner.Run(Lumivar::Automation::ParseScript(*text));
     } catch (const Lumivar::Automation::ScriptError& e) {
       std::fprintf(stderr, "lumivar: %s: %s\n", script->c_str(), e.what());
