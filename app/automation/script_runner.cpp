@@ -19,6 +19,9 @@
 #include "flow/game_controller.h"
 #include "flow/standart_levels_controller.h"
 #include "kitty/kitty_levels_controller.h"
+#include "kitty/screens/ui_kitty_quest_button.h"
+#include "kitty/screens/ui_kitty_quest_progress_bar.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
 #include "flow/ui_base.h"
 #include "flow/ui_controller.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
@@ -61,6 +64,24 @@ Engine::PlatformEvent KeyEvent(const Command& command) {
 ILevelsController* CurrentLevels(const GameScene& game) {
   return game.gameController ? game.gameController->CurrentLevelsController() : nullptr;
 }
+
+// The Kitty quest's controls, found where they are drawn now: the kitty button, the current
+// pop-up's OK (or next) button, the progress bar, the final pop-up's skip control of its step.
+const Engine::Node* KittyControl(const GameScene& game, const std::string& name) {
+  auto node = [](const auto* component) -> const Engine::Node* { return component ? component->GetNode() : nullptr; };
+  if (name == "kitty") return node(game.kittyQuestButton);
+  if (name == "kitty.progress") return node(game.kittyQuestProgressBar);
+  const UIKittyPopUp* popUp = game.kittyQuestView ? game.kittyQuestView->CurrentPopUp() : nullptr;
+  if (name == "kitty.ok") return popUp ? node(popUp->okButton.Get()) : nullptr;
+  if (name == "kitty.skip") {
+    const auto* final = dynamic_cast<const UIKittyFinalPopUp*>(popUp);
+    if (!final) return nullptr;
+    return node(final->Step() == 3 ? final->skipThirdButton.Get() : final->skipFourthButton.Get());
+  }
+  return nullptr;
+}
+
+bool IsKittyControl(const std::string& name) { return name == "kitty" || name.rfind("kitty.", 0) == 0; }
 
 }  // namespace
 
@@ -244,6 +265,12 @@ void ScriptRunner::Execute(const Command& command) {
       return;
     }
     ExpectArgs(command, 1);
+    if (IsKittyControl(command.args[0])) {
+      const Engine::Node* node = KittyControl(session_.game, command.args[0]);
+      if (!node) throw ScriptError(command.line, "'" + command.args[0] + "' is not on screen");
+      TapAt(*node, command);
+      return;
+    }
     const auto& paths = ControlPaths();
     const auto it = paths.find(command.args[0]);
     if (it == paths.end()) throw ScriptError(command.line, "no control named '" + command.args[0] + "'");
