@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "app/automation/autoplay.h"
 #include "app/automation/input_file.h"
@@ -22,6 +23,10 @@
 #include "app/game_content.h"
 #include "app/platform_choice.h"
 #include "app/scene_outline.h"
+#include "backend/core/quor_core.h"
+#include "backend/networking/device_info.h"
+#include "backend/networking/quor_networking.h"
+#include "platform/advertising_id/desktop_advertising_id_provider.h"
 #include "engine/audio/audio_device.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
@@ -116,6 +121,16 @@ int main(int argc, char** argv) {
       ->check(WholeNumberFrom(1, 1'000'000))
       ->excludes("--script");
   cli.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run ends (with --frames)");
+  // The backend: another server (development, tests, the local backend server) and a device
+  // that starts offline. Scripts start offline unless they name a server.
+  std::optional<std::string> server;
+  bool offline = false;
+  cli.add_option("--server", server, "Talk to this backend server, an http(s) base address such as http://127.0.0.1:8080/")
+      ->check([](const std::string& value) {
+        return value.starts_with("http://") || value.starts_with("https://") ? std::string()
+                                                                             : "not an http(s) address: " + value;
+      });
+  cli.add_flag("--offline", offline, "Start with the device's network unreachable");
   double analyticsReadyAfter = 0.5;
   bool fromNotification = false;
   cli.add_option("--analytics-ready-after", analyticsReadyAfter,
@@ -144,6 +159,7 @@ int main(int argc, char** argv) {
   // whatever it is doing: starting up, reading a script, running one.
   std::signal(SIGINT, OnTerminationSignal);
   std::signal(SIGTERM, OnTerminationSignal);
+  if (server && !server->ends_with("/")) *server += "/";
 
   Engine::PathOptions pathOptions;
   pathOptions.applicationId = BuildSettings::APPLICATION_ID;
@@ -213,7 +229,9 @@ int main(int argc, char** argv) {
   // Headless runs live on simulated time, the wall clock included.
   const bool simulated = script || (autoplay && choice.platform->IsHeadless());
   const Engine::IWallClock& wallClock = simulated ? static_cast<const Engine::IWallClock&>(scriptClock) : systemClock;
-  Engine::ManualReachability reachability;
+  // Static: the backend's worker threads may still ask it while the process ends.
+  static Engine::ManualReachability reachability;
+  if (offline || (script && !server)) reachability.Set(Engine::NetworkReachability::NotReachable);
 
   Lumivar::LocalizationAssets localization;
   try {
@@ -243,8 +261,35 @@ int main(int argc, char** argv) {
   services.sounds = std::move(sounds);
   Engine::DesktopDeviceOptions deviceOptions;
   deviceOptions.dataFolder = paths.persistentDataPath;
-  Engine::DesktopDeviceInfo deviceInfo(deviceOptions);
+  // Shared with the backend, whose worker threads may still ask it who this device is.
+  static auto deviceFacts = std::make_shared<Engine::DesktopDeviceInfo>(deviceOptions);
+  Engine::DesktopDeviceInfo& deviceInfo = *deviceFacts;
   services.deviceInfo = &deviceInfo;
+  {
+    // The backend's storage lives in the data folder, its device facts are the engine's, and
+    // it sees the reachability the automation mode and --offline set.
+    Tavrin::Core::QuorCoreSetup core;
+    core.applicationSupportDirectory = [folder = paths.persistentDataPath / "backend"] { return folder.string(); };
+    core.reachability = &reachability;
+    core.watchReachability = true;
+    Tavrin::Core::QuorCore::SetSharedEnvironment(std::move(core));
+    Tavrin::Networking::DeviceInfoSources::InstallDefaults(
+        deviceFacts, std::make_shared<Platform::DesktopAdvertisingIdProvider>(preferences));
+    // The desktop's network goes where the reachability stand-in says: offline, nothing is sent.
+    Tavrin::Networking::QuorNetworkingSetup networking;
+    networking.clientSettings.transport.reachable = [] {
+      return reachability.Current() != Engine::NetworkReachability::NotReachable;
+    };
+    Tavrin::Networking::QuorNetworking::InstallShared(std::make_unique<Tavrin::Networking::QuorNetworking>(networking));
+    Lumivar::QuorManagerSetup backend;
+    backend.dataPath = paths.persistentDataPath;
+    backend.assetsPath = paths.assetsPath;
+    backend.persistentDataPath = paths.persistentDataPath;
+    // Scripts never reach past this machine: without --server they talk to a closed local port.
+    backend.server = server ? server : (script ? std::optional<std::string>("http://127.0.0.1:9/") : std::nullopt);
+    backend.reachability = &reachability;
+    services.backend = std::move(backend);
+  }
   // Scripts never open a browser or a mail client; they record what would have opened.
   Engine::DesktopUrlOpener desktopOpener;
   Engine::RecordingUrlOpener recordingOpener;
@@ -257,6 +302,7 @@ int main(int argc, char** argv) {
   const Lumivar::GameScene game = Lumivar::BuildGameScene(scene, services);
   Engine::SystemMonotonicClock clock;
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);
+  loop.DrainEachFrame(Tavrin::Core::QuorCore::Shared().Dispatcher().Queue());
   Engine::IPlatform& platform = *choice.platform;
   const Common::Subscription inputSubscription = Lumivar::ConnectInput(loop, scene, platform);
 
@@ -276,6 +322,17 @@ int main(int argc, char** argv) {
     try {
       // Start-up runs over the first frames, before the script's first command.
       for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner.RunFrames(1);
+      // The first configuration is applied before the first command, on no simulated time, so a
+      // script always starts from the same state (a hang guard ends the wait).
+      if (game.quorManager) {
+        auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!game.quorManager->IsInitializeDone() && std::chrono::steady_clock::now() < deadline) {
+          dispatcher.OnUpdate();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        runner.RunFrames(1);
+      }
       runner.Run(Lumivar::Automation::ParseScript(*text));
     } catch (const Lumivar::Automation::ScriptError& e) {
       std::fprintf(stderr, "lumivar: %s: %s\n", script->c_str(), e.what());

@@ -381,6 +381,10 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
   setup.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
   setup.quorManager = services.configBinding;
+  if (services.backend) {
+    built.quorManager = &systems.AddChild("QuorManager").AddComponent<QuorManager>(*services.backend);
+    setup.quorManager = built.quorManager;
+  }
   BuildAnalytics(scene, systems, services, built, setup);
   setup.kittyDebugView = built.kittyDebugView;
   setup.kittyQuestView = built.kittyQuestView;

@@ -17,11 +17,12 @@
 //   ├─ Debug           DebugView: server name, game type and level, close
 //   ├─ KittyDebug      KittyDebugView: jump inside the Kitty set (development builds)
 //   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
-//                      levels controllers, Kitty quest, achievements (nothing drawn)
+//                      levels controllers, Kitty quest, achievements, QuorManager (nothing drawn)
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 
 #include "app/game_content.h"
@@ -33,6 +34,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
 #include "engine/scene/scene.h"
+#include "flow/quor_manager.h"
 #include "flow/ui_views.h"
 #include "localization/localization_data.h"
 #include "sound/sound_table.h"
@@ -79,6 +81,8 @@ struct SceneServices {
   const GameContent& content;
   // The configuration binding; none until the backend joins the game.
   IConfigBinding* configBinding = nullptr;
+  // The backend: a QuorManager on its own node becomes the configuration binding.
+  std::optional<QuorManagerSetup> backend = {};
   // Translations and fonts, and the device culture ("pt-BR"; empty: English).
   LocalizationAssets localization = {};
   std::string culture = {};
@@ -120,6 +124,7 @@ struct GameScene {
   UIKittyQuestButton* kittyQuestButton = nullptr;
   UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
   KittyDebugView* kittyDebugView = nullptr;
+  QuorManager* quorManager = nullptr;
   std::map<UIViews, UIState*> screens;
   // The stand-ins made when the services gave none.
   std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;

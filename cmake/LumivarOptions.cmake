@@ -12,6 +12,8 @@ if(LUMIVAR_FUZZ)
   target_compile_options(lumivar_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
   target_link_options(lumivar_options INTERFACE -fsanitize=address,undefined)
+  # Asio 1.22 looks for clang's old coroutine TS header; clang 16 has the standard coroutines.
+  target_compile_definitions(lumivar_options INTERFACE ASIO_HAS_CO_AWAIT=1)
 endif()
 target_compile_definitions(lumivar_options INTERFACE
   LUMIVAR_DEVELOPMENT=$<BOOL:${LUMIVAR_DEVELOPMENT}>

@@ -13,6 +13,8 @@ packages=(
   libnotify-dev
   # The fuzz preset: clang 16 with libFuzzer (clang 14 cannot instrument the backend's coroutines).
   clang-16 libclang-rt-16-dev
+  # The kill soak reads what a killed game left in its store.
+  sqlite3
 )
 
 missing=()

@@ -11,7 +11,9 @@
 #include "achievements/screens/ui_achievement_item.h"
 #include "achievements/screens/ui_achievement_pop_up_view.h"
 #include "achievements/screens/ui_profile_view.h"
+#include "flow/config/config.h"
 #include "flow/debug_view.h"
+#include "flow/remote_config_keys.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/game_controller.h"
 #include "flow/ui_controller.h"
@@ -200,6 +202,15 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   state["achievements"] = Achievements(game, queue);
   state["passedQueue"] = std::move(queue);
   state["kitty"] = KittyState(game);
+  // The remote configuration as the game holds it now.
+  ordered_json config;
+  config["fetched"] = Config::IsQUORConfigFetched;
+  std::optional<Tavrin::RemoteConfig::SourceConfig> source;
+  if (game.quorManager) source = game.quorManager->LastSource();
+  config["source"] = source ? ordered_json(std::string(Tavrin::RemoteConfig::ToString(*source))) : ordered_json(nullptr);
+  const ordered_json values = CurrentConfigValues();
+  for (const auto& [key, value] : values.items()) config[key] = value;
+  state["config"] = std::move(config);
   return state;
 }
 

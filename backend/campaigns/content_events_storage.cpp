@@ -86,7 +86,8 @@ void ContentEventsStorage::SaveEvents(const std::vector<ContentEvent>& events) {
     for (const auto& event : events) items.push_back(ToJson(event));
     Json root = Json::object();
     root["Items"] = std::move(items);
-    Core::WriteTextFileAtomically(_storagePath, root.dump());
+    // Replacing bad text keeps one damaged event from stopping every later save.
+    Core::WriteTextFileAtomically(_storagePath, root.dump(-1, ' ', false, Json::error_handler_t::replace));
   } catch (const std::exception& e) {
     Engine::Log::Error("[ContentEvents] Save events: {}", e.what());
   }

@@ -21,7 +21,19 @@ FrameLoop::FrameLoop(Scene& scene, IPlatform& platform, const IMonotonicClock& c
 }
 
 FrameLoop::~FrameLoop() {
+  for (auto& queue : drained_) queue->SetWake(nullptr);
   if (&scene_.FrameRate() == this) scene_.SetFrameRateSettings(nullptr);
+}
+
+void FrameLoop::DrainEachFrame(std::shared_ptr<MainThreadQueue> queue) {
+  if (!queue) return;
+  queue->SetWake([this] { Wake(); });
+  drained_.push_back(std::move(queue));
+}
+
+void FrameLoop::Wake() {
+  wakeRequested_.store(true);
+  if (options_.wake) options_.wake();
 }
 
 void FrameLoop::SavePreferences(const char* when) {
@@ -113,6 +125,11 @@ bool FrameLoop::Step() {
       time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + 0.2f * (time_.deltaTime - time_.smoothDeltaTime);
 
   scene_.BeginFrame(time_);
+  for (auto& queue : drained_) {
+    queue->Drain([this](std::exception_ptr error) {
+      scene_.Guard("the main-thread queue", "a work item", [&] { std::rethrow_exception(error); });
+    });
+  }
   scene_.Update();
   scene_.Guard("the platform", "Render", [&] { platform_.Render(scene_); });
   scene_.EndFrame();

@@ -118,8 +118,11 @@ Engine::Routine Setup::CoInitializeData() {
     configSubscription = quorManager->OnConfigUpdate().Attach([this] { OnConfigUpdate(); });
     Trace("quorManager.Initialize");
     bool failed = false;
+    // A named routine, not a temporary in the co_await: g++ 12 destroys such a temporary twice
+    // when the scene ends while it waits.
+    Engine::Routine initialize = quorManager->Initialize();
     try {
-      co_await quorManager->Initialize();
+      co_await std::move(initialize);
     } catch (const std::exception& e) {
       Engine::Log::Error("Setup: the backend initialisation failed: {}", e.what());
       failed = true;
