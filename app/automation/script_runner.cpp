@@ -220,11 +220,28 @@ void ScriptRunner::Solve(const Command& command) {
     throw ScriptError(command.line, std::string("the level cannot be won from here (") +
                                         Levels::ToString(result.status) + ")");
   }
-  for (const auto& move : result.moves) {
-    TapFlask(move.from, command);
-    TapFlask(move.to, command);
-    Settle();
+  for (std::size_t i = 0; i < result.moves.size(); ++i) {
+    TapFlask(result.moves[i].from, command);
+    TapFlask(result.moves[i].to, command);
+    if (i + 1 < result.moves.size()) {
+      Settle();
+    } else {
+      SettlePours();
+    }
   }
+}
+
+// The winning pour back in place and nothing more: what the win starts (the finish screen, a
+// Kitty pop-up and its timers) is left to the script's next command, so it can look at a moment.
+void ScriptRunner::SettlePours() {
+  const double limit = session_.loop.Time().unscaledTime + SETTLE_LIMIT_SECONDS;
+  Step();
+  const auto pouring = [this] {
+    const auto* board = session_.game.gameView ? session_.game.gameView->CurrentGameTypeView() : nullptr;
+    return board && board->HasPourInFlight();
+  };
+  while (!quit_ && session_.loop.Time().unscaledTime < limit && pouring()) Step();
+  Step();
 }
 
 // The dump's state; a dump moves on what is reported "since the last dump" (sounds, requests),
