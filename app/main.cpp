@@ -327,7 +327,8 @@ int main(int argc, char** argv) {
       if (game.quorManager) {
         auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!game.quorManager->IsInitializeDone() && std::chrono::steady_clock::now() < deadline) {
+        while (!game.quorManager->IsInitializeDone() && std::chrono::steady_clock::now() < deadline &&
+               !quitRequested.load()) {
           dispatcher.OnUpdate();
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -25,6 +25,9 @@ struct QuorManager::FetchState {
   mutable std::mutex lock;
   bool isInitialized = false;
   bool isSendRequestRemoteConfig = false;
+  // Fetches handed to the pool and not yet ended: counted on the calling thread, so a fetch is
+  // known to be under way before the pool has started it.
+  std::atomic<int> fetchesUnderWay{0};
   bool destroyed = false;
   int sendRequestFailsCount = 0;
   std::shared_ptr<CancellationSource> cancellationRemoteConfigToken;
@@ -67,7 +70,7 @@ std::optional<Tavrin::Networking::ParameterMap> CustomParameters(const QuorManag
 }
 
 // One fetch and, after a failure, its repeats (at once, with growing time-outs, while online).
-Task<void> Fetch(std::shared_ptr<QuorManager::FetchState> state, int timeoutMs) {
+Task<void> FetchSeries(std::shared_ptr<QuorManager::FetchState> state, int timeoutMs) {
   for (;;) {
     std::shared_ptr<CancellationSource> source;
     {
@@ -103,6 +106,11 @@ Task<void> Fetch(std::shared_ptr<QuorManager::FetchState> state, int timeoutMs) 
     if (!repeat || !state->online.load()) co_return;
     timeoutMs = fails * Config::QUOR_REQUEST_CONFIG_TIMEOUT;
   }
+}
+
+Task<void> Fetch(std::shared_ptr<QuorManager::FetchState> state, int timeoutMs) {
+  co_await FetchSeries(state, timeoutMs);
+  state->fetchesUnderWay.fetch_sub(1);
 }
 
 // The shipped defaults become the cache on first start; an existing cache is never replaced.
@@ -142,7 +150,7 @@ Task<void> InitializeBackend(std::shared_ptr<QuorManager::FetchState> state, Cop
       std::lock_guard guard(state->lock);
       state->isInitialized = true;
     }
-    co_await Fetch(state, Config::QUOR_REQUEST_CONFIG_TIMEOUT);
+    co_await FetchSeries(state, Config::QUOR_REQUEST_CONFIG_TIMEOUT);
   } catch (...) {
     state->Report("Backend initialisation failed: " + ErrorMessage(std::current_exception()));
   }
@@ -234,6 +242,7 @@ void QuorManager::SendRequestRemoteConfig() {
     std::lock_guard guard(state->lock);
     state->sendRequestFailsCount = 0;
   }
+  state->fetchesUnderWay.fetch_add(1);
   Tavrin::Core::Async::Spawn(Fetch(state, Config::QUOR_REQUEST_CONFIG_TIMEOUT), "[QUOR]");
 }
 
@@ -253,6 +262,7 @@ bool QuorManager::IsInitialized() const {
 }
 
 bool QuorManager::IsFetching() const {
+  if (state->fetchesUnderWay.load() > 0) return true;
   std::lock_guard guard(state->lock);
   return state->isSendRequestRemoteConfig;
 }

@@ -117,6 +117,8 @@ void StandartLevelsController::LoadUniformRandomLevel() {
 }
 
 void StandartLevelsController::LoadRandomLevel() {
+  // A new order and its reset position are one commit.
+  const auto transaction = store_.Transaction();
   auto usable = [this] {
     const auto& indexes = RandomLevelIndexes();
     return indexes && !indexes->empty() && CurrentRandomLevelIndex() < static_cast<int>(indexes->size());

@@ -106,6 +106,8 @@ void KittyLevelsController::LoadUniformRandomLevel() {
 }
 
 void KittyLevelsController::LoadRandomLevel() {
+  // A new order and its reset position are one commit.
+  const auto transaction = store_.Transaction();
   auto usable = [this] {
     const auto& indexes = RandomLevelIndexes();
     return indexes && !indexes->empty() && CurrentRandomLevelIndex() < static_cast<int>(indexes->size());

@@ -4,19 +4,23 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <cstdio>
 #include <regex>
+#include <thread>
 
 #include "app/automation/autoplay.h"
 #include "app/automation/state_dump.h"
 #include "app/automation/analytics_dump.h"
+#include "backend/core/quor_core.h"
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
 #include "engine/scene/timer_queue.h"
 #include "engine/tween/tween_manager.h"
 #include "flow/game_controller.h"
+#include "flow/quor_manager.h"
 #include "flow/standart_levels_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/screens/ui_kitty_quest_button.h"
@@ -181,6 +185,20 @@ bool ScriptRunner::IsBusy(double limit) const {
   return false;
 }
 
+// A configuration fetch runs on the backend's threads in real time: wait for its answer on the
+// wall clock (bounded), handing its results to the main thread, without running simulated
+// frames past it.
+void ScriptRunner::WaitForBackend() {
+  const QuorManager* quor = session_.game.quorManager;
+  if (!quor || !quor->IsFetching()) return;
+  auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (quor->IsFetching() && !quit_ && std::chrono::steady_clock::now() < deadline) {
+    dispatcher.OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 void ScriptRunner::Settle() {
   const double limit = session_.loop.Time().unscaledTime + SETTLE_LIMIT_SECONDS;
   Step();  // let what the last command started begin
@@ -188,6 +206,7 @@ void ScriptRunner::Settle() {
   // gets its frame to act.
   int quietFrames = 0;
   while (!quit_ && session_.loop.Time().unscaledTime < limit && quietFrames < 2) {
+    WaitForBackend();
     quietFrames = IsBusy(limit) ? 0 : quietFrames + 1;
     if (quietFrames < 2) Step();
   }

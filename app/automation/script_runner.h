@@ -71,6 +71,7 @@ class ScriptRunner {
   void Solve(const Command& command);
   void Step();
   bool IsBusy(double limit) const;
+  void WaitForBackend();
 
   void FollowLevel(const std::shared_ptr<Level>& level);
   nlohmann::ordered_json State(bool consume);

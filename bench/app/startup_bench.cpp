@@ -3,7 +3,8 @@
 // screen has been drawn once (the first frame the player sees). With the backend, once with the
 // local backend server reachable on loopback and once with the device offline. The backend's
 // own work (configuring, the fetch) goes on after the measured frames and is waited for off the
-// clock, so every iteration starts from the same state.
+// clock, so every iteration starts from the same state. The counter first_frame_ms is the time
+// from building the scene to the end of the very first frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -63,6 +64,7 @@ void BM_StartToFirstGameFrame(benchmark::State& state) {
   server.Start();
   GameContent content = LoadGameContent(LUMIVAR_ASSETS_DIR);
   LocalizationAssets localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
+  std::chrono::steady_clock::duration firstFrame{};
   Engine::ManualWallClock wallClock(Engine::SystemTime{} + std::chrono::hours(24 * 20000));
   for (auto _ : state) {
     state.PauseTiming();
@@ -93,9 +95,12 @@ void BM_StartToFirstGameFrame(benchmark::State& state) {
       setup.reachability = &Reachability();
       services.backend = setup;
     }
+    const auto started = std::chrono::steady_clock::now();
     GameScene game = BuildGameScene(*scene, services);
     Engine::FrameLoop loop(*scene, platform, clock);
     loop.DrainEachFrame(Tavrin::Core::QuorCore::Shared().Dispatcher().Queue());
+    loop.Step();  // the first frame on screen
+    firstFrame += std::chrono::steady_clock::now() - started;
     while (!game.setup->IsInitialized() && loop.FramesRun() < 120) loop.Step();
     loop.Step();  // the game screen, drawn
 
@@ -115,6 +120,8 @@ void BM_StartToFirstGameFrame(benchmark::State& state) {
     scene.reset();
     state.ResumeTiming();
   }
+  state.counters["first_frame_ms"] =
+      std::chrono::duration<double, std::milli>(firstFrame).count() / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StartToFirstGameFrame)
     ->Arg(static_cast<int>(Backend::None))

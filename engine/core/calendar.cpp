@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace Engine::Calendar {
 using namespace std::chrono;
@@ -76,6 +77,11 @@ WallTime LocalToUtc(WallTime local, const IWallClock& clock) {
 bool FitsClock(WallTime value) {
   const std::int64_t days = FloorDiv(value.time_since_epoch().count(), 864'000'000'000);
   return days >= DaysFromCivil(CLOCK_FIRST_DATE) && days <= DaysFromCivil(CLOCK_LAST_DATE);
+}
+
+bool FitsClock(CivilDate date) {
+  const auto key = [](const CivilDate& d) { return std::tuple(d.year, d.month, d.day); };
+  return key(date) >= key(CLOCK_FIRST_DATE) && key(date) <= key(CLOCK_LAST_DATE);
 }
 
 std::optional<SystemTime> TryToSystemTime(WallTime value) {

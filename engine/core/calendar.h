@@ -62,6 +62,8 @@ inline SystemTime ToSystemTime(WallTime value) {
 inline constexpr CivilDate CLOCK_FIRST_DATE{1678, 1, 1};
 inline constexpr CivilDate CLOCK_LAST_DATE{2261, 12, 31};
 bool FitsClock(WallTime value);
+// The same for a date before it is joined (a far year would overflow the join itself).
+bool FitsClock(CivilDate date);
 // ToSystemTime for any value: nothing when the clocks' time point cannot hold it (a little
 // wider than FitsClock, which input is checked against).
 std::optional<SystemTime> TryToSystemTime(WallTime value);

@@ -199,6 +199,7 @@ TEST_F(QuorManagerTest, AnAnswerIsAppliedAndAMissingKeyGivesItsTypesDefault) {
     EXPECT_EQ(Read(quor.RemoteConfigPath()), Read(temp / "served.json")) << "the answer is the new cache";
     quor.GetNode()->Destroy();
     loop.Step();
+    manager = nullptr;
     sources.clear();
     InstallFacade();
   }
