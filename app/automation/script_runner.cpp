@@ -18,6 +18,7 @@
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
 #include "engine/scene/timer_queue.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/tween/tween_manager.h"
 #include "flow/game_controller.h"
 #include "flow/quor_manager.h"
@@ -181,6 +182,10 @@ bool ScriptRunner::IsBusy(double limit) const {
   if (Engine::TweenManager::Of(session_.scene).FiniteActiveCount() > 0) return true;
   for (const auto* view : session_.scene.FindAll<UIBase>()) {
     if (view->IsFading()) return true;
+  }
+  // A character's animation played once (the kitty's entrance, a story's step).
+  for (const auto* skeleton : session_.scene.FindAll<Engine::SkeletonAnimation>(false)) {
+    if (skeleton->IsPlayingOnce()) return true;
   }
   return false;
 }

@@ -58,6 +58,8 @@ class SkeletonAnimation : public CanvasElement {
   // The playing animation's name; empty when none.
   const std::string& CurrentAnimation() const;
   bool IsLooping() const { return loop_; }
+  // An animation played once has not reached its end yet.
+  bool IsPlayingOnce() const { return current_ && !loop_ && !completed_; }
   // Seconds into the current loop.
   float AnimationTime() const { return time_; }
   bool IsMixing() const { return mixElapsed_ < mixDuration_; }

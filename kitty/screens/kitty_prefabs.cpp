@@ -123,6 +123,15 @@ struct Vessel {
   const char* back = nullptr;
 };
 
+// The inside of a vessel, drawn under its milk: the card is nearly the milk's colour, so milk
+// in clear glass would not show.
+void AddGlassBack(Node& body, const char* sprite) {
+  Node& back = body.AddChild("Back");
+  back.Rect().SetStretch();
+  back.SetSiblingIndex(0);
+  AddImage(back, sprite);
+}
+
 UIKittyFlask& MilkVessel(Node& parent, const std::string& name, const Vessel& look, Vec2 position) {
   UIKittyFlask& flask = CreateKittyFlask(parent);
   Node& root = *flask.GetNode();
@@ -140,12 +149,7 @@ UIKittyFlask& MilkVessel(Node& parent, const std::string& name, const Vessel& lo
       mask->bottomRadius = look.radius;
     }
     if (Node* column = liquid->Find("Segments")) column->Rect().SetStretch(look.left, look.right, look.bottom, look.top);
-    if (look.back) {
-      Node& back = body.AddChild("Back");
-      back.Rect().SetStretch();
-      back.SetSiblingIndex(0);
-      AddImage(back, look.back);
-    }
+    if (look.back) AddGlassBack(body, look.back);
   }
   if (Node* glass = body.Find("Glass")) glass->GetComponent<Engine::Image>()->SetSprite(look.glass);
   if (Node* mouth = body.Find("Mouth")) mouth->Rect().anchoredPosition = {0, -look.top * 0.5f};
@@ -153,7 +157,7 @@ UIKittyFlask& MilkVessel(Node& parent, const std::string& name, const Vessel& lo
   return flask;
 }
 
-const Vessel BOTTLE{BOTTLE_SIZE, 48, 48, 33, 128, 37, "kitten_bottle"};
+const Vessel BOTTLE{BOTTLE_SIZE, 48, 48, 33, 128, 37, "kitten_bottle", "kitten_bottle_back"};
 const Vessel BOWL{{300, 150}, 26, 26, 22, 52, 60, "kitty_bowl_front", "kitty_bowl_back"};
 
 UIKittyFlask& SmallMilkFlask(Node& parent, Vec2 position) {
@@ -162,6 +166,7 @@ UIKittyFlask& SmallMilkFlask(Node& parent, Vec2 position) {
   flask.GetNode()->Rect().anchoredPosition = position;
   flask.GetNode()->Rect().localScale = {0.8f, 0.8f};
   if (Node* tap = flask.GetNode()->Find("TapArea")) tap->SetActive(false);
+  AddGlassBack(*flask.animTransform.Get(), "kitty_flask_back");
   return flask;
 }
 
