@@ -6,7 +6,8 @@
 //   ├─ Game            UIGameView (Game): the standard and Kitty boards (backdrop, title,
 //   │                  flasks), top bar (menu, restart), bottom bar (undo with its count, extra flask)
 //   ├─ Finish          UIFinishView: the level-complete animation and the next button
-//   ├─ KittyQuest      UIState: a titled panel over the game screen (filled later)
+//   ├─ KittyQuest      UIKittyQuestView: the Kitty quest's pop-ups (first start, reminders,
+//   │                  bottle filling, final, progress, today completed)
 //   ├─ Rate            UIRateView: stars, store review or feedback form
 //   ├─ Achievement     UIAchievementView: the passes not yet shown, one after another
 //   ├─ Profile         UIProfileView (pop-up): achievements, sound, feedback
@@ -14,6 +15,7 @@
 //   ├─ HintsView       UIHintsView: the hint bubble (the restart hint)
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
+//   ├─ KittyDebug      KittyDebugView: jump inside the Kitty set (development builds)
 //   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
 //                      levels controllers, Kitty quest, achievements, QuorManager (nothing drawn)
 #pragma once
@@ -76,6 +78,10 @@ class IAdMediationSdk;
 class DesktopAdMediationSdk;
 class UIPopUpView;
 class UIGdprView;
+class KittyDebugView;
+class UIKittyQuestButton;
+class UIKittyQuestProgressBar;
+class UIKittyQuestView;
 
 struct SceneServices {
   Engine::IPreferences& preferences;
@@ -127,6 +133,10 @@ struct GameScene {
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;
   UIRateView* rateView = nullptr;
+  UIKittyQuestView* kittyQuestView = nullptr;
+  UIKittyQuestButton* kittyQuestButton = nullptr;
+  UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
+  KittyDebugView* kittyDebugView = nullptr;
   QuorManager* quorManager = nullptr;
   std::map<UIViews, UIState*> screens;
   // The stand-ins made when the services gave none.

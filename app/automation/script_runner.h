@@ -69,6 +69,7 @@ class ScriptRunner {
  private:
   void TapAt(const Engine::Node& node, const Command& command);
   void TapFlask(int index, const Command& command);
+  void SettlePours();
   void Solve(const Command& command);
   void Step();
   bool IsBusy(double limit) const;

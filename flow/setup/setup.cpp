@@ -15,6 +15,11 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/kitty_debug_view.h"
+#include "kitty/screens/kitty_hints_init.h"
+#include "kitty/screens/ui_kitty_quest_button.h"
+#include "kitty/screens/ui_kitty_quest_progress_bar.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
 #include "localization/localization_manager.h"
 #include "monetisation/analytics/analytics_init.h"
 #include "monetisation/analytics/analytics_sdk_manager.h"
@@ -82,6 +87,8 @@ void Setup::InitializeDebug() {
   Log("InitializeDebug started");
   Require(debugView, "debugView").Initialize(gameController, achievementManager, gameView);
   Trace("debugView.Initialize");
+  Require(kittyDebugView, "kittyDebugView").Initialize(gameController, kittyQuestController, gameView);
+  Trace("kittyDebugView.Initialize");
   Log("InitializeDebug finished");
 }
 
@@ -124,6 +131,9 @@ Engine::Routine Setup::CoInitializeData() {
       failed = true;
     }
     if (failed) co_return;
+  } else {
+    // No binding in this build: the compiled defaults are the configuration.
+    OnConfigUpdate();
   }
   Log("InitializeData finished");
 }
@@ -169,6 +179,8 @@ void Setup::InitializeUI() {
   Trace("achievementView.Initialize");
   // Every achievement is listed by now, the Kitty streak included: their badges can load.
   LoadAchievementSprites(*resources, achievementManager->AllAchievements());
+  Require(kittyQuestView, "kittyQuestView").Initialize(*gameController, *kittyQuestController, Require(hintsView, "hintsView"));
+  Trace("kittyQuestView.Initialize");
   Require(profileView, "profileView")
       .Initialize(*achievementManager, Require(deviceInfo, "deviceInfo"), Require(urlOpener, "urlOpener"));
   Trace("profileView.Initialize");
@@ -176,12 +188,25 @@ void Setup::InitializeUI() {
   Trace("finishView.Initialize");
   uiController->SetDefaultState();
   Trace("uiController.ChangeState(initialState)");
+  Require(kittyQuestButton, "kittyQuestButton")
+      .Initialize(*gameController, *kittyQuestController, *standartLevelsController, *uiController, *kittyQuestView,
+                  *hintsView);
+  Trace("kittyQuestButton.Initialize");
+  Require(kittyQuestProgressBar, "kittyQuestProgressBar").Initialize(*kittyQuestView, *kittyQuestController);
+  Trace("kittyQuestProgressBar.Initialize");
+  Require(kittyProgressPopUp, "kittyProgressPopUp").Initialize(*kittyQuestController);
+  Require(kittyTodayCompletedPopUp, "kittyTodayCompletedPopUp").Initialize(*kittyQuestController);
+  Require(kittyBottleFillingPopUp, "kittyBottleFillingPopUp").Initialize(*kittyQuestController);
+  Trace("kitty pop-ups.Initialize");
   Require(achievementPopUpView, "achievementPopUpView").Initialize(*achievementManager);
   Trace("achievementPopUpView.Initialize");
   Require(hintsInit, "hintsInit")
       .Initialize(Require(hintsView, "hintsView"), *uiController, *standartLevelsController,
                   &Require(restartButtonTransform, "restartButtonTransform"));
   Trace("hintsInit.Initialize");
+  Require(kittyHintsInit, "kittyHintsInit")
+      .Initialize(*hintsView, *gameController, *uiController, *kittyQuestController, *standartLevelsController);
+  Trace("kittyHintsInit.Initialize");
 }
 
 void Setup::OnConfigUpdate() {

@@ -60,6 +60,14 @@ class AdsInit;
 class IAdMediationSdk;
 class UIPopUpView;
 class UIBase;
+class KittyDebugView;
+class KittyHintsInit;
+class UIKittyBottleFillingPopUp;
+class UIKittyProgressPopUp;
+class UIKittyQuestButton;
+class UIKittyQuestProgressBar;
+class UIKittyQuestView;
+class UIKittyTodayCompletedPopUp;
 
 class Setup : public Engine::Component {
  public:
@@ -93,7 +101,8 @@ class Setup : public Engine::Component {
   const Engine::IDeviceInfo* deviceInfo = nullptr;
   Engine::IUrlOpener* urlOpener = nullptr;
   DebugView* debugView = nullptr;
-  // The configuration binding; start-up runs without one (nothing then enables the quest).
+  // The configuration binding. Without one the shipped defaults stand in for the first
+  // configuration update once the data step has run (the Kitty enabling rule then applies).
   IConfigBinding* quorManager = nullptr;
   // Ads: the placement policy, the mediation SDK the wrapper talks to, the device's network,
   // the message pop-up and the consent screen.
@@ -107,6 +116,15 @@ class Setup : public Engine::Component {
   AttributionManager* attributionManager = nullptr;
   NotificationManager* notificationManager = nullptr;
   AnalyticsInit* analyticsInit = nullptr;
+  // The Kitty quest's views.
+  KittyDebugView* kittyDebugView = nullptr;
+  UIKittyQuestView* kittyQuestView = nullptr;
+  UIKittyQuestButton* kittyQuestButton = nullptr;
+  UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
+  UIKittyBottleFillingPopUp* kittyBottleFillingPopUp = nullptr;
+  UIKittyProgressPopUp* kittyProgressPopUp = nullptr;
+  UIKittyTodayCompletedPopUp* kittyTodayCompletedPopUp = nullptr;
+  KittyHintsInit* kittyHintsInit = nullptr;
 
   void OnConfigUpdate();
   bool ConditionToEnableKitty(int levelId) const;
