@@ -120,6 +120,11 @@ std::size_t TweenManager::ActiveCount() const {
       std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t && !t->killed_; }));
 }
 
+std::optional<double> TweenManager::NextFrameIn() const {
+  const bool playing = std::any_of(tweens_.begin(), tweens_.end(), [](const auto& t) { return t && !t->killed_ && t->IsPlaying(); });
+  return playing ? std::optional<double>(0.0) : std::nullopt;
+}
+
 std::size_t TweenManager::FiniteActiveCount() const {
   return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
     return t && t->IsPlaying() && std::isfinite(t->FullDuration());
