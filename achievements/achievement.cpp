@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 
 namespace Lumivar {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 
 namespace Lumivar {
 

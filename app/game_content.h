@@ -20,4 +20,8 @@ struct GameContent {
 // Throws std::runtime_error naming the file when an asset is missing or malformed.
 GameContent LoadGameContent(const std::filesystem::path& assetsFolder);
 
+// One levels asset: lines that are not levels are logged and skipped; a file that cannot be
+// read or holds no playable level throws std::runtime_error naming it.
+std::shared_ptr<DefaultLevelProvider> LoadLevelsAsset(const std::filesystem::path& file);
+
 }  // namespace Lumivar

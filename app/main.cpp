@@ -37,7 +37,7 @@
 #include "engine/core/sqlite_preferences.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "flow/setup.h"
+#include "flow/setup/setup.h"
 #include "localization/culture_option.h"
 #include "flow/standart_levels_controller.h"
 #include "lumivar/build_settings.h"
@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->excludes("--script");
   cli.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run ends (with --frames)");
+  double analyticsReadyAfter = 0.5;
+  bool fromNotification = false;
+  cli.add_option("--analytics-ready-after", analyticsReadyAfter,
+                 "Simulated seconds before the analytics service reports ready (default 0.5)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--from-notification", fromNotification, "The game was opened by tapping one of its notifications");
   CLI11_PARSE(cli, argc, argv);
 
   Engine::PathOptions pathOptions;
@@ -142,10 +148,10 @@ int main(int argc, char** argv) {
 
   try {
     if (levelsFile) {
-      content.standartLevels = std::make_shared<Lumivar::DefaultLevelProvider>(Lumivar::DefaultLevelProvider::FromFile(*levelsFile));
+      content.standartLevels = Lumivar::LoadLevelsAsset(*levelsFile);
     }
     if (kittyLevelsFile) {
-      content.kittyLevels = std::make_shared<Lumivar::DefaultLevelProvider>(Lumivar::DefaultLevelProvider::FromFile(*kittyLevelsFile));
+      content.kittyLevels = Lumivar::LoadLevelsAsset(*kittyLevelsFile);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumivar: cannot read the levels: %s\n", e.what());
@@ -211,8 +217,11 @@ int main(int argc, char** argv) {
   Engine::DesktopUrlOpener desktopOpener;
   Engine::RecordingUrlOpener recordingOpener;
   services.urlOpener = script ? static_cast<Engine::IUrlOpener*>(&recordingOpener) : &desktopOpener;
-  Lumivar::DesktopInAppReview review;
+  Lumivar::DesktopInAppReview review(Engine::TimerQueue::Of(scene));
   services.review = &review;
+  services.dataFolder = paths.persistentDataPath;
+  services.analyticsReadyAfter = analyticsReadyAfter;
+  services.fromNotification = fromNotification;
   const Lumivar::GameScene game = Lumivar::BuildGameScene(scene, services);
   Engine::SystemMonotonicClock clock;
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);

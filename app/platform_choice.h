@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/platform.h"
+#include "engine/render/platform.h"
 
 namespace Lumivar {
 

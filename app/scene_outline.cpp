@@ -12,15 +12,17 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "lumivar/build_settings.h"
 #include "flow/debug_view.h"
 #include "flow/game_controller.h"
-#include "flow/setup.h"
+#include "flow/setup/setup.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/kitty_hints_init.h"
+#include "kitty/screens/kitty_prefabs.h"
 #include "localization/localization_manager.h"
 #include "localization/text_keys.h"
 #include "localization/translatable_text.h"
@@ -28,6 +30,16 @@
 #include "achievements/screens/ui_achievement_pop_up_view.h"
 #include "achievements/screens/ui_achievement_view.h"
 #include "achievements/screens/ui_profile_view.h"
+#include "monetisation/analytics/analytics_init.h"
+#include "monetisation/analytics/analytics_names.h"
+#include "monetisation/analytics/analytics_sdk_manager.h"
+#include "monetisation/analytics/attribution_manager.h"
+#include "monetisation/notifications/notification_manager.h"
+#include "monetisation/performance/performance_tuning_init.h"
+#include "platform/analytics/analytics_journal.h"
+#include "platform/analytics/desktop_analytics.h"
+#include "platform/notifications/desktop_notifications.h"
+#include "platform/performance/desktop_performance_tuner.h"
 #include "monetisation/rate_prefabs.h"
 #include "monetisation/ui_rate_view.h"
 #include "platform/review/desktop_in_app_review.h"
@@ -179,11 +191,16 @@ UIGameView& BuildGameScreen(Node& canvas, GameScene& built) {
   extraButton.targetAdIcon = ad.GetHandle();
   extraButton.isAdIconEnabled = true;
   screen.addFlaskButton = Engine::HandleOf(extraButton);
+
+  // The Kitty quest on the game screen: the kitty button and the Kitty board's progress bar.
+  built.kittyQuestButton = &Prefabs::CreateKittyQuestButton(root);
+  built.kittyQuestProgressBar = &Prefabs::CreateKittyProgressBar(*kittyBoard.GetNode());
+  kittyBoard.progressBar = built.kittyQuestProgressBar;
   return screen;
 }
 
 // A full screen that later fills with its own content: a shade over the game and a panel.
-UIState& BuildTitledScreen(Node& canvas, UIViews key, const char* titleKey) {
+[[maybe_unused]] UIState& BuildTitledScreen(Node& canvas, UIViews key, const char* titleKey) {
   Node& root = Stretched(canvas, ToString(key));
   root.AddComponent<Engine::CanvasGroup>();
   auto& screen = root.AddComponent<UIState>(key);
@@ -243,6 +260,40 @@ DebugView& BuildDebugPanel(Node& canvas, Engine::IPreferences& preferences) {
   return view;
 }
 
+// Analytics senders, gameplay listeners, notifications and performance tuning over their
+// desktop stand-ins: what they send lands in analytics.jsonl, what they schedule in
+// notifications.json, both in the data folder.
+void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built, Setup& setup) {
+  Engine::TimerQueue& timers = Engine::TimerQueue::Of(scene);
+  built.analyticsJournal = std::make_shared<AnalyticsJournal>(services.dataFolder);
+  built.attributionSdk = std::make_shared<DesktopAttributionSdk>(*built.analyticsJournal, ATTRIBUTION_TOKEN_NAMES);
+  DesktopAnalyticsOptions analyticsOptions;
+  analyticsOptions.readyAfterSeconds = services.analyticsReadyAfter;
+  built.analyticsSdk = std::make_shared<DesktopAnalyticsSdk>(*built.analyticsJournal, timers, analyticsOptions);
+  built.crashReporting = std::make_shared<DesktopCrashReporting>();
+  DesktopNotificationsOptions notificationOptions;
+  if (services.fromNotification) {
+    notificationOptions.launchNotification = LocalNotification{.title = "Lumivar", .group = NotificationManager::channelId1};
+  }
+  // Scripts and tests never reach the desktop's notification service; the log shows what is due.
+  auto display = services.dataFolder.empty() ? std::make_unique<LogNotificationDisplay>() : CreateDesktopNotificationDisplay();
+  built.notifications = std::make_shared<DesktopNotifications>(services.dataFolder, services.clock, timers,
+                                                               std::move(display), notificationOptions);
+  built.performanceTuner = std::make_shared<DesktopPerformanceTuner>(scene);
+
+  Node& analytics = systems.AddChild("Analytics");
+  setup.analyticsSdkManager = &analytics.AddComponent<AnalyticsSdkManager>(*built.analyticsSdk, *built.crashReporting,
+                                                                           *setup.deviceInfo);
+  setup.attributionManager = &analytics.AddComponent<AttributionManager>(*built.attributionSdk);
+  built.analyticsInit = &analytics.AddComponent<AnalyticsInit>(services.clock);
+  setup.analyticsInit = built.analyticsInit;
+  built.notificationManager = &systems.AddChild("Notifications")
+                                   .AddComponent<NotificationManager>(*built.notifications, services.clock,
+                                                                      services.preferences);
+  setup.notificationManager = built.notificationManager;
+  systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(*built.performanceTuner);
+}
+
 }  // namespace
 
 GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
@@ -274,7 +325,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.screens[UIViews::Game] = built.gameView;
   built.finishView = &Prefabs::CreateFinishView(canvas);
   built.screens[UIViews::Finish] = built.finishView;
-  built.screens[UIViews::KittyQuest] = &BuildTitledScreen(canvas, UIViews::KittyQuest, TextKeys::KITTY_WELCOME_TEXT);
+  built.kittyQuestView = &Prefabs::CreateKittyQuestView(canvas);
+  built.screens[UIViews::KittyQuest] = built.kittyQuestView;
   built.rateView = &Prefabs::CreateRateView(canvas);
   built.screens[UIViews::Rate] = built.rateView;
   built.achievementView = &Prefabs::CreateAchievementView(canvas);
@@ -290,9 +342,10 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
     built.ownDeviceInfo = device;
   }
   if (!services.urlOpener) built.ownUrlOpener = std::make_shared<Engine::RecordingUrlOpener>();
-  if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>();
+  if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>(Engine::TimerQueue::Of(scene));
   built.rateView->SetReviewService(services.review ? *services.review : *built.ownReview);
   built.debugView = &BuildDebugPanel(canvas, services.preferences);
+  built.kittyDebugView = &Prefabs::CreateKittyDebugView(canvas);
   auto& back = systems.AddChild("BackKey").AddComponent<BackKey>();
   back.uiController = built.uiController;
   back.debugView = built.debugView;
@@ -328,6 +381,15 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
   setup.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
   setup.quorManager = services.configBinding;
+  BuildAnalytics(scene, systems, services, built, setup);
+  setup.kittyDebugView = built.kittyDebugView;
+  setup.kittyQuestView = built.kittyQuestView;
+  setup.kittyQuestButton = built.kittyQuestButton;
+  setup.kittyQuestProgressBar = built.kittyQuestProgressBar;
+  setup.kittyBottleFillingPopUp = built.kittyQuestView->bottleFillingPopUp;
+  setup.kittyProgressPopUp = built.kittyQuestView->progressPopUp;
+  setup.kittyTodayCompletedPopUp = built.kittyQuestView->todayCompletedPopUp;
+  setup.kittyHintsInit = &systems.AddChild("KittyHintsInit").AddComponent<KittyHintsInit>();
   built.setup = &setup;
   return built;
 }

@@ -6,7 +6,8 @@
 //   ├─ Game            UIGameView (Game): the standard and Kitty boards (backdrop, title,
 //   │                  flasks), top bar (menu, restart), bottom bar (undo with its count, extra flask)
 //   ├─ Finish          UIFinishView: the level-complete animation and the next button
-//   ├─ KittyQuest      UIState: a titled panel over the game screen (filled later)
+//   ├─ KittyQuest      UIKittyQuestView: the Kitty quest's pop-ups (first start, reminders,
+//   │                  bottle filling, final, progress, today completed)
 //   ├─ Rate            UIRateView: stars, store review or feedback form
 //   ├─ Achievement     UIAchievementView: the passes not yet shown, one after another
 //   ├─ Profile         UIProfileView (pop-up): achievements, sound, feedback
@@ -14,16 +15,19 @@
 //   ├─ HintsView       UIHintsView: the hint bubble (the restart hint)
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
+//   ├─ KittyDebug      KittyDebugView: jump inside the Kitty set (development builds)
 //   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
 //                      levels controllers, Kitty quest, achievements (nothing drawn)
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <memory>
 
 #include "app/game_content.h"
 #include "engine/device/device_info.h"
 #include "engine/device/url_opener.h"
-#include "monetisation/in_app_review.h"
+#include "platform/review/in_app_review.h"
 #include "common/event.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
@@ -36,6 +40,14 @@
 namespace Lumivar {
 
 class AchievementManager;
+class AnalyticsInit;
+class AnalyticsJournal;
+class DesktopAnalyticsSdk;
+class DesktopAttributionSdk;
+class DesktopCrashReporting;
+class DesktopNotifications;
+class DesktopPerformanceTuner;
+class NotificationManager;
 class DebugView;
 class GameController;
 class UIGameView;
@@ -56,6 +68,10 @@ class StandartLevelsController;
 class UIController;
 class UIResources;
 class UIState;
+class KittyDebugView;
+class UIKittyQuestButton;
+class UIKittyQuestProgressBar;
+class UIKittyQuestView;
 
 struct SceneServices {
   Engine::IPreferences& preferences;
@@ -71,6 +87,11 @@ struct SceneServices {
   const Engine::IDeviceInfo* deviceInfo = nullptr;
   Engine::IUrlOpener* urlOpener = nullptr;
   IInAppReview* review = nullptr;
+  // Analytics and notifications: the data folder of their files (empty: memory only), the
+  // seconds before the analytics service reports ready, and whether a notification opened the game.
+  std::filesystem::path dataFolder = {};
+  double analyticsReadyAfter = 0.5;
+  bool fromNotification = false;
 };
 
 // What the rest of the program reaches in the built scene.
@@ -95,11 +116,24 @@ struct GameScene {
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;
   UIRateView* rateView = nullptr;
+  UIKittyQuestView* kittyQuestView = nullptr;
+  UIKittyQuestButton* kittyQuestButton = nullptr;
+  UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
+  KittyDebugView* kittyDebugView = nullptr;
   std::map<UIViews, UIState*> screens;
   // The stand-ins made when the services gave none.
   std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;
   std::shared_ptr<Engine::IUrlOpener> ownUrlOpener;
   std::shared_ptr<IInAppReview> ownReview;
+  // Analytics, notifications and performance tuning with their desktop stand-ins.
+  AnalyticsInit* analyticsInit = nullptr;
+  NotificationManager* notificationManager = nullptr;
+  std::shared_ptr<AnalyticsJournal> analyticsJournal;
+  std::shared_ptr<DesktopAttributionSdk> attributionSdk;
+  std::shared_ptr<DesktopAnalyticsSdk> analyticsSdk;
+  std::shared_ptr<DesktopCrashReporting> crashReporting;
+  std::shared_ptr<DesktopNotifications> notifications;
+  std::shared_ptr<DesktopPerformanceTuner> performanceTuner;
 };
 
 // Builds the scene into an empty Scene. Start-up runs on the first frame.

@@ -6,7 +6,7 @@
 #include "engine/input/input_system.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "flow/game_controller.h"
 
 namespace Lumivar {

@@ -19,7 +19,7 @@
 #include "engine/scene/handle.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/ui_base.h"
 
 namespace Lumivar {

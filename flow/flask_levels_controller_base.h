@@ -9,7 +9,7 @@
 
 #include "engine/core/random.h"
 #include "engine/scene/component.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/levels_controller.h"
 #include "puzzle/level_json.h"
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "flow/config.h"
-#include "flow/constants.h"
+#include "flow/config/config.h"
+#include "flow/config/constants.h"
 #include "flow/list_utils.h"
 
 namespace Lumivar {

@@ -19,7 +19,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/component.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/state.h"
 #include "flow/state_machine.h"
 

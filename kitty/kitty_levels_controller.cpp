@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "flow/list_utils.h"
 
 namespace Lumivar {

@@ -5,8 +5,8 @@
 #include "achievements/kitty_achievement_conditions.h"
 #include "engine/core/calendar.h"
 #include "engine/core/log.h"
-#include "flow/dev_log.h"
-#include "flow/kitty_config.h"
+#include "flow/devlog/dev_log.h"
+#include "flow/config/kitty_config.h"
 
 namespace Lumivar {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 
 namespace Lumivar {
 

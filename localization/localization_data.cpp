@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 
 namespace Lumivar {
 

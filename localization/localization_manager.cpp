@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "flow/config.h"
-#include "flow/dev_log.h"
+#include "flow/config/config.h"
+#include "flow/devlog/dev_log.h"
 #include "localization/composite_format.h"
 
 namespace Lumivar {

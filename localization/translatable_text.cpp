@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/scene/node.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "localization/localization_manager.h"
 
 namespace Lumivar {

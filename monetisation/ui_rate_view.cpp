@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
-#include "flow/config.h"
+#include "flow/config/config.h"
 
 namespace Lumivar {
 

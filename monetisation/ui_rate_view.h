@@ -19,7 +19,7 @@
 #include "engine/ui/button.h"
 #include "flow/ui_state.h"
 #include "monetisation/feedback_input_field.h"
-#include "monetisation/in_app_review.h"
+#include "platform/review/in_app_review.h"
 #include "presentation/multi_image_button.h"
 
 namespace Lumivar {

@@ -1,5 +1,7 @@
 #include "presentation/color_palettes.h"
 
+#include <cmath>
+
 namespace Lumivar {
 
 namespace {
@@ -36,6 +38,25 @@ std::vector<UIColor> KittyPalette() {
       Entry(6, 0xEA83B0),  // rose
       Entry(7, 0x6A3C92),  // plum
   };
+}
+
+Engine::Color FallbackColor(std::int32_t id) {
+  // Hues a golden angle apart, so neighbouring ids differ most; dark, so none reads as a liquid.
+  constexpr double GOLDEN = 0.6180339887498949;
+  const double hue = std::fmod(static_cast<double>(static_cast<std::uint32_t>(id)) * GOLDEN, 1.0) * 6;
+  const double value = 0.3, chroma = value * 0.9;
+  const double x = chroma * (1 - std::fabs(std::fmod(hue, 2) - 1));
+  double r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hue)) {
+    case 0: r = chroma, g = x; break;
+    case 1: r = x, g = chroma; break;
+    case 2: g = chroma, b = x; break;
+    case 3: g = x, b = chroma; break;
+    case 4: r = x, b = chroma; break;
+    default: r = chroma, b = x; break;
+  }
+  const double m = value - chroma;
+  return {static_cast<float>(r + m), static_cast<float>(g + m), static_cast<float>(b + m), 1};
 }
 
 }  // namespace Lumivar

@@ -9,6 +9,7 @@
 // tritanopia).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "presentation/ui_color.h"
@@ -19,7 +20,9 @@ std::vector<UIColor> StandartPalette();
 std::vector<UIColor> KittyPalette();
 
 // Drawn for a colour id missing from its palette: loud on purpose, so content errors are
-// seen in play testing instead of silently blending in.
+// seen in play testing instead of silently blending in. Each missing id gets its own dark
+// shade around this one, so two different missing ids in one flask can still be told apart.
 inline constexpr Engine::Color FALLBACK_COLOR = Engine::Color::Rgba(0x000000FF);
+Engine::Color FallbackColor(std::int32_t id);
 
 }  // namespace Lumivar

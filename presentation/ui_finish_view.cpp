@@ -3,10 +3,10 @@
 #include "achievements/achievement_manager.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/scene.h"
-#include "flow/config.h"
-#include "flow/constants.h"
+#include "flow/config/config.h"
+#include "flow/config/constants.h"
 #include "localization/localization_manager.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "sound/sound.h"
@@ -105,12 +105,14 @@ void UIFinishView::EnterStandart() {
     ChangeState(UIViews::Rate);
     return;
   }
-  isLockedByRateUs = false;
+  // The rate-us lock lasts the whole win: a return from the achievement screen would
+  // otherwise find it cleared and ask for a rating a second time.
   if (HasPassedAchievements()) {
     isLockedByAchievement = true;
     ChangeState(UIViews::Achievement);
     return;
   }
+  isLockedByRateUs = false;
   isLockedByAchievement = false;
   if (auto* text = levelText.Get()) {
     text->SetText(LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY) + " " + std::to_string(next - 1));

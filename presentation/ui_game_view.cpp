@@ -159,26 +159,38 @@ constexpr std::int32_t KEY_ESCAPE = 27;
 constexpr std::uint16_t MOD_CTRL = 0x00C0;
 }  // namespace
 
+bool UIGameView::TapByKey(Engine::IPointerHandler* handler, Engine::Node* node) {
+  if (!handler || !node || !node->ActiveInHierarchy()) return false;
+  // The key is a tap where the control is drawn: whatever covers it (a pop-up, the debug
+  // panel) takes it instead, and the control's own rules (a flask in flight, a completed
+  // flask, a button that is not interactable) still decide.
+  auto& input = GetScene().System<Engine::InputSystem>();
+  Engine::PointerEventData tap;
+  tap.position = tap.pressPosition = node->Rect().WorldRect().Center();
+  if (input.HandlerAt(tap.position) != handler) return false;
+  handler->OnPointerClick(tap);
+  return true;
+}
+
 void UIGameView::OnKey(std::int32_t key, std::uint16_t mods) {
   if (!stateMachine || stateMachine->CurrentState() != this) return;
   if (profileView && profileView->IsShown()) {
     if (key == KEY_ESCAPE) profileView->Hide();
     return;
   }
-  auto press = [this](void (UIGameView::*action)()) {
-    SoundController::Play(Sound::SYSTEM_BUTTON);
-    (this->*action)();
+  auto press = [this](Engine::Button* button) {
+    if (button) TapByKey(button, button->GetNode());
   };
   if (key == 'u' || (key == 'z' && (mods & MOD_CTRL))) {
-    press(&UIGameView::OnUndoClicked);
+    if (auto* undo = undoButton.Get()) press(undo->targetButton.Get());
   } else if (key == 'r') {
-    press(&UIGameView::OnRestartClicked);
+    press(restartButton.Get());
   } else if (key == 'e') {
-    press(&UIGameView::OnAddFlaskClicked);
+    if (auto* extra = addFlaskButton.Get()) press(extra->targetButton.Get());
   } else if (key >= '0' && key <= '9' && currentGameTypeView) {
     const std::size_t index = key == '0' ? 9 : static_cast<std::size_t>(key - '1');
     const auto views = currentGameTypeView->FlaskViews();
-    if (index < views.size()) currentGameTypeView->OnFlaskClicked(*views[index]);
+    if (index < views.size()) TapByKey(views[index], views[index]->GetNode());
   }
 }
 

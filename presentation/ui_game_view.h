@@ -55,7 +55,8 @@ class UIGameView : public UIState {
   std::string TypeName() const override { return "UIGameView"; }
 
   // Desktop shortcuts while this screen is current: U or Ctrl+Z undo, R restart, E the extra
-  // flask, 1…9 and 0 tap the first ten flasks, Esc closes the profile.
+  // flask, 1…9 and 0 tap the first ten flasks, Esc closes the profile. Each is a tap on its
+  // control, under the same rules as a tap.
   void OnKey(std::int32_t key, std::uint16_t mods);
 
  protected:
@@ -67,6 +68,7 @@ class UIGameView : public UIState {
   void OnUndoStepCountChanged(int count);
   void OnExtraFlaskAdded();
   void OnBoardLevelFinished();
+  bool TapByKey(Engine::IPointerHandler* handler, Engine::Node* node);
   void OnMenuClicked();
   void OnRestartClicked();
   void OnUndoClicked();

@@ -1,7 +1,7 @@
 #include "presentation/ui_resources.h"
 
 #include "engine/core/log.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
 
 namespace Lumivar {
@@ -71,7 +71,7 @@ UIColor UIResources::DisplayColorById(GameType gameType, std::int32_t id) {
   // A level using a colour its palette lacks is a content error; draw it, loudly.
   Engine::Log::Error("Colour id {} is missing from the {} palette; drawn in the fallback colour", id,
                      ToString(gameType));
-  return {id, FALLBACK_COLOR};
+  return {id, FallbackColor(id)};
 }
 
 Engine::SpritePtr UIResources::GetSpriteResources(const std::string& key) {

@@ -9,7 +9,8 @@
 //   missing; an Unknown game type logs "Unknown GameType" (developer log) and gives none.
 //   GetColorById(id) asks for the game controller's current type.
 // - DisplayColorById(gameType, id) is what a view that must draw something uses: the palette
-//   colour, or FALLBACK_COLOR with a logged error naming the id — never an exception.
+//   colour, or FallbackColor(id) (its own dark shade per missing id) with a logged error
+//   naming the id — never an exception.
 // - GetSpriteResources(key): the first sprite of `spriteResources` with that name; else the
 //   error "Resource with name <key> not found!" and none.
 // - Without an instance the static lookups give none (and the fallback colour), logged.

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "flow/config.h"
+#include "flow/config/config.h"
 
 namespace Lumivar {
 

@@ -95,6 +95,9 @@ std::vector<FlaskSegmentPtr> ReadSegments(const nlohmann::json& flask, const std
 
   std::vector<FlaskSegmentPtr> result;
   result.reserve(segments->size());
+  // The flask counts its units in 32 bits: runs that add up past that would wrap the count
+  // (a full flask reading as empty).
+  std::int64_t units = 0;
   for (std::size_t i = 0; i < segments->size(); ++i) {
     const auto& segment = (*segments)[i];
     const std::string segmentPath = Index(segmentsPath, i);
@@ -102,6 +105,8 @@ std::vector<FlaskSegmentPtr> ReadSegments(const nlohmann::json& flask, const std
     const int colorId = ReadInt(segment, "colorId", 0, segmentPath);
     const int size = ReadInt(segment, "size", 0, segmentPath);
     if (size < 0) Fail(Member(segmentPath, "size"), "Segment size can be less then 0");
+    units += size;
+    if (units > std::numeric_limits<int>::max()) Fail(segmentsPath, "the runs add up to more units than a flask can count");
     result.push_back(std::make_shared<FlaskSegment>(colorId, size));
   }
   return result;

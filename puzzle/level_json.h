@@ -9,7 +9,8 @@
 //   members, read a missing maxSegmentsCount (and a missing colorId, size, id, UndoCount,
 //   IsExtraFlasksAdded, UndoHistory) as its default, and refuse a flask without segments and
 //   a saved level without Flasks.
-// - Counts and ids must be JSON integers within 32 bits; sizes are never negative. Anything
+// - Counts and ids must be JSON integers within 32 bits; sizes are never negative, and the
+//   runs of one flask add up to at most 2^31 - 1 units. Anything
 //   else — bad JSON, wrong types, out-of-range numbers — throws LevelFormatError naming where
 //   the input went wrong. Nothing is partially returned.
 #pragma once

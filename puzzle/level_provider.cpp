@@ -15,17 +15,38 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t\r\f\v") == std::string_view::npos;
 }
 
-}  // namespace
-
-DefaultLevelProvider::DefaultLevelProvider(std::string_view text) {
+// Calls `visit(line, number)` for every non-blank line, numbered from 1 in the asset.
+template <class Visit>
+void ForEachLevelLine(std::string_view text, Visit visit) {
+  int number = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     const auto line = text.substr(start, end - start);
-    if (!IsBlank(line)) lines.emplace_back(line);
+    ++number;
     start = end + 1;
+    if (!IsBlank(line)) visit(line, number);
   }
+}
+
+}  // namespace
+
+DefaultLevelProvider::DefaultLevelProvider(std::string_view text) {
+  ForEachLevelLine(text, [this](std::string_view line, int) { lines.emplace_back(line); });
+}
+
+DefaultLevelProvider DefaultLevelProvider::Playable(std::string_view text) {
+  DefaultLevelProvider provider("");
+  ForEachLevelLine(text, [&provider](std::string_view line, int number) {
+    try {
+      LevelDescriptionFromJson(line);
+      provider.lines.emplace_back(line);
+    } catch (const LevelFormatError& error) {
+      provider.skipped.push_back({number, error.what()});
+    }
+  });
+  return provider;
 }
 
 DefaultLevelProvider DefaultLevelProvider::FromFile(const std::filesystem::path& path) {
@@ -34,7 +55,7 @@ DefaultLevelProvider DefaultLevelProvider::FromFile(const std::filesystem::path&
   std::ostringstream text;
   text << file.rdbuf();
   if (file.bad()) throw std::runtime_error("Cannot read levels asset " + path.string());
-  return DefaultLevelProvider(text.str());
+  return Playable(text.str());
 }
 
 int DefaultLevelProvider::LevelsCount() const { return static_cast<int>(lines.size()); }

@@ -8,6 +8,9 @@
 //   and change. A malformed line throws LevelFormatError when requested, not when the asset is
 //   read. A negative index throws std::invalid_argument, one at or past LevelsCount()
 //   std::out_of_range.
+// - Playable() reads an asset as the game does: a line that is not a level (bad JSON, wrong
+//   types, missing members) is dropped like a blank one and listed in Skipped(), so one bad
+//   line never stops the game and the next good one is played.
 #pragma once
 
 #include <filesystem>
@@ -26,17 +29,27 @@ class ILevelProvider {
   virtual std::vector<FlaskData> GetLevelByIndex(int index) const = 0;
 };
 
+// A line of an asset that is not a level: its number in the asset (from 1) and why.
+struct SkippedLevelLine {
+  int line = 0;
+  std::string error;
+};
+
 class DefaultLevelProvider : public ILevelProvider {
  public:
   explicit DefaultLevelProvider(std::string_view text);
-  // Reads the whole asset; throws std::runtime_error naming the file when it cannot be read.
+  static DefaultLevelProvider Playable(std::string_view text);
+  // Reads the whole asset as Playable does; throws std::runtime_error naming the file when it
+  // cannot be read.
   static DefaultLevelProvider FromFile(const std::filesystem::path& path);
 
   int LevelsCount() const override;
   std::vector<FlaskData> GetLevelByIndex(int index) const override;
+  const std::vector<SkippedLevelLine>& Skipped() const { return skipped; }
 
  private:
   std::vector<std::string> lines;
+  std::vector<SkippedLevelLine> skipped;
 };
 
 }  // namespace Lumivar

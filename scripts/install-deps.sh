@@ -10,6 +10,7 @@ packages=(
   libspdlog-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev openssl
   librsvg2-bin fonts-dejavu-core openjdk-17-jdk-headless tzdata
+  libnotify-dev
   # Ogg Vorbis encoding of the synthesised sounds; Xvfb and xauth for the window benchmarks
   # and screenshots; dpkg-dev for packaging.
   libvorbis-dev xvfb xauth dpkg-dev

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/random.h"
-#include "flow/constants.h"
-#include "flow/dev_log.h"
+#include "flow/config/constants.h"
+#include "flow/devlog/dev_log.h"
 
 namespace Lumivar {
 

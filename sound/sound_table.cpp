@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 
 #if !LUMIVAR_DEVELOPMENT || !defined(LUMIVAR_SOUNDS_BUILD_DIR)
 #undef LUMIVAR_SOUNDS_BUILD_DIR

@@ -5,7 +5,7 @@
 #include "backend/core/native_utilities.h"
 #include "engine/core/log.h"
 #include "engine/ui/layout_group.h"
-#include "flow/config.h"
+#include "flow/config/config.h"
 #include "sound/sound.h"
 #include "sound/sound_controller.h"
 

@@ -6,7 +6,7 @@
 #include "achievements/screens/ui_profile_view.h"
 #include "engine/render/canvas_scaler.h"
 #include "engine/scene/scene.h"
-#include "flow/setup.h"
+#include "flow/setup/setup.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "monetisation/ui_rate_view.h"

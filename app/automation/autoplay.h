@@ -22,7 +22,7 @@
 #include "app/scene_outline.h"
 #include "common/event.h"
 #include "engine/app/frame_loop.h"
-#include "engine/app/platform.h"
+#include "engine/render/platform.h"
 #include "engine/scene/node.h"
 #include "puzzle/level.h"
 #include "tools/levels/solver.h"

@@ -7,12 +7,17 @@
 
 #include "app/automation/autoplay.h"
 #include "app/automation/state_dump.h"
+#include "app/automation/analytics_dump.h"
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
+#include "engine/scene/timer_queue.h"
 #include "engine/tween/tween_manager.h"
 #include "flow/game_controller.h"
 #include "flow/standart_levels_controller.h"
 #include "kitty/kitty_levels_controller.h"
+#include "kitty/screens/ui_kitty_quest_button.h"
+#include "kitty/screens/ui_kitty_quest_progress_bar.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
 #include "flow/ui_base.h"
 #include "flow/ui_controller.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
@@ -66,6 +71,24 @@ Engine::PlatformEvent KeyEvent(const Command& command) {
 ILevelsController* CurrentLevels(const GameScene& game) {
   return game.gameController ? game.gameController->CurrentLevelsController() : nullptr;
 }
+
+// The Kitty quest's controls, found where they are drawn now: the kitty button, the current
+// pop-up's OK (or next) button, the progress bar, the final pop-up's skip control of its step.
+const Engine::Node* KittyControl(const GameScene& game, const std::string& name) {
+  auto node = [](const auto* component) -> const Engine::Node* { return component ? component->GetNode() : nullptr; };
+  if (name == "kitty") return node(game.kittyQuestButton);
+  if (name == "kitty.progress") return node(game.kittyQuestProgressBar);
+  const UIKittyPopUp* popUp = game.kittyQuestView ? game.kittyQuestView->CurrentPopUp() : nullptr;
+  if (name == "kitty.ok") return popUp ? node(popUp->okButton.Get()) : nullptr;
+  if (name == "kitty.skip") {
+    const auto* final = dynamic_cast<const UIKittyFinalPopUp*>(popUp);
+    if (!final) return nullptr;
+    return node(final->Step() == 3 ? final->skipThirdButton.Get() : final->skipFourthButton.Get());
+  }
+  return nullptr;
+}
+
+bool IsKittyControl(const std::string& name) { return name == "kitty" || name.rfind("kitty.", 0) == 0; }
 
 }  // namespace
 
@@ -158,9 +181,13 @@ void ScriptRunner::Wait(double seconds) {
   while (!quit_ && session_.loop.Time().unscaledTime < until) Step();
 }
 
-// Busy while a pour is in flight, a screen or view fades, or an animation that ends by itself
-// runs (endless ones, like a turning halo, never settle and are left out).
-bool ScriptRunner::IsBusy() const {
+// Busy while a pour is in flight, a screen or view fades, an animation that ends by itself
+// runs (endless ones, like a turning halo, never settle and are left out), or an answer is
+// still due on the timer queue before `limit` (a stand-in's reply, a countdown).
+bool ScriptRunner::IsBusy(double limit) const {
+  if (const auto due = Engine::TimerQueue::Of(session_.scene).NextDueIn();
+      due && session_.loop.Time().unscaledTime + *due <= limit)
+    return true;
   const auto* board = session_.game.gameView ? session_.game.gameView->CurrentGameTypeView() : nullptr;
   if (board && board->HasPourInFlight()) return true;
   if (Engine::TweenManager::Of(session_.scene).FiniteActiveCount() > 0) return true;
@@ -177,7 +204,7 @@ void ScriptRunner::Settle() {
   // gets its frame to act.
   int quietFrames = 0;
   while (!quit_ && session_.loop.Time().unscaledTime < limit && quietFrames < 2) {
-    quietFrames = IsBusy() ? 0 : quietFrames + 1;
+    quietFrames = IsBusy(limit) ? 0 : quietFrames + 1;
     if (quietFrames < 2) Step();
   }
 }
@@ -223,6 +250,7 @@ nlohmann::ordered_json ScriptRunner::State(bool consume) {
   auto state = DumpState(session_.game, session_.scene, consume ? soundsSeen_ : sounds);
   state["levelRequests"] = levelRequests_;
   if (consume) levelRequests_.clear();
+  AddAnalyticsState(session_.game, consume, state);
   return state;
 }
 
@@ -249,6 +277,12 @@ void ScriptRunner::Execute(const Command& command) {
       return;
     }
     ExpectArgs(command, 1);
+    if (IsKittyControl(command.args[0])) {
+      const Engine::Node* node = KittyControl(session_.game, command.args[0]);
+      if (!node) throw ScriptError(command.line, "'" + command.args[0] + "' is not on screen");
+      TapAt(*node, command);
+      return;
+    }
     const auto& paths = ControlPaths();
     const auto it = paths.find(command.args[0]);
     if (it == paths.end()) throw ScriptError(command.line, "no control named '" + command.args[0] + "'");

@@ -52,7 +52,8 @@ class ScriptRunner {
 
   // Advances simulated time (and the wall clock with it) by whole frames.
   void Wait(double seconds);
-  // Frames until no tween or screen fade runs, at most 30 simulated seconds.
+  // Frames until no tween or screen fade runs and no timer is pending, at most 30 simulated
+  // seconds.
   void Settle();
   void RunFrames(int count);
 
@@ -61,7 +62,7 @@ class ScriptRunner {
   void TapFlask(int index, const Command& command);
   void Solve(const Command& command);
   void Step();
-  bool IsBusy() const;
+  bool IsBusy(double limit) const;
 
   void FollowLevel(const std::shared_ptr<Level>& level);
   nlohmann::ordered_json State(bool consume);

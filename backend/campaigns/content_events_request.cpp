@@ -1,6 +1,6 @@
 #include "backend/campaigns/content_events_request.h"
 
-#include "backend/networking/quor_server.h"
+#include "backend/core/quor_server.h"
 
 namespace Tavrin::ContentEvents {
 

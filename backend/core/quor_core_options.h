@@ -16,7 +16,7 @@
 #include <string>
 
 #include "backend/core/quor_device_platform.h"
-#include "backend/networking/quor_server.h"
+#include "backend/core/quor_server.h"
 
 namespace Tavrin::ContentEvents {
 class ContentEventsTracker;

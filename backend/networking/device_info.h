@@ -22,7 +22,7 @@
 #include "backend/core/async.h"
 #include "backend/networking/network_timings.h"
 #include "engine/device/device_info.h"
-#include "platform/advertising_id_provider.h"
+#include "platform/advertising_id/advertising_id_provider.h"
 
 namespace Tavrin::Networking {
 

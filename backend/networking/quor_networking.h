@@ -34,7 +34,7 @@
 #include "backend/networking/network_storage.h"
 #include "backend/networking/network_timings.h"
 #include "backend/networking/quor_authenticator.h"
-#include "backend/networking/quor_server.h"
+#include "backend/core/quor_server.h"
 
 namespace Tavrin::Networking {
 

@@ -25,7 +25,7 @@
 #include "engine/render/headless_platform.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
-#include "flow/setup.h"
+#include "flow/setup/setup.h"
 #include "flow/standart_levels_controller.h"
 #include "localization/localization_data.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "flow/config.h"
+#include "flow/config/config.h"
 #include "puzzle/level.h"
 #include "puzzle/level_json.h"
 #include "puzzle/level_provider.h"

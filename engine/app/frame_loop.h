@@ -32,7 +32,7 @@
 #include <functional>
 
 #include "common/event.h"
-#include "engine/app/platform.h"
+#include "engine/render/platform.h"
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
 #include "engine/device/frame_rate_settings.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/event.h"
-#include "engine/app/platform.h"
+#include "engine/render/platform.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/pointer_handler.h"

@@ -7,7 +7,7 @@
 #include <deque>
 #include <memory>
 
-#include "engine/app/platform.h"
+#include "engine/render/platform.h"
 #include "engine/render/color.h"
 #include "engine/render/renderer.h"
 

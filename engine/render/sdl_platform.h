@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/platform.h"
+#include "engine/render/platform.h"
 #include "engine/render/color.h"
 #include "engine/render/renderer.h"
 

@@ -1,5 +1,5 @@
 // DesktopInAppReview: the desktop stand-in for the store's in-app review service. It answers
-// like the store does — later, on its own worker thread — and records every call, so tests and
+// like the store does — later, never inside the call — and records every call, so tests and
 // the automation mode can see what the game asked for.
 //
 // Contract:
@@ -8,22 +8,18 @@
 //   quota, silently nothing — the caller cannot tell which, so neither can it here).
 // - FailNextRequest / FailNextLaunch make the next answer of that kind an error (a store that is
 //   missing or refuses); the error is used once.
-// - Answers come after `answerDelay` on the worker thread, in call order. Destroying the service
-//   completes nothing more; operations still pending stay not done.
+// - Answers come `answerDelay` seconds after the call on the engine's timer queue (the frame
+//   loop's clock, the main thread), in call order. Destroying the service completes nothing
+//   more; operations still pending stay not done.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "monetisation/in_app_review.h"
+#include "engine/scene/timer_queue.h"
+#include "platform/review/in_app_review.h"
 
 namespace Lumivar {
 
@@ -36,8 +32,10 @@ class DesktopInAppReview final : public IInAppReview {
     ReviewError error = ReviewError::None;
   };
 
-  explicit DesktopInAppReview(std::chrono::milliseconds answerDelay = std::chrono::milliseconds(0));
-  ~DesktopInAppReview() override;
+  // The store takes a moment to answer; about as long as a phone's does.
+  static constexpr double DEFAULT_ANSWER_DELAY = 0.4;
+
+  explicit DesktopInAppReview(Engine::TimerQueue& timers, double answerDelay = DEFAULT_ANSWER_DELAY);
   DesktopInAppReview(const DesktopInAppReview&) = delete;
   DesktopInAppReview& operator=(const DesktopInAppReview&) = delete;
 
@@ -48,28 +46,26 @@ class DesktopInAppReview final : public IInAppReview {
   void FailNextLaunch(ReviewError error);
 
   // What was answered so far, in order.
-  std::vector<Record> Records() const;
+  const std::vector<Record>& Records() const { return records_; }
   // Launches that ran the flow.
   int ShownCount() const;
-  // Waits until every call made so far has been answered (tests).
-  void WaitIdle() const;
+  // Calls not yet answered.
+  std::size_t PendingCount() const;
 
  private:
-  void Post(std::function<void()> answer);
-  void Run();
+  void ForgetAnswered();
+  void AnswerRequest(const ReviewRequestOperation& operation);
+  void AnswerLaunch(const ReviewLaunchOperation& operation, const std::string& ticket);
 
-  const std::chrono::milliseconds answerDelay_;
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  std::deque<std::function<void()>> queue_;
-  bool stopping_ = false;
-  bool busy_ = false;
+  Engine::TimerQueue& timers_;
+  const double answerDelay_;
   int nextTicket_ = 1;
   std::set<std::string> openTickets_;
   std::optional<ReviewError> failRequest_;
   std::optional<ReviewError> failLaunch_;
   std::vector<Record> records_;
-  std::thread worker_;
+  // Cancelled with the service: nothing answers once it is gone.
+  std::vector<Engine::TimerHandle> answers_;
 };
 
 }  // namespace Lumivar

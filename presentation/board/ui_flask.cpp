@@ -5,7 +5,7 @@
 
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "presentation/board/liquid_surface.h"
 #include "presentation/ui_resources.h"
 #include "sound/sound.h"
@@ -63,6 +63,20 @@ float UIFlask::LiquidHeight() const {
   return height;
 }
 
+float UIFlask::PourTime(float perUnit, int units) const {
+  return std::min(perUnit * static_cast<float>(units), std::max(perUnit, maxPourAnimTime));
+}
+
+// Back to the resting pivot and place, exactly: only once the column stands upright, since a
+// pivot moved while it is turned would make the untilt turn it about the wrong point.
+void UIFlask::RestoreColumn() {
+  Node* column = segmentsContent.Get();
+  if (!column || !rest.recorded) return;
+  column->Rect().pivot = rest.columnPivot;
+  column->Rect().anchoredPosition = rest.columnPosition;
+  LayoutSegments();
+}
+
 Vec2 UIFlask::ScaleOnCanvas() const {
   const Node* body = animTransform.Get();
   return body ? body->Rect().LossyScale() : Vec2{1, 1};
@@ -77,7 +91,10 @@ void UIFlask::RecordRestPlace() {
   rest.anchoredPosition = body->Rect().anchoredPosition;
   rest.bodyPivot = body->Rect().pivot;
   if (Node* mouth = topPositionTransform.Get()) rest.mouthPivot = mouth->Rect().pivot;
-  if (Node* column = segmentsContent.Get()) rest.columnPivot = column->Rect().pivot;
+  if (Node* column = segmentsContent.Get()) {
+    rest.columnPivot = column->Rect().pivot;
+    rest.columnPosition = column->Rect().anchoredPosition;
+  }
   rest.recorded = true;
 }
 
@@ -296,7 +313,7 @@ void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIF
         UIFlask* giver = self.Get();
         UIFlask* receiver = other.Get();
         if (!giver || !receiver || giver->discarded || receiver->discarded) return;
-        giver->TiltTo(pourTilt, giver->flaskRotateAnimTime * static_cast<float>(giver->SegmentSizeDelta()));
+        giver->TiltTo(pourTilt, giver->PourTime(giver->flaskRotateAnimTime, giver->SegmentSizeDelta()));
         giver->OnArrived(*receiver, giverPart.Get(), receiverPart.Get(), direction);
       });
 }
@@ -304,7 +321,7 @@ void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIF
 void UIFlask::OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment,
                         float streamDirection) {
   const int units = SegmentSizeDelta();
-  const float duration = scaleSegmentAnimTime * static_cast<float>(units);
+  const float duration = PourTime(scaleSegmentAnimTime, units);
   pourSoundHandler = SoundController::PlayPour(static_cast<float>(units), false);
   dest.SetAnimParent();
 
@@ -320,11 +337,15 @@ void UIFlask::OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegm
         });
   }
 
+  // The giver's view keeps its top run only while part of that run stayed behind (it did not
+  // fit). Telling by colour would keep a view when the model's next run is of the same colour
+  // (two adjacent runs of one colour), and the view would then show more than the flask holds.
   bool removeGiverSegment = false;
   Engine::TweenHandle giverAnimation;
   const FlaskSegmentPtr giverTop = flask ? flask->Last() : nullptr;
+  const int moved = CurrentSegmentsSize() - (flask ? flask->CurrentSegmentsCount() : 0);
   if (giverSegment) {
-    if (giverTop && receiverTop && giverTop->colorId == receiverTop->colorId) {
+    if (giverTop && giverSegment->size > moved && giverTop->colorId == giverSegment->colorId) {
       giverAnimation = giverSegment->UpdateData(*giverTop, GetColorById(giverTop->colorId), duration, false);
     } else {
       giverAnimation = giverSegment->ScaleToZero(duration);
@@ -335,7 +356,7 @@ void UIFlask::OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegm
     }
   }
 
-  const float waterTime = scaleSegmentAnimTime * static_cast<float>(SegmentSizeDelta());
+  const float waterTime = PourTime(scaleSegmentAnimTime, SegmentSizeDelta());
   const double now = GetScene().Time().time;
   const float stillRunning = static_cast<float>(std::max(0.0, dest.startAnimationWaterTime - now));
   AnimateWater(waterTime, streamDirection);
@@ -417,7 +438,7 @@ void UIFlask::MoveToDefaultPosition() {
   body->Rect().SetPivotKeepingPlace(rest.bodyPivot);
   if (Node* mouth = topPositionTransform.Get(); mouth && !isCompleted)
     mouth->Rect().SetPivotKeepingPlace(rest.mouthPivot);
-  if (Node* column = segmentsContent.Get()) column->Rect().SetPivotKeepingPlace(rest.columnPivot);
+  // The column keeps its pouring pivot while it untilts and gets its own back upright.
   TiltTo(0, flaskRotateAnimTime);
   Handle<UIFlask> self = Engine::HandleOf(*this);
   Engine::Tweens::Move(*body, restPosition, moveBackAnimTime).OnComplete([self] {
@@ -425,6 +446,7 @@ void UIFlask::MoveToDefaultPosition() {
     if (!giver || giver->discarded) return;
     giver->currentSelectionOffsetY = 0;
     giver->SetTilt(0);
+    giver->RestoreColumn();
     giver->SetDefaultParent();
     giver->UnlockBySelf();
     OnFlaskReturned.Raise(*giver);

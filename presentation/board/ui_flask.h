@@ -48,6 +48,8 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   float moveBackAnimTime = 0.4f;
   float flaskRotateAnimTime = 0.4f;
   float scaleSegmentAnimTime = 0.4f;
+  // Longest pouring tilt and transfer: a run of hundreds of units still pours in a moment.
+  float maxPourAnimTime = 2.0f;
   float selectAnimTime = 0.125f;
   float selectAdditionPosY = 90;
   std::vector<float> flaskFirstRotations{80, 70, 55, 35};
@@ -128,7 +130,7 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   struct RestPlace {
     Engine::Node* parent = nullptr;
     std::size_t siblingIndex = 0;
-    Engine::Vec2 anchoredPosition, bodyPivot, mouthPivot, columnPivot;
+    Engine::Vec2 anchoredPosition, bodyPivot, mouthPivot, columnPivot, columnPosition;
     bool recorded = false;
   };
 
@@ -147,6 +149,9 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   void MoveToDefaultPosition();
   void DestroySegment(UIFlaskSegment* segment);
   Engine::Vec2 ScaleOnCanvas() const;
+  // Per-unit time of a pour of `units`, capped at maxPourAnimTime.
+  float PourTime(float perUnit, int units) const;
+  void RestoreColumn();
 
   FlaskPtr flask;
   std::vector<UIFlaskSegment*> segments;

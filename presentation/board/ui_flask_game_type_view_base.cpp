@@ -4,7 +4,7 @@
 
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 
 namespace Lumivar {
 
@@ -16,6 +16,21 @@ void UIFlaskGameTypeViewBase::Setup() {
   if (Node* content = flaskContent.Get()) initialFlaskContentPosition = content->Rect().Position();
   if (Node* title = textAnimationTransform.Get()) initialTextAnimationPosition = title->Rect().Position();
   HideAnimation(0);
+}
+
+void UIFlaskGameTypeViewBase::SetSafeArea(const Engine::Rect& area) {
+  Node* content = flaskContent.Get();
+  if (!content) return;
+  Setup();
+  StopSwitchAnimations();
+  Engine::RectTransform& rect = content->Rect();
+  rect.SetStretch(area.x, Engine::RectTransform::CANVAS_WIDTH - area.x - area.width, area.y,
+                  Engine::RectTransform::CANVAS_HEIGHT - area.y - area.height);
+  rect.localScale = {1, 1};
+  initialFlaskContentPosition = rect.Position();
+  if (IsShown()) ShowAnimation(0);
+  else HideAnimation(0);
+  if (currentLevel) UpdateFlasks(currentLevel->Flasks());
 }
 
 std::tuple<Node*, Node*, Engine::CanvasGroup*> UIFlaskGameTypeViewBase::StopSwitchAnimations() {
@@ -131,6 +146,9 @@ void UIFlaskGameTypeViewBase::OnLevelLoaded(int id, const LevelPtr& level) {
   UpdateFlasks(level->Flasks());
   AttachLevel(level);
   isLevelFinished = false;
+  // A level that is won as it loads (closed during its winning pour, or authored solved) has
+  // no move left to finish it: it finishes now.
+  CheckLevelFinished();
 }
 
 void UIFlaskGameTypeViewBase::OnLevelReloaded(const std::vector<FlaskPtr>& data) { UpdateFlasks(data); }
@@ -207,17 +225,79 @@ void UIFlaskGameTypeViewBase::UpdateFlasks(const std::vector<FlaskPtr>& data) {
         found = &entry;
         break;
       }
-  if (found)
-    currentSettings = *found;
-  else if (!currentSettings && !flaskDisplaySettings.empty())
-    currentSettings = flaskDisplaySettings.back();
-  if (!currentSettings) currentSettings = FlaskAlignSettings{count, {}, std::max(1, count), 0, 0, 1};
+  // A count with no entry gets rows of its own: the previous level's rows (or the last entry's)
+  // could spread a large board over many rows off screen.
+  currentSettings = FitToSafeArea(found ? *found : FittedSettings(count), count);
   if (auto* layout = flaskLayoutGroup.Get()) layout->padding = currentSettings->ContentPadding;
   for (const auto& flask : data) CreateFlaskInstance(flask);
   for (const auto& row : rows)
     if (auto* group = row ? row->GetComponent<Engine::HorizontalLayoutGroup>() : nullptr) group->SetLayoutNow();
   if (auto* layout = flaskLayoutGroup.Get()) layout->SetLayoutNow();
   PlaceAnimationLayer();
+}
+
+namespace {
+
+// Largest flask scale for `rows` rows whose widest holds `perRow` flasks with `spacing` between.
+float ScaleFor(Engine::Vec2 area, Engine::Vec2 flask, float raise, float rowGap, int rows, int perRow, float spacing) {
+  if (rows <= 0 || perRow <= 0 || flask.x <= 0 || flask.y <= 0) return 1;
+  const float byWidth = (area.x - static_cast<float>(perRow - 1) * spacing) / (static_cast<float>(perRow) * flask.x);
+  // A raised top row must stay inside too: the rows are centred, so room for it is kept above and below.
+  const float byHeight =
+      (area.y - static_cast<float>(rows - 1) * rowGap) / (static_cast<float>(rows) * flask.y + 2 * raise);
+  return std::max(0.01f, std::min(byWidth, byHeight));
+}
+
+}  // namespace
+
+Engine::Vec2 UIFlaskGameTypeViewBase::SafeAreaSize(const Engine::RectOffset& padding) const {
+  const Node* content = flaskContent.Get();
+  const Engine::Vec2 size = content ? content->Rect().Size() : Engine::Vec2{Engine::RectTransform::CANVAS_WIDTH, Engine::RectTransform::CANVAS_HEIGHT};
+  return {size.x - static_cast<float>(padding.left + padding.right) - 2 * sideMargin,
+          size.y - static_cast<float>(padding.top + padding.bottom)};
+}
+
+float UIFlaskGameTypeViewBase::RowGap() const {
+  const auto* layout = flaskLayoutGroup.Get();
+  return layout ? layout->spacing : 0;
+}
+
+UIFlaskGameTypeViewBase::FlaskAlignSettings UIFlaskGameTypeViewBase::FittedSettings(std::int32_t count) const {
+  // The largest flasks authored boards use; a board of one flask is no bigger.
+  constexpr float LARGEST = 1.15f;
+  constexpr std::int32_t SPACING = 30;
+  const std::int32_t flasks = std::max(1, count);
+  FlaskAlignSettings best{count, {}, flasks, SPACING, SPACING, 0};
+  for (std::int32_t rows = 1; rows <= flasks; ++rows) {
+    const std::int32_t perRow = (flasks + rows - 1) / rows;
+    if (rows > 1 && (perRow * (rows - 1)) >= flasks) continue;  // a row would stay empty
+    const float scale = ScaleFor(SafeAreaSize({}), flaskSize, flaskRaise, RowGap(), rows, perRow, SPACING);
+    if (scale > best.FlaskScale) {
+      best.CellsCount = perRow;
+      best.FlaskScale = scale;
+    }
+  }
+  best.FlaskScale = std::min(best.FlaskScale, LARGEST);
+  return best;
+}
+
+UIFlaskGameTypeViewBase::FlaskAlignSettings UIFlaskGameTypeViewBase::FitToSafeArea(FlaskAlignSettings settings,
+                                                                                   std::int32_t count) const {
+  const std::int32_t perRow = std::max(1, settings.CellsCount);
+  const bool extra = settings.FlasksCount > 0 && count == settings.FlasksCount + 1;
+  const std::int32_t placed = extra ? settings.FlasksCount : count;
+  const std::int32_t rows = std::max(1, (placed + perRow - 1) / perRow);
+  const std::int32_t inLastRow = placed - (rows - 1) * perRow + (extra ? 1 : 0);
+  const Engine::Vec2 area = SafeAreaSize(settings.ContentPadding);
+  float scale = ScaleFor(area, flaskSize, flaskRaise, RowGap(), rows, std::min(perRow, placed),
+                         static_cast<float>(settings.CellSpacing));
+  if (extra) {
+    // The last row with the extra flask in it, at its own spacing.
+    scale = std::min(scale, ScaleFor(area, flaskSize, flaskRaise, RowGap(), rows, inLastRow,
+                                     static_cast<float>(settings.ExtraCellSpacing)));
+  }
+  settings.FlaskScale = std::min(settings.FlaskScale, scale);
+  return settings;
 }
 
 void UIFlaskGameTypeViewBase::PlaceAnimationLayer() {

@@ -7,7 +7,9 @@
 // Contract:
 // - Layout entry for n flasks: the first with FlasksCount n, else the first with
 //   FlasksCount + 1 == n (the level shows its extra flask, which joins the last row with
-//   ExtraCellSpacing), else the previous entry, else the last one of the list.
+//   ExtraCellSpacing), else rows made for n (FittedSettings). Whatever the entry, the flasks
+//   are scaled down until every row, raised flasks included, fits inside flaskContent — the
+//   board's safe area, one rectangle that may be inset (a banner below, a notch above).
 // - Undo, restart and the extra flask rebuild the board: views of the old board are
 //   discarded at once (their pours abandoned, never reported), the count of pours in flight
 //   returns to 0 and the selection is gone.
@@ -66,6 +68,11 @@ class UIFlaskGameTypeViewBase : public UIGameTypeViewBase {
   Engine::Color cloudColor = Engine::Color::White();
   Engine::Handle<Engine::Node> textAnimationTransform;
   Engine::Handle<Engine::CanvasGroup> textAnimationCanvasGroup;
+  // The flask template's size and how far selection raises it, for fitting rows.
+  Engine::Vec2 flaskSize{150, 390};
+  float flaskRaise = 90;
+  // Space kept clear between a row and the safe area's left and right edges.
+  float sideMargin = 24;
 
   void Initialize(ILevelsControllerOf<Level>& levelsController) { LevelsController = &levelsController; }
   ILevelsControllerOf<Level>* LevelsController = nullptr;
@@ -74,6 +81,8 @@ class UIFlaskGameTypeViewBase : public UIGameTypeViewBase {
   // parts are wired).
   void Setup();
   void SetAnimationTypeAsSwitchModes() { animateSwitchModes = true; }
+  // Moves the flask area (the safe area, in canvas units) and lays the board out again in it.
+  void SetSafeArea(const Engine::Rect& area);
 
   void Show() override;
   void Hide() override;
@@ -88,6 +97,12 @@ class UIFlaskGameTypeViewBase : public UIGameTypeViewBase {
   virtual void OnExtraFlaskAdded(const FlaskPtr& flask);
   virtual void UpdateFlasks(const std::vector<FlaskPtr>& data);
   virtual void ResetFlasks();
+
+  // Rows made for `count` flasks when no entry is authored: the split into rows that gives
+  // the largest flasks inside the safe area.
+  FlaskAlignSettings FittedSettings(std::int32_t count) const;
+  // `settings` with its FlaskScale lowered as far as `count` flasks need to fit.
+  FlaskAlignSettings FitToSafeArea(FlaskAlignSettings settings, std::int32_t count) const;
 
   // Read-outs.
   int AnimationFlasksCount() const { return animationFlasksCount; }
@@ -114,6 +129,9 @@ class UIFlaskGameTypeViewBase : public UIGameTypeViewBase {
   // The animation layer's origin sits one flask height from its right edge: a receiver in
   // that strip is poured into from the other side, so the giver stays on screen.
   void PlaceAnimationLayer();
+  // The safe area's room for rows: flaskContent less the padding and the side margins.
+  Engine::Vec2 SafeAreaSize(const Engine::RectOffset& padding) const;
+  float RowGap() const;
 
   std::vector<Engine::Handle<Engine::Node>> rows;
   std::vector<std::pair<FlaskPtr, UIFlask*>> flasks;

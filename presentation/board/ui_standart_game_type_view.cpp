@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "localization/localization_manager.h"
 
 namespace Lumivar {
@@ -26,7 +26,7 @@ void UIStandartGameTypeView::OnLevelLoaded(int id, const LevelPtr& level) {
     text->SetText(LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY) + " " + std::to_string(number));
   UIStandartTutorialHandler* handler = tutorialHandler.Get();
   if (!handler || !LevelsController) return;
-  if (!level || LevelsController->IsTutorialCompleted())
+  if (!level || LevelsController->IsTutorialCompleted() || isLevelFinished)
     handler->DisableAll();
   else
     handler->SetData(FlaskViews(), LevelsController->TutorialLevelIndex());

@@ -4,9 +4,9 @@
 
 #include "achievements/screens/ui_profile_view.h"
 #include "engine/scene/scene.h"
-#include "flow/config.h"
-#include "flow/constants.h"
-#include "flow/dev_log.h"
+#include "flow/config/config.h"
+#include "flow/config/constants.h"
+#include "flow/devlog/dev_log.h"
 #include "flow/ui_controller.h"
 #include "presentation/board/ui_flask.h"
 

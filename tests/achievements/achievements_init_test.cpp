@@ -6,7 +6,7 @@
 #include <map>
 
 #include "achievements/kitty_achievement_conditions.h"
-#include "flow/config.h"
+#include "flow/config/config.h"
 #include "flow/standart_levels_controller.h"
 #include "tests/achievements/achievements_test_support.h"
 

@@ -13,6 +13,8 @@
 #include "presentation/ui_finish_view.h"
 #include "presentation/ui_game_view.h"
 #include "tests/app/game_fixture.h"
+#include "app/automation/autoplay.h"
+#include "tools/levels/solver.h"
 
 namespace Lumivar::TestGame {
 namespace {
@@ -76,6 +78,46 @@ TEST_F(FinishFlowTest, AWinThatPassesAnAchievementShowsItThenTheAnimationAndAdva
   EXPECT_FALSE(game.finishView->IsLockedByAchievement());
   EXPECT_EQ(StandartLevel(), 31) << "the level was completed more than once";
   EXPECT_TRUE(game.achievementManager->PassedAchievements().empty());
+}
+
+TEST_F(FinishFlowTest, AWinPastRateUsAndAnAchievementAsksForARatingOnce) {
+  Start();
+  Play("goto 20\nsettle");
+  game.achievementManager->ProgressWithOutNotify(AchievementProgress::LevelCompleted(9));
+  std::vector<UIViews> screens;
+  auto changes = game.uiController->OnStateChanged().Attach([&](UIState* state) { screens.push_back(state->State()); });
+  WinCurrentLevel();
+  ASSERT_EQ(Screen(), UIViews::Rate);
+  Play("tap rate.close\nsettle\nwait 10\nsettle");
+  EXPECT_EQ(screens, (std::vector<UIViews>{UIViews::Finish, UIViews::Rate, UIViews::Finish, UIViews::Achievement,
+                                           UIViews::Finish}))
+      << "rate-us shows at most once per win";
+  EXPECT_EQ(Screen(), UIViews::Finish);
+  EXPECT_TRUE(AnimationShown());
+  EXPECT_EQ(StandartLevel(), 21);
+  EXPECT_FALSE(game.finishView->IsLockedByRateUs());
+  EXPECT_FALSE(game.finishView->IsLockedByAchievement());
+}
+
+// A level closed during its winning pour is stored won (the pour had not returned); loaded
+// again it has no move left, so it must finish by itself.
+TEST_F(FinishFlowTest, ALevelStoredDuringItsWinningPourFinishesWhenResumed) {
+  Start();
+  Play("goto 30\nsettle");
+  const auto solution = Levels::Solve(Automation::DescribeLevel(*game.standartLevelsController->CurrentLevel()));
+  ASSERT_EQ(solution.status, Levels::SolveStatus::Solved);
+  for (std::size_t i = 0; i < solution.moves.size(); ++i) {
+    const auto& move = solution.moves[i];
+    Play("tap flask " + std::to_string(move.from) + "\ntap flask " + std::to_string(move.to));
+    if (i + 1 < solution.moves.size()) Play("settle");
+  }
+  ASSERT_TRUE(game.standartLevelsController->CurrentLevel()->IsLevelFinished());
+  Play("pause\nresume");
+  ASSERT_FALSE(game.standartLevelsController->NotCompletedLevel().empty()) << "stored mid-pour";
+  game.standartLevelsController->LoadCurrentLevel();
+  Play("settle\nwait 1\nsettle");
+  EXPECT_EQ(Screen(), UIViews::Finish);
+  EXPECT_EQ(StandartLevel(), 31);
 }
 
 TEST_F(FinishFlowTest, NextLoadsTheNextLevelBeforeTheGameScreenAndOnlyOnceForADoubleTap) {

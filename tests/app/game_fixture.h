@@ -18,9 +18,9 @@
 #include "engine/core/preferences.h"
 #include "engine/device/reachability.h"
 #include "engine/render/headless_platform.h"
-#include "flow/config.h"
+#include "flow/config/config.h"
 #include "flow/config_binding.h"
-#include "flow/setup.h"
+#include "flow/setup/setup.h"
 #include "flow/ui_controller.h"
 #include "localization/localization_data.h"
 

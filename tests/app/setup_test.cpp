@@ -1,4 +1,4 @@
-#include "flow/setup.h"
+#include "flow/setup/setup.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@
 #include "engine/core/preferences.h"
 #include "engine/render/headless_platform.h"
 #include "flow/config_binding.h"
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "flow/debug_view.h"
 #include "flow/game_controller.h"
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
@@ -114,6 +114,7 @@ const Calls STARTUP_ORDER = {
     "log Initialize started",
     "log InitializeDebug started",
     "debugView.Initialize",
+    "kittyDebugView.Initialize",
     "log InitializeDebug finished",
     "log InitializeCore started",
     "standartLevelsController.Initialize",
@@ -127,17 +128,26 @@ const Calls STARTUP_ORDER = {
     "log InitializeData started",
     "log InitializeData finished",  // no configuration binding: nothing to wait for
     "log InitializeCommon started",
+    "analyticsSdkManager.Initialize",
+    "attributionManager.Initialize",
+    "notificationManager.Initialize",
+    "analyticsInit.Initialize",
     "achievementsInit.Initialize",
     "log InitializeCommon finished",
     "standartGameTypeView.Initialize",
     "kittyQuestGameTypeView.Initialize",
     "gameView.Initialize",
     "achievementView.Initialize",
+    "kittyQuestView.Initialize",
     "profileView.Initialize",
     "finishView.Initialize",
     "uiController.ChangeState(initialState)",
+    "kittyQuestButton.Initialize",
+    "kittyQuestProgressBar.Initialize",
+    "kitty pop-ups.Initialize",
     "achievementPopUpView.Initialize",
     "hintsInit.Initialize",
+    "kittyHintsInit.Initialize",
     "log Initialize finished",
 };
 

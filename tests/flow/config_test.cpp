@@ -1,11 +1,11 @@
-#include "flow/config.h"
+#include "flow/config/config.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "flow/dev_log.h"
-#include "flow/kitty_config.h"
+#include "flow/devlog/dev_log.h"
+#include "flow/config/kitty_config.h"
 #include "tests/support/log_capture.h"
 
 namespace {

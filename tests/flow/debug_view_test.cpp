@@ -8,7 +8,7 @@
 #include "engine/input/input_system.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "tests/support/log_capture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/scene/scene.h"
-#include "flow/dev_log.h"
+#include "flow/devlog/dev_log.h"
 #include "tests/achievements/achievements_test_support.h"
 #include "tests/support/log_capture.h"
 

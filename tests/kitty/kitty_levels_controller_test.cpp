@@ -8,8 +8,8 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "flow/config.h"
-#include "flow/kitty_config.h"
+#include "flow/config/config.h"
+#include "flow/config/kitty_config.h"
 #include "tests/support/log_capture.h"
 
 namespace {

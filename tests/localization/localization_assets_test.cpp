@@ -50,12 +50,12 @@ std::set<std::string> ConstantValues(const std::string& text, const std::regex& 
 // text keys, the achievements' name and description keys, and literal lookups anywhere.
 std::set<std::string> KeysUsedInCode() {
   std::set<std::string> keys;
-  std::string constants = Read(SOURCE / "flow" / "constants.h");
+  std::string constants = Read(SOURCE / "flow" / "config" / "constants.h");
   const auto section = constants.find("// Translation keys.");
   EXPECT_NE(section, std::string::npos);
   constants = constants.substr(section, constants.find("\n\n", section) - section);
   keys.merge(ConstantValues(constants, std::regex(R"(\w+_KEY)")));
-  keys.merge(ConstantValues(Read(SOURCE / "flow" / "kitty_config.h"), std::regex(R"(\w+_(HINT|TEXT)_KEY)")));
+  keys.merge(ConstantValues(Read(SOURCE / "flow" / "config" / "kitty_config.h"), std::regex(R"(\w+_(HINT|TEXT)_KEY)")));
   keys.merge(ConstantValues(Read(SOURCE / "localization" / "text_keys.h"), std::regex(R"(\w+)")));
 
   std::set<std::string> achievements;

@@ -5,10 +5,11 @@
 #include <SDL_keycode.h>
 
 #include "engine/input/input_system.h"
-#include "flow/config.h"
+#include "flow/config/config.h"
 #include "flow/ui_controller.h"
 #include "localization/localization_manager.h"
 #include "monetisation/rate_prefabs.h"
+#include "engine/scene/timer_queue.h"
 #include "platform/review/desktop_in_app_review.h"
 #include "tests/presentation/scene_fixture.h"
 
@@ -40,15 +41,13 @@ class RateViewTest : public PresentationTest::SceneFixture {
 
   // Lets the service answer and the screen see each answer.
   void Settle() {
-    for (int i = 0; i < 4; ++i) {
-      review.WaitIdle();
-      Frame();
-    }
+    for (int i = 0; i < 600 && (review.PendingCount() > 0 || view->IsReviewRunning()); ++i) Frame();
+    Frames(4);
   }
   Engine::Node& Star(int index) { return *view->starButtons[index]->GetNode(); }
   bool Active(Engine::Handle<Engine::Node>& node) { return node->ActiveSelf(); }
 
-  DesktopInAppReview review;
+  DesktopInAppReview review{Engine::TimerQueue::Of(scene)};
   UIState* finish = nullptr;
   UIRateView* view = nullptr;
   UIController* controller = nullptr;
@@ -118,14 +117,14 @@ TEST_F(RateViewTest, ReviewErrorsLeaveTheScreenOpenAndCloseStillReturns) {
 }
 
 TEST_F(RateViewTest, ClosingDuringTheReviewIgnoresItsLateAnswer) {
-  DesktopInAppReview slow(std::chrono::milliseconds(30));
+  DesktopInAppReview slow(Engine::TimerQueue::Of(scene), 0.5);
   view->SetReviewService(slow);
   Tap(Star(3));
   EXPECT_TRUE(view->IsReviewRunning());
   Tap(*view->closeButton->GetNode());
   EXPECT_EQ(controller->CurrentState(), finish);
-  slow.WaitIdle();
-  Frames(3);
+  RunUntil(Now() + 0.6);
+  EXPECT_EQ(slow.PendingCount(), 0u);
   EXPECT_FALSE(view->IsReviewRunning());
   EXPECT_EQ(controller->CurrentState(), finish) << "the abandoned review changes no screen";
 }

@@ -1,6 +1,6 @@
 // The desktop advertising-identifier stand-in: stable identifier, tracking setting, answers
 // from its own thread.
-#include "platform/advertising_id_provider.h"
+#include "platform/advertising_id/desktop_advertising_id_provider.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "flow/kitty_config.h"
+#include "flow/config/kitty_config.h"
 #include "presentation/color_palettes.h"
 #include "tests/presentation/color_vision.h"
 

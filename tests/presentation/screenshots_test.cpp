@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "presentation/color_palettes.h"
 #include "presentation/result_prefabs.h"
 #include "tests/presentation/localized_fixture.h"

@@ -1,6 +1,6 @@
 #include "presentation/ui_pop_up_view.h"
 
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "presentation/result_prefabs.h"
 #include "tests/presentation/localized_fixture.h"
 

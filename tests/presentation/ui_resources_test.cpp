@@ -70,7 +70,7 @@ TEST_F(Resources, AMissingColourIsDrawnInTheFallbackColourWithAnError) {
   segment.AddComponent<Engine::Image>();
   auto& image = segment.AddComponent<UIImage>();
   image.SetColor(UIResources::DisplayColorById(GameType::Standart, 99));
-  EXPECT_EQ(segment.GetComponent<Engine::Image>()->color, FALLBACK_COLOR);
+  EXPECT_EQ(segment.GetComponent<Engine::Image>()->color, FallbackColor(99));
   EXPECT_EQ(image.Color().id, 99);
   EXPECT_TRUE(log.Contains("Colour id 99 is missing from the Standart palette"));
   // A present id draws its own colour, silently.
@@ -85,7 +85,7 @@ TEST_F(Resources, LookupsWithoutAnInstanceGiveNothingButDoNotFail) {
   Frame();
   ASSERT_EQ(UIResources::Instance(), nullptr);
   EXPECT_FALSE(UIResources::GetColorById(GameType::Standart, 0));
-  EXPECT_EQ(UIResources::DisplayColorById(GameType::Standart, 0).color1, FALLBACK_COLOR);
+  EXPECT_EQ(UIResources::DisplayColorById(GameType::Standart, 0).color1, FallbackColor(0));
   EXPECT_EQ(UIResources::GetSpriteResources("icon_star"), nullptr);
 }
 

@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"HistoryNotArray", R"({"Flasks":[],"UndoHistory":[{}]})", "UndoHistory[0]"},
         MalformedCase{"HistoryFlaskWithoutSegments", R"({"Flasks":[],"UndoHistory":[[{"id":1}]]})",
                       "UndoHistory[0][0].segments"},
+        MalformedCase{"RunsOverflowTheUnitCount",
+                      R"({"Flasks":[{"segments":[{"colorId":1,"size":2147483647},{"colorId":2,"size":1}]}]})",
+                      "Flasks[0].segments: the runs add up"},
         MalformedCase{"HistoryIdFraction", R"({"Flasks":[],"UndoHistory":[[{"id":0.5,"segments":[]}]]})", "id"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -143,10 +146,17 @@ TEST(LevelJsonTest, MalformedDescriptionsAreLevelFormatErrors) {
       R"([{"segments":[],"maxSegmentsCount":true}])",
       R"([{"segments":[{"colorId":99999999999,"size":1}]}])",
       R"([{"segments":[]},])",
+      R"([{"segments":[{"colorId":1,"size":2147483647},{"colorId":1,"size":2147483647}],"maxSegmentsCount":4}])",
   };
   for (const char* text : cases) {
     EXPECT_THROW(LevelDescriptionFromJson(text), LevelFormatError) << text;
   }
+}
+
+TEST(LevelJsonTest, RunsUpToTheLargestUnitCountAreRead) {
+  const auto level = LevelDescriptionFromJson(
+      R"([{"segments":[{"colorId":1,"size":2147483646},{"colorId":2,"size":1}],"maxSegmentsCount":2147483647}])");
+  EXPECT_EQ(Dump(level[0].segments), "1x2147483646 2x1");
 }
 
 TEST(LevelJsonTest, DeeplyNestedInputFailsCleanly) {

@@ -45,6 +45,26 @@ TEST(DefaultLevelProviderTest, OneLevelPerNonBlankLine) {
   }
 }
 
+// The game's way to read an asset: lines that are not levels drop out like blank ones, each
+// listed with its line number, and the good ones keep their order.
+TEST(DefaultLevelProviderTest, PlayableSkipsTheLinesThatAreNotLevels) {
+  const std::string text = Line(1) + "\n{\"not\":\"a level\"}\n\n" + Line(2) + "\n[{\"segments\":[{\"colorId\":\"x\"}]}]\n" +
+                           "[{\"maxSegmentsCount\":4}]\n[{\"segments\":[\n" + Line(3) + "\n";
+  const auto provider = DefaultLevelProvider::Playable(text);
+  ASSERT_EQ(provider.LevelsCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(provider.GetLevelByIndex(i)[0].segments[0]->colorId, i + 1);
+  ASSERT_EQ(provider.Skipped().size(), 4u);
+  EXPECT_EQ(provider.Skipped()[0].line, 2);
+  EXPECT_EQ(provider.Skipped()[1].line, 5);
+  EXPECT_NE(provider.Skipped()[1].error.find("colorId"), std::string::npos) << provider.Skipped()[1].error;
+  EXPECT_EQ(provider.Skipped()[2].line, 6);
+  EXPECT_NE(provider.Skipped()[2].error.find("segments: missing"), std::string::npos);
+  EXPECT_EQ(provider.Skipped()[3].line, 7);
+
+  EXPECT_EQ(DefaultLevelProvider::Playable("{}\n\n[1]\n").LevelsCount(), 0);
+  EXPECT_TRUE(DefaultLevelProvider::Playable(Line(1)).Skipped().empty());
+}
+
 TEST(DefaultLevelProviderTest, TopSegmentComesFirstAndPoursAlone) {
   DefaultLevelProvider provider(
       R"([{"segments":[{"colorId":2,"size":1},{"colorId":5,"size":3}],"maxSegmentsCount":4},)"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/config.h"
+#include "flow/config/config.h"
 #include "puzzle/level_json.h"
 #include "tests/puzzle/puzzle_test_support.h"
 

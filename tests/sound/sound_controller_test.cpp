@@ -9,7 +9,7 @@
 #include "engine/core/preferences.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "sound/sound.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/seeded_random.h"

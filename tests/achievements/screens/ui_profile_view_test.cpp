@@ -5,7 +5,7 @@
 #include "achievements/screens/achievement_screen_prefabs.h"
 #include "engine/device/device_info.h"
 #include "engine/device/url_opener.h"
-#include "flow/config.h"
+#include "flow/config/config.h"
 #include "tests/achievements/screens/screens_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "backend/campaigns/content_events_request.h"
 #include "backend/core/async.h"
 #include "backend/networking/network_client_factory.h"
-#include "backend/networking/quor_server.h"
+#include "backend/core/quor_server.h"
 #include "tests/support/log_capture.h"
 #include "tools/backend_server/backend_server.h"
 

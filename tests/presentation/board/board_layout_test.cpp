@@ -1,5 +1,6 @@
-// Layout of 2..16 flasks (and each with its extra flask): rows from the alignment settings,
-// flasks inside the safe area, raised ones included, and never overlapping.
+// Layout of any count of flasks (and each with its extra flask): rows from the alignment
+// settings or made for the count, flasks inside the safe area, raised ones included, scaled
+// down when they must be, and never overlapping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ class BoardLayout : public BoardFixture {
     rect.height += view.selectAdditionPosY * view.GetNode()->Rect().LossyScale().y;
     return rect;
   }
-  void ExpectFits(int count) {
+  void ExpectFits(int count, float smallest = 110) {
     const auto views = board->FlaskViews();
     ASSERT_EQ(static_cast<int>(views.size()), count);
     const Engine::Rect safe = Prefabs::BOARD_SAFE_AREA;
@@ -30,7 +31,7 @@ class BoardLayout : public BoardFixture {
       EXPECT_LE(a.x + a.width, safe.x + safe.width - 20) << count << " flasks, flask " << i;
       EXPECT_GE(a.y, safe.y) << count << " flasks, flask " << i;
       EXPECT_LE(a.y + a.height, safe.y + safe.height) << count << " flasks, flask " << i;
-      EXPECT_GE(a.width, 110) << "flasks stay large enough to tap: " << count;
+      EXPECT_GE(a.width, smallest) << "flasks stay large enough to tap: " << count;
       for (std::size_t j = i + 1; j < views.size(); ++j) {
         const Engine::Rect b = Footprint(*views[j]);
         const bool apart =
@@ -73,15 +74,52 @@ TEST_F(BoardLayout, SevenFlasksInTwoRowsAndTheExtraFlaskJoinsTheSecond) {
                   static_cast<float>(settings.ExtraCellSpacing));
 }
 
-TEST_F(BoardLayout, ACountWithoutAnEntryKeepsThePreviousLayoutOrTakesTheLast) {
-  board->flaskDisplaySettings = {{4, {}, 4, 80, 40, 1}, {8, {}, 4, 80, 40, 0.9f}};
-  Play(Columns(6, std::vector<int>{1}));
-  EXPECT_EQ(board->CurrentSettings()->FlasksCount, 8) << "none yet: the last entry";
-  board->Exit();
-  Play(Columns(4, std::vector<int>{1}));
-  board->Exit();
-  Play(Columns(6, std::vector<int>{1}));
-  EXPECT_EQ(board->CurrentSettings()->FlasksCount, 4) << "the previous entry stays";
+// Counts no entry is authored for get rows of their own, whatever was played before: one
+// large flask, or many smaller ones in a few rows, all inside the safe area.
+TEST_F(BoardLayout, ACountWithoutAnEntryGetsRowsMadeForIt) {
+  struct Case {
+    int count;
+    std::size_t rows;
+    float smallest;
+  } cases[] = {{1, 1, 150}, {17, 3, 110}, {20, 3, 110}, {24, 3, 100}, {30, 4, 70}, {40, 4, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    Play(Columns(2, std::vector<int>{1}));
+    board->Exit();
+    Frame();
+    Play(Columns(static_cast<std::size_t>(c.count), std::vector<int>{1}));
+    EXPECT_EQ(board->Rows().size(), c.rows);
+    ExpectFits(c.count, c.smallest);
+    Level()->SetExtraFlasksAvailable();
+    ASSERT_TRUE(Level()->TryAddExtraFlask());
+    ExpectFits(c.count + 1, c.smallest * 0.85f);
+    board->Exit();
+    Frame();
+  }
+}
+
+// The safe area is one rectangle: inset it (room for a banner below) and every board still
+// fits, its flasks scaled down as far as they must be.
+TEST_F(BoardLayout, AnInsetSafeAreaScalesTheFlasksDownToFit) {
+  Engine::Node& content = *board->flaskContent.Get();
+  Engine::Rect inset = Prefabs::BOARD_SAFE_AREA;
+  inset.y += 400;
+  inset.height -= 400;
+  board->SetSafeArea(inset);
+  for (int count : {4, 8, 12, 16}) {
+    SCOPED_TRACE(count);
+    Play(Columns(static_cast<std::size_t>(count), std::vector<int>{1}));
+    const Engine::Rect safe = content.Rect().WorldRect();
+    EXPECT_NEAR(safe.y, inset.y, 0.5f);
+    EXPECT_NEAR(safe.height, inset.height, 0.5f);
+    for (UIFlask* view : board->FlaskViews()) {
+      const Engine::Rect a = Footprint(*view);
+      EXPECT_GE(a.y, safe.y - 0.5f);
+      EXPECT_LE(a.y + a.height, safe.y + safe.height + 0.5f);
+    }
+    board->Exit();
+    Frame();
+  }
 }
 
 // The giver's glass over the whole pour, tilts included, as the canvas sees it.

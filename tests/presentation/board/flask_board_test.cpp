@@ -29,14 +29,16 @@ TEST_F(FlaskBoard, FirstTapLiftsSecondTapOnTheSameFlaskLowersIt) {
 }
 
 TEST_F(FlaskBoard, ShowsTheLevelTitleAndEveryRunInItsColour) {
-  Play({{1, 2, 2}, {99}, {}});
+  Play({{1, 2, 2}, {99, 98}, {}});
   const auto* title = scene.Find("StandartBoard/Title/Label")->GetComponent<Engine::Text>();
   EXPECT_EQ(title->text, "Level 12");
   EXPECT_EQ(ShownSizes(0), (std::vector<int>{2, 1}));
   EXPECT_EQ(View(0).Segments()[0]->Color(), *UIResources::GetColorById(GameType::Standart, 2));
   EXPECT_FLOAT_EQ(View(0).Segments()[0]->Height(), 144);
-  ASSERT_EQ(View(1).Segments().size(), 1u);
-  EXPECT_EQ(View(1).Segments()[0]->Color().color1, FALLBACK_COLOR) << "a colour id no palette has";
+  ASSERT_EQ(View(1).Segments().size(), 2u);
+  EXPECT_EQ(View(1).Segments()[0]->Color().color1, FallbackColor(98)) << "a colour id no palette has";
+  EXPECT_NE(View(1).Segments()[0]->Color().color1, View(1).Segments()[1]->Color().color1)
+      << "two missing ids are told apart";
   EXPECT_TRUE(View(2).Segments().empty());
 }
 
@@ -143,5 +145,33 @@ TEST_F(FlaskBoard, TapsOnAHiddenBoardDoNothing) {
   TapFlask(0);
   EXPECT_EQ(board->SelectedFlask(), nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+struct WonOnLoad {
+  const char* name;
+  BoardTest::Columns columns;
+};
+
+class FlaskBoardWonOnLoad : public BoardFixture, public ::testing::WithParamInterface<WonOnLoad> {};
+
+// No move is left to finish a level that is won as it loads: the load itself reports it, once.
+TEST_P(FlaskBoardWonOnLoad, ReportsTheLevelFinishedOnLoad) {
+  Play(GetParam().columns);
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(board->IsLevelFinished());
+  RunUntil(Now() + 1);
+  EXPECT_EQ(finished, 1);
+  Level()->Reload();
+  Frame();
+  EXPECT_EQ(finished, 1) << "a rebuild of the same level reports nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, FlaskBoardWonOnLoad,
+                         ::testing::Values(WonOnLoad{"OneSolvedFlask", {{3, 3, 3, 3}}}, WonOnLoad{"NoFlasks", {}},
+                                           WonOnLoad{"SolvedAndEmpty", {{2, 2, 2, 2}, {}, {5, 5, 5, 5}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

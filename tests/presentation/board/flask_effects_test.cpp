@@ -93,4 +93,29 @@ TEST_F(FlaskEffects, KittyFlasksUseTheKittyPaletteAndCanDrawBeneathOtherLiftedFl
   EXPECT_EQ(kitty.AnimationFlasksCount(), 0);
 }
 
+// A giver whose top two runs are of one colour (as a level may list them) pours one run at a
+// time: each pour sounds for the one unit it moves, and the view keeps exactly what is left.
+TEST_F(FlaskEffects, AdjacentRunsOfOneColourPourOneAtATimeAndShowWhatIsLeft) {
+  FlaskData giver, receiver;
+  giver.maxSegmentsCount = receiver.maxSegmentsCount = 4;
+  giver.segments = {std::make_shared<FlaskSegment>(2, 1), std::make_shared<FlaskSegment>(2, 1),
+                    std::make_shared<FlaskSegment>(3, 2)};
+  receiver.segments = {std::make_shared<FlaskSegment>(2, 1)};
+  levels.next = {giver, receiver};
+  board->Enter();
+  Frame();
+  for (int pour = 1; pour <= 2; ++pour) {
+    SCOPED_TRACE(pour);
+    TapFlask(0);
+    TapFlask(1);
+    while (board->AnimationFlasksCount() > 0 && Now() < 20) Frame();
+    EXPECT_EQ(Count(Engine::AudioRecord::Kind::Started, "pour_1"), pour);
+    EXPECT_EQ(Count(Engine::AudioRecord::Kind::Started, "pour_2"), 0);
+  }
+  EXPECT_EQ(ShownSizes(0), std::vector<int>{2});
+  ASSERT_EQ(View(0).Segments().size(), 1u);
+  EXPECT_EQ(View(0).Segments()[0]->colorId, 3) << "the run left on top is the one drawn on top";
+  EXPECT_EQ(ShownSizes(1), std::vector<int>{3});
+}
+
 }  // namespace

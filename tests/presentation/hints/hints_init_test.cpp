@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "achievements/screens/ui_profile_view.h"
-#include "flow/constants.h"
+#include "flow/config/constants.h"
 #include "presentation/hints/hints_init.h"
 #include "tests/presentation/hints/hints_fixture.h"
 

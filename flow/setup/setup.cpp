@@ -1,0 +1,231 @@
+#include "flow/setup/setup.h"
+
+#include <stdexcept>
+
+#include "achievements/achievement_manager.h"
+#include "achievements/achievements_init.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "flow/config_binding.h"
+#include "flow/debug_view.h"
+#include "flow/devlog/dev_log.h"
+#include "flow/game_controller.h"
+#include "flow/config/kitty_config.h"
+#include "flow/standart_levels_controller.h"
+#include "flow/ui_controller.h"
+#include "kitty/kitty_levels_controller.h"
+#include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/kitty_debug_view.h"
+#include "kitty/screens/kitty_hints_init.h"
+#include "kitty/screens/ui_kitty_quest_button.h"
+#include "kitty/screens/ui_kitty_quest_progress_bar.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
+#include "localization/localization_manager.h"
+#include "monetisation/analytics/analytics_init.h"
+#include "monetisation/analytics/analytics_sdk_manager.h"
+#include "monetisation/analytics/attribution_manager.h"
+#include "monetisation/notifications/notification_manager.h"
+#include "achievements/screens/achievement_sprites.h"
+#include "achievements/screens/ui_achievement_pop_up_view.h"
+#include "achievements/screens/ui_achievement_view.h"
+#include "achievements/screens/ui_profile_view.h"
+#include "presentation/board/ui_flask_game_type_view_base.h"
+#include "presentation/hints/hints_init.h"
+#include "presentation/hints/ui_hints_view.h"
+#include "presentation/ui_finish_view.h"
+#include "presentation/ui_game_view.h"
+#include "presentation/ui_resources.h"
+
+namespace Lumivar {
+namespace {
+
+// A reference the scene must set; start-up cannot go on without it.
+template <class T>
+T& Require(T* reference, const char* name) {
+  if (!reference) throw std::logic_error(std::string("Setup: the scene does not set ") + name);
+  return *reference;
+}
+template <class T>
+const std::shared_ptr<T>& Require(const std::shared_ptr<T>& reference, const char* name) {
+  Require(reference.get(), name);
+  return reference;
+}
+
+}  // namespace
+
+void Setup::OnStart() {
+  if (started) return;
+  started = true;
+  StartRoutine(CoInitialize());
+}
+
+Engine::Routine Setup::CoInitialize() {
+  Engine::IFrameRateSettings& frameRate = GetScene().FrameRate();
+  frameRate.SetTargetFrameRate(TARGET_FRAME_RATE);
+  Trace("frameRate.SetTargetFrameRate(60)");
+  frameRate.SetVSyncCount(0);
+  Trace("frameRate.SetVSyncCount(0)");
+  co_await Engine::WaitEndOfFrame{};
+
+  // Localization comes first: every later view may look a text up.
+  Require(localizationManager, "localizationManager").Initialize();
+  Trace("localizationManager.Initialize");
+  Log("Initialize started");
+  InitializeDebug();
+  InitializeCore();
+  StartRoutine(CoInitializeData());
+  InitializeCommon();
+  InitializeUI();
+  Log("Initialize finished");
+  isInitialized = true;
+}
+
+void Setup::InitializeDebug() {
+  Log("InitializeDebug started");
+  Require(debugView, "debugView").Initialize(gameController, achievementManager, gameView);
+  Trace("debugView.Initialize");
+  Require(kittyDebugView, "kittyDebugView").Initialize(gameController, kittyQuestController, gameView);
+  Trace("kittyDebugView.Initialize");
+  Log("InitializeDebug finished");
+}
+
+void Setup::InitializeCore() {
+  Log("InitializeCore started");
+  StandartLevelsController& standart = Require(standartLevelsController, "standartLevelsController");
+  KittyLevelsController& kitty = Require(kittyLevelsController, "kittyLevelsController");
+  standart.Initialize(Require(standartLevelsJson, "standartLevelsJson"));
+  Trace("standartLevelsController.Initialize");
+  kitty.Initialize(Require(kittyLevelsJson, "kittyLevelsJson"));
+  Trace("kittyLevelsController.Initialize");
+  Require(gameController, "gameController")
+      .Initialize(GameType::Standart, {{GameType::Standart, &standart}, {GameType::KittyQuest, &kitty}});
+  Trace("gameController.Initialize");
+  Require(resources, "resources").Initialize(*gameController);
+  Trace("resources.Initialize");
+  Require(uiController, "uiController").Initialize();
+  Trace("uiController.Initialize");
+  Require(achievementManager, "achievementManager").Initialize(standart);
+  Trace("achievementManager.Initialize");
+  Require(kittyQuestController, "kittyQuestController").Initialize(kitty, gameController, *achievementManager);
+  Trace("kittyQuestController.Initialize");
+  Log("InitializeCore finished");
+}
+
+// Runs beside the rest of start-up; the binding's work continues across frames.
+Engine::Routine Setup::CoInitializeData() {
+  Log("InitializeData started");
+  if (quorManager) {
+    configSubscription = quorManager->OnConfigUpdate().Attach([this] { OnConfigUpdate(); });
+    Trace("quorManager.Initialize");
+    bool failed = false;
+    try {
+      co_await quorManager->Initialize();
+    } catch (const std::exception& e) {
+      Engine::Log::Error("Setup: the backend initialisation failed: {}", e.what());
+      failed = true;
+    }
+    if (failed) co_return;
+  } else {
+    // No binding in this build: the compiled defaults are the configuration.
+    OnConfigUpdate();
+  }
+  Log("InitializeData finished");
+}
+
+void Setup::InitializeCommon() {
+  Log("InitializeCommon started");
+  InitializeAnalytics();
+  Require(achievementsInit, "achievementsInit").Initialize(*standartLevelsController, *achievementManager);
+  Trace("achievementsInit.Initialize");
+  Log("InitializeCommon finished");
+}
+
+// Analytics senders first (the listeners and the ad policy send through them), then the
+// notifications the listeners ask whether a push opened the game.
+void Setup::InitializeAnalytics() {
+  Require(analyticsSdkManager, "analyticsSdkManager").Initialize();
+  Trace("analyticsSdkManager.Initialize");
+  Require(attributionManager, "attributionManager").Initialize(gameController, kittyLevelsController);
+  Trace("attributionManager.Initialize");
+  Require(notificationManager, "notificationManager").Initialize(kittyQuestController);
+  Trace("notificationManager.Initialize");
+  Require(analyticsInit, "analyticsInit")
+      .Initialize({{GameType::Standart, standartLevelsController}, {GameType::KittyQuest, kittyLevelsController}},
+                  gameController, uiController, notificationManager);
+  Trace("analyticsInit.Initialize");
+}
+
+void Setup::InitializeUI() {
+  Require(standartGameTypeView, "standartGameTypeView").Initialize(*standartLevelsController);
+  Trace("standartGameTypeView.Initialize");
+  Require(kittyQuestGameTypeView, "kittyQuestGameTypeView").Initialize(*kittyLevelsController);
+  Trace("kittyQuestGameTypeView.Initialize");
+  Require(gameView, "gameView").Initialize(*achievementManager, *gameController, *kittyQuestController);
+  Trace("gameView.Initialize");
+  Require(achievementView, "achievementView").Initialize(*achievementManager);
+  Trace("achievementView.Initialize");
+  // Every achievement is listed by now, the Kitty streak included: their badges can load.
+  LoadAchievementSprites(*resources, achievementManager->AllAchievements());
+  Require(kittyQuestView, "kittyQuestView").Initialize(*gameController, *kittyQuestController, Require(hintsView, "hintsView"));
+  Trace("kittyQuestView.Initialize");
+  Require(profileView, "profileView")
+      .Initialize(*achievementManager, Require(deviceInfo, "deviceInfo"), Require(urlOpener, "urlOpener"));
+  Trace("profileView.Initialize");
+  Require(finishView, "finishView").Initialize(*gameController, *kittyQuestController, *achievementManager);
+  Trace("finishView.Initialize");
+  uiController->SetDefaultState();
+  Trace("uiController.ChangeState(initialState)");
+  Require(kittyQuestButton, "kittyQuestButton")
+      .Initialize(*gameController, *kittyQuestController, *standartLevelsController, *uiController, *kittyQuestView,
+                  *hintsView);
+  Trace("kittyQuestButton.Initialize");
+  Require(kittyQuestProgressBar, "kittyQuestProgressBar").Initialize(*kittyQuestView, *kittyQuestController);
+  Trace("kittyQuestProgressBar.Initialize");
+  Require(kittyProgressPopUp, "kittyProgressPopUp").Initialize(*kittyQuestController);
+  Require(kittyTodayCompletedPopUp, "kittyTodayCompletedPopUp").Initialize(*kittyQuestController);
+  Require(kittyBottleFillingPopUp, "kittyBottleFillingPopUp").Initialize(*kittyQuestController);
+  Trace("kitty pop-ups.Initialize");
+  Require(achievementPopUpView, "achievementPopUpView").Initialize(*achievementManager);
+  Trace("achievementPopUpView.Initialize");
+  Require(hintsInit, "hintsInit")
+      .Initialize(Require(hintsView, "hintsView"), *uiController, *standartLevelsController,
+                  &Require(restartButtonTransform, "restartButtonTransform"));
+  Trace("hintsInit.Initialize");
+  Require(kittyHintsInit, "kittyHintsInit")
+      .Initialize(*hintsView, *gameController, *uiController, *kittyQuestController, *standartLevelsController);
+  Trace("kittyHintsInit.Initialize");
+}
+
+void Setup::OnConfigUpdate() {
+  configSubscription.Reset();
+  if (ConditionToEnableKitty(standartLevelsController->GlobalLevelId())) {
+    EnableKitty();
+    return;
+  }
+  levelLoadedSubscription = standartLevelsController->OnLevelLoaded().Attach(
+      [this](int levelId, const std::shared_ptr<Level>& level) { OnStandartLevelFinished(levelId, level); });
+}
+
+bool Setup::ConditionToEnableKitty(int levelId) const {
+  return levelId >= KittyConfig::StartShowingKittyLevelNumber;
+}
+
+void Setup::OnStandartLevelFinished(int levelId, const std::shared_ptr<Level>& /*level*/) {
+  if (!ConditionToEnableKitty(levelId)) return;
+  levelLoadedSubscription.Reset();
+  EnableKitty();
+}
+
+void Setup::EnableKitty() {
+  DevLog::Log(DebugLogType::Setup, "Kitty quest enabled");
+  kittyQuestController->SetEnabled(true);
+}
+
+void Setup::Log(std::string_view line) {
+  DevLog::Log(DebugLogType::Setup, line);
+  Trace(std::string("log ") + std::string(line));
+}
+
+void Setup::Trace(std::string_view call) { OnStartupCall.Raise(std::string(call)); }
+
+}  // namespace Lumivar

@@ -1,0 +1,99 @@
+#include "monetisation/notifications/notification_manager.h"
+
+#include <chrono>
+
+#include "flow/config/config.h"
+#include "flow/devlog/dev_log.h"
+#include "flow/config/kitty_config.h"
+
+namespace Lumivar {
+
+namespace Calendar = Engine::Calendar;
+
+NotificationManager::NotificationManager(ILocalNotifications& manager, const Engine::IWallClock& clock,
+                                         Engine::IPreferences& preferences)
+    : manager(manager), clock(clock), preferences(preferences) {}
+
+NotificationChannel NotificationManager::Channel1() {
+  NotificationChannel channel;
+  channel.id = channelId1;
+  channel.name = "Game Channel";
+  channel.description = "Generic notifications";
+  channel.importance = NotificationImportance::Default;
+  channel.defaultStyle = true;
+  channel.showBadge = true;
+  channel.enableLights = true;
+  channel.enableVibration = true;
+  channel.lockScreenVisibility = LockScreenVisibility::Public;
+  return channel;
+}
+
+void NotificationManager::Initialize(KittyQuestController* kitty) {
+  kittyQuestController = kitty;
+  StartRoutine(CoInitialize());
+}
+
+Engine::Routine NotificationManager::CoInitialize() {
+  co_await Engine::WaitFrame{};
+  channel1 = Channel1();
+  manager.Initialize({channel1});
+  isPushClicked = manager.GetLaunchNotification().has_value();
+  isInitialized = true;
+  OnInitialized.Raise();
+  configSubscription = Config::OnUpdated.Attach([this] { UpdateNotifications(); });
+}
+
+Calendar::WallTime NotificationManager::ReminderTime(std::int64_t dayInterval, std::int64_t additionHours) const {
+  const Calendar::WallTime today = Calendar::StartOfDay(Calendar::ToWallTime(clock.LocalNow()));
+  return today + std::chrono::hours(24 * dayInterval) + std::chrono::hours(additionHours);
+}
+
+void NotificationManager::UpdateNotifications() {
+  manager.CancelAllScheduled();
+  if (Config::IsNotificationsEnabled) {
+    Push(Config::NotificationsTitle, Config::NotificationsBody,
+         ReminderTime(Config::NotificationsDayInterval, Config::NotificationsAdditionHours), smallIcon, largeIcon);
+  }
+  if (KittyConfig::IsNotificationsEnabled && preferences.HasKey(KittyConstants::INITIALIZED_KEY)) {
+    Push(KittyConfig::NotificationsTitle, KittyConfig::NotificationsBody,
+         ReminderTime(KittyConfig::NotificationsDayInterval, KittyConfig::NotificationsAdditionHours), kittySmallIcon,
+         kittyLargeIcon);
+  }
+}
+
+void NotificationManager::TestPush() {
+  const Calendar::WallTime now = Calendar::ToWallTime(clock.LocalNow());
+  Push("TEST", "Test notification", now + std::chrono::seconds(25), smallIcon, largeIcon);
+  Push("TEST KITTY", "Test Kitty notification", now + std::chrono::seconds(30), kittySmallIcon, kittyLargeIcon);
+}
+
+void NotificationManager::Push(const std::string& title, const std::string& body, Calendar::WallTime time,
+                               const std::string& small, const std::string& large) {
+  if (!isInitialized) {
+    DevLog::LogError(DebugLogType::Game, "Initialize before");
+    return;
+  }
+  std::unique_ptr<LocalNotification> notification = manager.CreateNotification();
+  if (!notification) {
+    DevLog::LogWarning(DebugLogType::Game, "Notification is null");
+    return;
+  }
+  notification->title = title;
+  notification->body = body;
+  notification->deliveryTime = time;
+  if (!large.empty()) notification->largeIcon = large;
+  if (!small.empty()) notification->smallIcon = small;
+  notification->group = channelId1;
+  manager.Schedule(*notification);
+}
+
+void NotificationManager::OnApplicationPause(bool paused) {
+  if (!isInitialized) return;
+  if (paused) {
+    UpdateNotifications();
+  } else {
+    manager.CancelAllScheduled();
+  }
+}
+
+}  // namespace Lumivar

@@ -1,0 +1,42 @@
+// DesktopAdvertisingIdProvider: the desktop stand-in. The identifier is an upper-case UUID made
+// once and kept in the preferences store, so it is stable across runs; whether tracking is
+// allowed is a setting kept there too (allowed until changed). It answers on its own thread, so
+// callers never rely on a synchronous answer. While tracking is not allowed it answers with the
+// all-zero identifier, as devices do.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/core/preferences.h"
+#include "platform/advertising_id/advertising_id_provider.h"
+
+namespace Platform {
+
+class DesktopAdvertisingIdProvider final : public IAdvertisingIdProvider {
+ public:
+  static constexpr const char* IDENTIFIER_KEY = "platform.advertising_id";
+  static constexpr const char* TRACKING_ALLOWED_KEY = "platform.advertising_tracking_allowed";
+  static constexpr const char* ZERO_IDENTIFIER = "00000000-0000-0000-0000-000000000000";
+
+  // The store must outlive the provider.
+  explicit DesktopAdvertisingIdProvider(Engine::IPreferences& preferences);
+
+  void RequestAdvertisingId(Callback callback) override;
+
+  std::string Identifier() const;
+  bool TrackingAllowed() const;
+  void SetTrackingAllowed(bool allowed);
+
+  static bool IsValidIdentifier(const std::string& text);
+
+ private:
+  std::string LoadOrCreateIdentifier();
+
+  Engine::IPreferences& _preferences;
+  mutable std::mutex _lock;
+  std::string _identifier;
+};
+
+}  // namespace Platform

@@ -1,0 +1,53 @@
+// DesktopPerformanceTuner: the desktop stand-in of the performance tuning service. Once
+// started it samples every frame's unscaled duration into a histogram (1 ms buckets up to
+// 100 ms, the last holding everything longer) and "uploads" it every `uploadSeconds` of the
+// frame loop's clock: the upload is written to the log with its request name
+// ("telemetry-1", "telemetry-2", …), kept for tests, and announced on OnTelemetryUploaded.
+// A second Start answers AlreadyStarted.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/timer_queue.h"
+#include "platform/performance/performance_tuner.h"
+
+namespace Lumivar {
+
+class DesktopPerformanceTuner final : public IPerformanceTuner {
+ public:
+  static constexpr int BUCKETS = 101;
+  struct Upload {
+    std::string requestName;
+    FidelityParams fidelity;
+    Annotation annotation;
+    std::array<std::uint32_t, BUCKETS> histogram{};
+    std::uint32_t frames = 0;
+  };
+
+  DesktopPerformanceTuner(Engine::Scene& scene, double uploadSeconds = 60.0);
+
+  TuningResult Start(const FidelityParams& fidelity, const Annotation& annotation) override;
+  Common::Event<const std::string&>& OnTelemetryUploaded() override { return uploaded_; }
+
+  bool Started() const { return started_; }
+  const std::vector<Upload>& Uploads() const { return uploads_; }
+
+ private:
+  void Sample();
+  void UploadNow();
+
+  Engine::Scene& scene_;
+  const double uploadSeconds_;
+  bool started_ = false;
+  Upload current_;
+  std::vector<Upload> uploads_;
+  Engine::TimerHandle sampleTimer_;
+  Engine::TimerHandle uploadTimer_;
+  Common::Event<const std::string&> uploaded_;
+};
+
+}  // namespace Lumivar

@@ -1,0 +1,62 @@
+// The game screen's keyboard shortcuts are taps on their controls: they meet the same rules a
+// tap meets (a flask in flight, a completed flask) and what covers the board takes them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/debug_view.h"
+#include "flow/standart_levels_controller.h"
+#include "presentation/ui_game_view.h"
+#include "tests/app/game_fixture.h"
+
+namespace Lumivar::TestGame {
+namespace {
+
+// Level 3 (the first authored one): the first flask holds two runs of one colour on top, so
+// pouring it into the empty second flask is a legal move twice over.
+constexpr const char* TWO_RUNS_LEVEL =
+    R"([{"segments":[{"colorId":1,"size":1},{"colorId":1,"size":1},{"colorId":2,"size":2}],"maxSegmentsCount":4},)"
+    R"({"segments":[],"maxSegmentsCount":4},{"segments":[{"colorId":2,"size":2}],"maxSegmentsCount":4},)"
+    R"({"segments":[{"colorId":1,"size":2}],"maxSegmentsCount":4}])";
+
+class GameKeys : public GameFixture {
+ protected:
+  void StartOnTwoRuns() {
+    content = LoadGameContent(LUMIVAR_ASSETS_DIR);
+    content.standartLevels = std::make_shared<DefaultLevelProvider>(TWO_RUNS_LEVEL);
+    Start();
+    Play("goto 3\nsettle");
+  }
+  const LevelPtr& Level() { return game.standartLevelsController->CurrentLevel(); }
+  int History() { return Level()->HistoryCount(); }
+};
+
+TEST_F(GameKeys, KeysPressedAgainDuringAPourLeaveOnlyThatPourInFlight) {
+  StartOnTwoRuns();
+  Play("key 1\nkey 2\nwait 0.2\nkey 1\nkey 2");
+  const auto* board = game.gameView->CurrentGameTypeView();
+  EXPECT_EQ(board->AnimationFlasksCount(), 1) << "the pouring flask and its receiver cannot be lifted";
+  Play("settle");
+  EXPECT_EQ(board->AnimationFlasksCount(), 0);
+  EXPECT_EQ(History(), 1);
+}
+
+TEST_F(GameKeys, TheDebugPanelTakesTheGameKeysWhileItIsOpen) {
+  if (!DebugView::ACCESS_ENABLED) GTEST_SKIP() << "no debug panel in this build";
+  StartOnTwoRuns();
+  Play("key 1\nkey 2\nsettle");
+  ASSERT_EQ(History(), 1);
+  const auto flasks = Level()->GetSaveData().Flasks.size();
+  Play("key F12\nsettle");
+  ASSERT_TRUE(game.debugView->IsShown());
+  Play("key R\nkey U\nkey E\nkey 1\nsettle");
+  EXPECT_EQ(History(), 1) << "no restart, no undo behind the panel";
+  EXPECT_EQ(Level()->GetSaveData().Flasks.size(), flasks) << "no extra flask";
+  EXPECT_EQ(game.gameView->CurrentGameTypeView()->SelectedFlask(), nullptr);
+  Play("key F12\nsettle\nkey U\nsettle");
+  EXPECT_FALSE(game.debugView->IsShown());
+  EXPECT_EQ(History(), 0) << "with the panel closed the keys act again";
+}
+
+}  // namespace
+}  // namespace Lumivar::TestGame
