@@ -133,6 +133,7 @@ void Scene::EndFrame() {
   SweepDestroyed();
   inFrame_ = false;
   frameRequestedLast_ = std::exchange(frameRequested_, false);
+  Guard("a frame observer", "OnFrameEnded", [this] { OnFrameEnded.Raise(); });
 }
 
 void Scene::Wake() const {

@@ -121,7 +121,13 @@ std::size_t TweenManager::ActiveCount() const {
 }
 
 std::optional<double> TweenManager::NextFrameIn() const {
-  const bool playing = std::any_of(tweens_.begin(), tweens_.end(), [](const auto& t) { return t && !t->killed_ && t->IsPlaying(); });
+  // A tween on a node out of view (inactive) moves nothing anyone sees: it needs no frame of its
+  // own and goes on from where it was when frames come.
+  const bool playing = std::any_of(tweens_.begin(), tweens_.end(), [](const auto& t) {
+    if (!t || t->killed_ || !t->IsPlaying()) return false;
+    const Node* link = t->link_.Get();
+    return !t->linked_ || (link && link->ActiveInHierarchy());
+  });
   return playing ? std::optional<double>(0.0) : std::nullopt;
 }
 

@@ -28,7 +28,7 @@ class TweenManager final : public ISceneSystem {
 
   void Update(Scene& scene) override;
   void OnNodeDestroyed(Node& node) override;
-  // 0 while any tween plays (its delay included).
+  // 0 while any tween plays (its delay included) on a node in view or on none.
   std::optional<double> NextFrameIn() const override;
 
   // By target; each returns how many tweens it affected.

@@ -81,12 +81,6 @@ class AttributionEvent {
   AnalyticsParameters entries_;
 };
 
-// An event token and the event it stands for, as the service's own settings pair them.
-struct AttributionTokenName {
-  std::string_view token;
-  std::string_view eventName;
-};
-
 class IAttributionSdk {
  public:
   virtual ~IAttributionSdk() = default;

@@ -15,11 +15,12 @@ TuningResult DesktopPerformanceTuner::Start(const FidelityParams& fidelity, cons
   current_.fidelity = fidelity;
   current_.annotation = annotation;
   Sample();
+  // One sample a frame run, without asking for frames: an idle window sleeps.
+  sampleSubscription_ = scene_.OnFrameEnded.Attach([this] { Sample(); });
   uploadTimer_ = Engine::TimerQueue::Of(scene_).After(uploadSeconds_, [this] { UploadNow(); }, "telemetry upload");
   return TuningResult::Ok;
 }
 
-// A timer of no delay runs in the next frame: one sample a frame.
 void DesktopPerformanceTuner::Sample() {
   const double frameMs = scene_.Time().unscaledDeltaTime * 1000.0;
   if (scene_.Time().frameCount > 0) {
@@ -27,7 +28,6 @@ void DesktopPerformanceTuner::Sample() {
     ++current_.histogram[bucket];
     ++current_.frames;
   }
-  sampleTimer_ = Engine::TimerQueue::Of(scene_).After(0, [this] { Sample(); }, "telemetry sample");
 }
 
 void DesktopPerformanceTuner::UploadNow() {

@@ -45,7 +45,7 @@ class DesktopPerformanceTuner final : public IPerformanceTuner {
   bool started_ = false;
   Upload current_;
   std::vector<Upload> uploads_;
-  Engine::TimerHandle sampleTimer_;
+  Common::Subscription sampleSubscription_;
   Engine::TimerHandle uploadTimer_;
   Common::Event<const std::string&> uploaded_;
 };

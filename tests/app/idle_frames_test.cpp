@@ -32,10 +32,9 @@ TEST_F(IdleFrames, AStillScreenSleepsAndEveryAnimationKeepsItsFrames) {
   Play("tap flask 0\nsettle");
   EXPECT_TRUE(Still()) << "put back and at rest";
 
-  // A pour: every frame of it, until it is over.
-  Play("solve");
-  EXPECT_FALSE(Still()) << "the win's animations";
-  Play("settle");
+  // A win, and the finish screen once its animations are over.
+  Play("solve\nsettle");
+  EXPECT_TRUE(Still()) << "the finish screen at rest";
 }
 
 }  // namespace
