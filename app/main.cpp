@@ -32,6 +32,7 @@
 #include "platform/review/desktop_in_app_review.h"
 #include "engine/render/headless_platform.h"
 #include "engine/render/sprite.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/core/calendar.h"
 #include "engine/core/paths.h"
 #include "engine/core/sqlite_preferences.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
   const Engine::AppPaths paths = Engine::ResolvePaths(pathOptions);
   // Pictures come from the same assets folder as the rest: the installed one, or --assets-dir.
   Engine::SpriteLibrary::Shared().SetSearchPaths(Engine::SpriteLibrary::DefaultSearchPaths(paths.assetsPath));
+  Engine::SkeletonLibrary::Shared().SetFolder(paths.assetsPath / "skeletons");
 
   Lumivar::PlatformRequest request;
   request.headless = headless || script.has_value();

@@ -9,10 +9,11 @@ include(GNUInstallDirs)
 
 set(LUMIVAR_APP_ID ${LUMIVAR_APPLICATION_ID})
 
-# Levels, texts and the sound table, copied when they change.
+# Levels, texts, skeletons and the sound table, copied when they change.
 file(GLOB_RECURSE LUMIVAR_TEXT_ASSETS CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/assets/levels/*
-  ${PROJECT_SOURCE_DIR}/assets/localization/*)
+  ${PROJECT_SOURCE_DIR}/assets/localization/*
+  ${PROJECT_SOURCE_DIR}/assets/skeletons/*)
 list(APPEND LUMIVAR_TEXT_ASSETS ${PROJECT_SOURCE_DIR}/assets/sounds/sound_table.json)
 set(LUMIVAR_STAGED_TEXT_ASSETS)
 foreach(source IN LISTS LUMIVAR_TEXT_ASSETS)

@@ -162,8 +162,9 @@ class GameScreen {
   Common::Subscription input_;
 };
 
-void RunGameScreenFrames(benchmark::State& state, bool render) {
+void RunGameScreenFrames(benchmark::State& state, bool render, bool layerCache = true) {
   GameScreen screen(render);
+  screen.Renderer().SetLayerCache(layerCache);
   std::string error = screen.Start();
   if (error.empty()) error = screen.StartPours();
   // The pours' window is the same every time: simulated time moves in fixed steps.
@@ -203,9 +204,14 @@ void RunGameScreenFrames(benchmark::State& state, bool render) {
 
 void BM_GameScreenUpdateFourPours(benchmark::State& state) { RunGameScreenFrames(state, false); }
 void BM_GameScreenUpdateAndRenderFourPours(benchmark::State& state) { RunGameScreenFrames(state, true); }
+// The same with every big layer scaled from its picture each frame, as before the layer cache.
+void BM_GameScreenUpdateAndRenderFourPoursUncachedLayers(benchmark::State& state) {
+  RunGameScreenFrames(state, true, false);
+}
 BENCHMARK(BM_GameScreenUpdateFourPours)->Unit(benchmark::kMicrosecond);
 // Long enough to cover several whole pour windows, not only their first frames.
 BENCHMARK(BM_GameScreenUpdateAndRenderFourPours)->MinTime(5.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenUpdateAndRenderFourPoursUncachedLayers)->MinTime(5.0)->Unit(benchmark::kMillisecond);
 
 // The baseline of the two above: what any software frame at this size costs at least — a
 // clear and one full-screen see-through picture copied over it, presented.

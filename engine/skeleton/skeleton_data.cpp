@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 
 namespace Engine {
 namespace {
@@ -282,7 +283,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::filesystem::pa
 
 SkeletonLibrary& SkeletonLibrary::Shared() {
   static SkeletonLibrary library;
-  if (library.folder_.empty()) library.folder_ = std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets" / "skeletons";
+  // The assets that travel with the binary, as for every other asset (installed or staged).
+  if (library.folder_.empty()) library.folder_ = BundledAssetsFolder() / "skeletons";
   return library;
 }
 
