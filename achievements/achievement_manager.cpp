@@ -69,6 +69,7 @@ void AchievementManager::PassSilently(const AchievementPtr& achievement, Achieve
 // Players who completed levels before achievements existed get them silently; only the last
 // one is queued for the achievement view so a returning player is not shown a parade.
 void AchievementManager::CheckMigration() {
+  const Engine::PreferencesTransaction transaction(preferences);
   int completedLevels = std::max(0, levelsController->GlobalLevelId() - 1);
   AchievementPtr lastMigrated;
   for (std::size_t i = 0; i < allAchievements.size(); ++i) {
@@ -100,6 +101,8 @@ void AchievementManager::AddRepassableAchievements(const std::vector<Achievement
 
 template <class OnPass>
 void AchievementManager::Distribute(const AchievementProgress& progress, OnPass&& onPass) {
+  // Every record one event changes (and the "achievement passed" counts it sets off) in one commit.
+  const Engine::PreferencesTransaction transaction(preferences);
   // By index, holding each achievement: a handler may re-enter or append.
   for (std::size_t i = 0; i < allAchievements.size(); ++i) {
     AchievementPtr achievement = allAchievements[i];
@@ -127,6 +130,7 @@ void AchievementManager::RemoveFromPassed(const AchievementPtr& achievement) {
 }
 
 void AchievementManager::ResetAll() {
+  const Engine::PreferencesTransaction transaction(preferences);
   for (std::size_t i = 0; i < allAchievements.size(); ++i) allAchievements[i]->ResetProgress();
   passedAchievements.clear();
   migratedAchievements.clear();

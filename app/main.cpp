@@ -9,17 +9,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "app/automation/autoplay.h"
+#include "app/automation/input_file.h"
 #include "app/automation/script.h"
 #include "app/automation/script_runner.h"
 #include "app/game_content.h"
 #include "app/platform_choice.h"
 #include "app/scene_outline.h"
+#include "backend/core/quor_core.h"
+#include "backend/networking/device_info.h"
+#include "backend/networking/quor_networking.h"
+#include "platform/advertising_id/desktop_advertising_id_provider.h"
 #include "engine/audio/audio_device.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
@@ -32,7 +39,6 @@
 #include "platform/review/desktop_in_app_review.h"
 #include "engine/render/headless_platform.h"
 #include "engine/render/sprite.h"
-#include "engine/skeleton/skeleton_data.h"
 #include "engine/core/calendar.h"
 #include "engine/core/paths.h"
 #include "engine/core/sqlite_preferences.h"
@@ -48,24 +54,34 @@ namespace {
 constexpr int EXIT_NO_DISPLAY = 2;
 constexpr int EXIT_SCRIPT_FAILED = 3;
 constexpr int EXIT_AUTOPLAY_FAILED = 4;
+// A command line the game cannot take (an unknown option, a malformed or out-of-range value).
+constexpr int EXIT_USAGE = 64;
 // The demo's pace: a player who knows the answer but lets you watch.
 constexpr double DEMO_TAP_INTERVAL_SECONDS = 0.45;
-
-std::optional<std::string> ReadScript(const std::string& file) {
-  std::ostringstream text;
-  if (file == "-") {
-    text << std::cin.rdbuf();
-    return text.str();
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::atomic<bool> quitRequested{false};
 
 extern "C" void OnTerminationSignal(int) { quitRequested.store(true); }
+
+// A whole number in [min, max], named in the message; CLI11's own range check prints the
+// largest double in full.
+CLI::Validator WholeNumberFrom(long long min, long long max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        long long value = 0;
+        std::size_t used = 0;
+        try {
+          value = std::stoll(text, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        if (used == 0 || used != text.size() || value < min || value > max) {
+          return "'" + text + "' is not a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+        }
+        return {};
+      },
+      "N");
+}
 
 std::filesystem::path RunningExecutable(const char* argv0) {
   std::error_code ec;
@@ -83,7 +99,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> dataDir, assetsDir, screenshot, language;
   cli.add_flag("--headless", headless, "Run without a window or sound (draws off-screen)");
   cli.add_option("--frames", frames, "Run this many frames, then quit (start-up and memory measurements)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumberFrom(0, 1'000'000'000));
   cli.add_option("--data-dir", dataDir, "Folder for saved progress and caches (default: the user's data folder)");
   cli.add_option("--assets-dir", assetsDir, "Folder of the game's levels, texts, art and sounds")
       ->check(CLI::ExistingDirectory);
@@ -93,7 +109,8 @@ int main(int argc, char** argv) {
   cli.add_option("--levels", levelsFile, "Play these standard levels instead of the shipped ones")->check(CLI::ExistingFile);
   cli.add_option("--kitty-levels", kittyLevelsFile, "Play these Kitty levels instead of the shipped ones")
       ->check(CLI::ExistingFile);
-  cli.add_option("--seed", seed, "Seed the random generator at start (repeatable runs)");
+  cli.add_option("--seed", seed, "Seed the random generator at start (repeatable runs)")
+      ->check(WholeNumberFrom(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   cli.add_option("--clock", clockText, "Start the local wall clock at YYYY-MM-DDTHH:MM:SS (with --script)");
   cli.add_option("--tz", zone, "Time zone of that clock, an IANA name such as Europe/Berlin (with --script)");
   cli.add_option("--language,--lang", language, "Play in this language (a culture such as de or pt-BR; default: the system's)")
@@ -102,16 +119,48 @@ int main(int argc, char** argv) {
       });
   cli.add_option("--autoplay", autoplay,
                  "The game plays itself for N levels: at a watchable pace in a window, at full speed with --headless")
-      ->check(CLI::PositiveNumber)
+      ->check(WholeNumberFrom(1, 1'000'000))
       ->excludes("--script");
   cli.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run ends (with --frames)");
+  // The backend: another server (development, tests, the local backend server) and a device
+  // that starts offline. Scripts start offline unless they name a server.
+  std::optional<std::string> server;
+  bool offline = false;
+  cli.add_option("--server", server, "Talk to this backend server, an http(s) base address such as http://127.0.0.1:8080/")
+      ->check([](const std::string& value) {
+        return value.starts_with("http://") || value.starts_with("https://") ? std::string()
+                                                                             : "not an http(s) address: " + value;
+      });
+  cli.add_flag("--offline", offline, "Start with the device's network unreachable");
   double analyticsReadyAfter = 0.5;
   bool fromNotification = false;
   cli.add_option("--analytics-ready-after", analyticsReadyAfter,
                  "Simulated seconds before the analytics service reports ready (default 0.5)")
       ->check(CLI::NonNegativeNumber);
   cli.add_flag("--from-notification", fromNotification, "The game was opened by tapping one of its notifications");
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+    // A headless run without an end would never write its screenshot.
+    if (screenshot && headless && !frames && !script && !autoplay) {
+      throw CLI::ValidationError("--screenshot", "a headless run writes it at its end: give --frames N");
+    }
+    for (const auto& file : {levelsFile, kittyLevelsFile}) {
+      if (!file) continue;
+      if (auto problem = Lumivar::Automation::CheckInputFile(*file, Lumivar::Automation::MAX_LEVELS_BYTES)) {
+        throw CLI::ValidationError("--levels", *file + " " + *problem);
+      }
+    }
+  } catch (const CLI::Success& e) {
+    return cli.exit(e);  // --help, --version
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "lumivar: %s\nRun `lumivar --help` for the options.\n", e.what());
+    return EXIT_USAGE;
+  }
+  // From here on a termination signal ends the run as a closed window does (progress saved),
+  // whatever it is doing: starting up, reading a script, running one.
+  std::signal(SIGINT, OnTerminationSignal);
+  std::signal(SIGTERM, OnTerminationSignal);
+  if (server && !server->ends_with("/")) *server += "/";
 
   Engine::PathOptions pathOptions;
   pathOptions.applicationId = BuildSettings::APPLICATION_ID;
@@ -121,7 +170,6 @@ int main(int argc, char** argv) {
   const Engine::AppPaths paths = Engine::ResolvePaths(pathOptions);
   // Pictures come from the same assets folder as the rest: the installed one, or --assets-dir.
   Engine::SpriteLibrary::Shared().SetSearchPaths(Engine::SpriteLibrary::DefaultSearchPaths(paths.assetsPath));
-  Engine::SkeletonLibrary::Shared().SetFolder(paths.assetsPath / "skeletons");
 
   Lumivar::PlatformRequest request;
   request.headless = headless || script.has_value();
@@ -167,23 +215,26 @@ int main(int argc, char** argv) {
   if (zone) {
     auto rules = Engine::LoadTimeZone(*zone);
     if (!rules) {
-      std::fprintf(stderr, "lumivar: unknown time zone %s\n", zone->c_str());
-      return 1;
+      std::fprintf(stderr, "lumivar: --tz: %s is not a time zone (an IANA name such as Europe/Berlin)\n", zone->c_str());
+      return EXIT_USAGE;
     }
     scriptClock.SetZone(rules->initialOffset, rules->transitions);
   }
   if (clockText) {
-    const auto local = Lumivar::Automation::ParseLocalDateTime(*clockText);
-    if (!local) {
-      std::fprintf(stderr, "lumivar: --clock takes YYYY-MM-DDTHH:MM:SS, not %s\n", clockText->c_str());
-      return 1;
+    std::string error;
+    const auto utc = Lumivar::Automation::LocalDateTimeToUtc(*clockText, scriptClock, error);
+    if (!utc) {
+      std::fprintf(stderr, "lumivar: --clock: %s\n", error.c_str());
+      return EXIT_USAGE;
     }
-    scriptClock.SetUtcNow(Engine::Calendar::ToSystemTime(Engine::Calendar::LocalToUtc(*local, scriptClock)));
+    scriptClock.SetUtcNow(*utc);
   }
   // Headless runs live on simulated time, the wall clock included.
   const bool simulated = script || (autoplay && choice.platform->IsHeadless());
   const Engine::IWallClock& wallClock = simulated ? static_cast<const Engine::IWallClock&>(scriptClock) : systemClock;
-  Engine::ManualReachability reachability;
+  // Static: the backend's worker threads may still ask it while the process ends.
+  static Engine::ManualReachability reachability;
+  if (offline || (script && !server)) reachability.Set(Engine::NetworkReachability::NotReachable);
 
   Lumivar::LocalizationAssets localization;
   try {
@@ -213,8 +264,35 @@ int main(int argc, char** argv) {
   services.sounds = std::move(sounds);
   Engine::DesktopDeviceOptions deviceOptions;
   deviceOptions.dataFolder = paths.persistentDataPath;
-  Engine::DesktopDeviceInfo deviceInfo(deviceOptions);
+  // Shared with the backend, whose worker threads may still ask it who this device is.
+  static auto deviceFacts = std::make_shared<Engine::DesktopDeviceInfo>(deviceOptions);
+  Engine::DesktopDeviceInfo& deviceInfo = *deviceFacts;
   services.deviceInfo = &deviceInfo;
+  {
+    // The backend's storage lives in the data folder, its device facts are the engine's, and
+    // it sees the reachability the automation mode and --offline set.
+    Tavrin::Core::QuorCoreSetup core;
+    core.applicationSupportDirectory = [folder = paths.persistentDataPath / "backend"] { return folder.string(); };
+    core.reachability = &reachability;
+    core.watchReachability = true;
+    Tavrin::Core::QuorCore::SetSharedEnvironment(std::move(core));
+    Tavrin::Networking::DeviceInfoSources::InstallDefaults(
+        deviceFacts, std::make_shared<Platform::DesktopAdvertisingIdProvider>(preferences));
+    // The desktop's network goes where the reachability stand-in says: offline, nothing is sent.
+    Tavrin::Networking::QuorNetworkingSetup networking;
+    networking.clientSettings.transport.reachable = [] {
+      return reachability.Current() != Engine::NetworkReachability::NotReachable;
+    };
+    Tavrin::Networking::QuorNetworking::InstallShared(std::make_unique<Tavrin::Networking::QuorNetworking>(networking));
+    Lumivar::QuorManagerSetup backend;
+    backend.dataPath = paths.persistentDataPath;
+    backend.assetsPath = paths.assetsPath;
+    backend.persistentDataPath = paths.persistentDataPath;
+    // Scripts never reach past this machine: without --server they talk to a closed local port.
+    backend.server = server ? server : (script ? std::optional<std::string>("http://127.0.0.1:9/") : std::nullopt);
+    backend.reachability = &reachability;
+    services.backend = std::move(backend);
+  }
   // Scripts never open a browser or a mail client; they record what would have opened.
   Engine::DesktopUrlOpener desktopOpener;
   Engine::RecordingUrlOpener recordingOpener;
@@ -227,26 +305,38 @@ int main(int argc, char** argv) {
   const Lumivar::GameScene game = Lumivar::BuildGameScene(scene, services);
   Engine::SystemMonotonicClock clock;
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);
+  loop.DrainEachFrame(Tavrin::Core::QuorCore::Shared().Dispatcher().Queue());
   Engine::IPlatform& platform = *choice.platform;
   const Common::Subscription inputSubscription = Lumivar::ConnectInput(loop, scene, platform);
 
-  std::signal(SIGINT, OnTerminationSignal);
-  std::signal(SIGTERM, OnTerminationSignal);
-
   if (script) {
-    const auto text = ReadScript(*script);
-    if (!text) {
-      std::fprintf(stderr, "lumivar: cannot read the script %s\n", script->c_str());
-      return 1;
+    const auto file = Lumivar::Automation::ReadInputFile(*script, Lumivar::Automation::MAX_SCRIPT_BYTES, &quitRequested);
+    if (!file.text) {
+      std::fprintf(stderr, "lumivar: cannot read the script %s: %s\n", script->c_str(), file.error.c_str());
+      loop.Quit();
+      return quitRequested.load() ? EXIT_SCRIPT_FAILED : 1;
     }
+    const std::string* text = &*file.text;
     auto* headlessPlatform = dynamic_cast<Engine::HeadlessPlatform*>(&platform);
     // Frames are drawn when a screenshot asks for one; nothing else looks at them.
     headlessPlatform->drawEveryFrame = false;
     Lumivar::Automation::ScriptRunner runner(
-        {loop, scene, *headlessPlatform, game, scriptClock, reachability, preferences, std::cout});
-    // Start-up runs over the first frames, before the script's first command.
-    for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner.RunFrames(1);
+        {loop, scene, *headlessPlatform, game, scriptClock, reachability, preferences, std::cout, &quitRequested});
     try {
+      // Start-up runs over the first frames, before the script's first command.
+      for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner.RunFrames(1);
+      // The first configuration is applied before the first command, on no simulated time, so a
+      // script always starts from the same state (a hang guard ends the wait).
+      if (game.quorManager) {
+        auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!game.quorManager->IsInitializeDone() && std::chrono::steady_clock::now() < deadline &&
+               !quitRequested.load()) {
+          dispatcher.OnUpdate();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        runner.RunFrames(1);
+      }
       runner.Run(Lumivar::Automation::ParseScript(*text));
     } catch (const Lumivar::Automation::ScriptError& e) {
       std::fprintf(stderr, "lumivar: %s: %s\n", script->c_str(), e.what());

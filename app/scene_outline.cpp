@@ -21,8 +21,6 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
-#include "kitty/screens/kitty_hints_init.h"
-#include "kitty/screens/kitty_prefabs.h"
 #include "localization/localization_manager.h"
 #include "localization/text_keys.h"
 #include "localization/translatable_text.h"
@@ -191,16 +189,11 @@ UIGameView& BuildGameScreen(Node& canvas, GameScene& built) {
   extraButton.targetAdIcon = ad.GetHandle();
   extraButton.isAdIconEnabled = true;
   screen.addFlaskButton = Engine::HandleOf(extraButton);
-
-  // The Kitty quest on the game screen: the kitty button and the Kitty board's progress bar.
-  built.kittyQuestButton = &Prefabs::CreateKittyQuestButton(root);
-  built.kittyQuestProgressBar = &Prefabs::CreateKittyProgressBar(*kittyBoard.GetNode());
-  kittyBoard.progressBar = built.kittyQuestProgressBar;
   return screen;
 }
 
 // A full screen that later fills with its own content: a shade over the game and a panel.
-[[maybe_unused]] UIState& BuildTitledScreen(Node& canvas, UIViews key, const char* titleKey) {
+UIState& BuildTitledScreen(Node& canvas, UIViews key, const char* titleKey) {
   Node& root = Stretched(canvas, ToString(key));
   root.AddComponent<Engine::CanvasGroup>();
   auto& screen = root.AddComponent<UIState>(key);
@@ -325,8 +318,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.screens[UIViews::Game] = built.gameView;
   built.finishView = &Prefabs::CreateFinishView(canvas);
   built.screens[UIViews::Finish] = built.finishView;
-  built.kittyQuestView = &Prefabs::CreateKittyQuestView(canvas);
-  built.screens[UIViews::KittyQuest] = built.kittyQuestView;
+  built.screens[UIViews::KittyQuest] = &BuildTitledScreen(canvas, UIViews::KittyQuest, TextKeys::KITTY_WELCOME_TEXT);
   built.rateView = &Prefabs::CreateRateView(canvas);
   built.screens[UIViews::Rate] = built.rateView;
   built.achievementView = &Prefabs::CreateAchievementView(canvas);
@@ -345,7 +337,6 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>(Engine::TimerQueue::Of(scene));
   built.rateView->SetReviewService(services.review ? *services.review : *built.ownReview);
   built.debugView = &BuildDebugPanel(canvas, services.preferences);
-  built.kittyDebugView = &Prefabs::CreateKittyDebugView(canvas);
   auto& back = systems.AddChild("BackKey").AddComponent<BackKey>();
   back.uiController = built.uiController;
   back.debugView = built.debugView;
@@ -381,15 +372,11 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
   setup.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
   setup.quorManager = services.configBinding;
+  if (services.backend) {
+    built.quorManager = &systems.AddChild("QuorManager").AddComponent<QuorManager>(*services.backend);
+    setup.quorManager = built.quorManager;
+  }
   BuildAnalytics(scene, systems, services, built, setup);
-  setup.kittyDebugView = built.kittyDebugView;
-  setup.kittyQuestView = built.kittyQuestView;
-  setup.kittyQuestButton = built.kittyQuestButton;
-  setup.kittyQuestProgressBar = built.kittyQuestProgressBar;
-  setup.kittyBottleFillingPopUp = built.kittyQuestView->bottleFillingPopUp;
-  setup.kittyProgressPopUp = built.kittyQuestView->progressPopUp;
-  setup.kittyTodayCompletedPopUp = built.kittyQuestView->todayCompletedPopUp;
-  setup.kittyHintsInit = &systems.AddChild("KittyHintsInit").AddComponent<KittyHintsInit>();
   built.setup = &setup;
   return built;
 }

@@ -6,8 +6,7 @@
 //   ├─ Game            UIGameView (Game): the standard and Kitty boards (backdrop, title,
 //   │                  flasks), top bar (menu, restart), bottom bar (undo with its count, extra flask)
 //   ├─ Finish          UIFinishView: the level-complete animation and the next button
-//   ├─ KittyQuest      UIKittyQuestView: the Kitty quest's pop-ups (first start, reminders,
-//   │                  bottle filling, final, progress, today completed)
+//   ├─ KittyQuest      UIState: a titled panel over the game screen (filled later)
 //   ├─ Rate            UIRateView: stars, store review or feedback form
 //   ├─ Achievement     UIAchievementView: the passes not yet shown, one after another
 //   ├─ Profile         UIProfileView (pop-up): achievements, sound, feedback
@@ -15,13 +14,13 @@
 //   ├─ HintsView       UIHintsView: the hint bubble (the restart hint)
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
-//   ├─ KittyDebug      KittyDebugView: jump inside the Kitty set (development builds)
 //   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
-//                      levels controllers, Kitty quest, achievements (nothing drawn)
+//                      levels controllers, Kitty quest, achievements, QuorManager (nothing drawn)
 #pragma once
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 
 #include "app/game_content.h"
@@ -33,6 +32,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
 #include "engine/scene/scene.h"
+#include "flow/quor_manager.h"
 #include "flow/ui_views.h"
 #include "localization/localization_data.h"
 #include "sound/sound_table.h"
@@ -68,10 +68,6 @@ class StandartLevelsController;
 class UIController;
 class UIResources;
 class UIState;
-class KittyDebugView;
-class UIKittyQuestButton;
-class UIKittyQuestProgressBar;
-class UIKittyQuestView;
 
 struct SceneServices {
   Engine::IPreferences& preferences;
@@ -79,6 +75,8 @@ struct SceneServices {
   const GameContent& content;
   // The configuration binding; none until the backend joins the game.
   IConfigBinding* configBinding = nullptr;
+  // The backend: a QuorManager on its own node becomes the configuration binding.
+  std::optional<QuorManagerSetup> backend = {};
   // Translations and fonts, and the device culture ("pt-BR"; empty: English).
   LocalizationAssets localization = {};
   std::string culture = {};
@@ -116,10 +114,7 @@ struct GameScene {
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;
   UIRateView* rateView = nullptr;
-  UIKittyQuestView* kittyQuestView = nullptr;
-  UIKittyQuestButton* kittyQuestButton = nullptr;
-  UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
-  KittyDebugView* kittyDebugView = nullptr;
+  QuorManager* quorManager = nullptr;
   std::map<UIViews, UIState*> screens;
   // The stand-ins made when the services gave none.
   std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;

@@ -9,11 +9,10 @@ include(GNUInstallDirs)
 
 set(LUMIVAR_APP_ID ${LUMIVAR_APPLICATION_ID})
 
-# Levels, texts, skeletons and the sound table, copied when they change.
-file(GLOB_RECURSE LUMIVAR_TEXT_ASSETS CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/assets/levels/*
-  ${PROJECT_SOURCE_DIR}/assets/localization/*
-  ${PROJECT_SOURCE_DIR}/assets/skeletons/*)
+# Every asset as it is (levels, texts, the default configuration, …) but the art and sound
+# sources, which the build turns into what ships; copied when they change.
+file(GLOB_RECURSE LUMIVAR_TEXT_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+list(FILTER LUMIVAR_TEXT_ASSETS EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/assets/(art|sounds)/")
 list(APPEND LUMIVAR_TEXT_ASSETS ${PROJECT_SOURCE_DIR}/assets/sounds/sound_table.json)
 set(LUMIVAR_STAGED_TEXT_ASSETS)
 foreach(source IN LISTS LUMIVAR_TEXT_ASSETS)

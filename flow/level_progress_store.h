@@ -25,6 +25,8 @@ class LevelProgressStore {
   std::string ReadString(const char* key) const { return preferences_.GetString(key, ""); }
   void WriteString(const char* key, std::string_view value);
   void Delete(const char* key);
+  // Groups the writes of one step (a completion, a jump) into one commit.
+  [[nodiscard]] Engine::PreferencesTransaction Transaction() { return Engine::PreferencesTransaction(preferences_); }
 
   // A JSON array of indexes in [0, levelsCount); absent when the text is empty, JSON null or damaged.
   std::optional<std::vector<int>> ReadIndexList(const char* key, int levelsCount) const;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <vector>
 
 namespace Lumivar {
 namespace {
@@ -20,6 +21,23 @@ std::optional<std::string> CheckContent(const FlaskLike& flask, int capacity, st
   }
   if (units > capacity) return fmt::format("a flask holding {} units in a capacity of {}", units, capacity);
   return std::nullopt;
+}
+
+using Totals = std::map<int, long long>;
+
+template <class FlaskLike>
+Totals ColourTotals(const FlaskLike& flask) {
+  Totals totals;
+  for (const auto& segment : flask.segments) {
+    if (segment && segment->size != 0) totals[segment->colorId] += segment->size;
+  }
+  return totals;
+}
+
+void Add(Totals& into, const Totals& amounts, int sign) {
+  for (const auto& [colour, units] : amounts) {
+    if ((into[colour] += sign * units) == 0) into.erase(colour);
+  }
 }
 
 }  // namespace
@@ -46,11 +64,30 @@ std::optional<std::string> SavedLevelMismatch(const std::vector<FlaskData>& init
   std::erase_if(found, [](const auto& entry) { return entry.second == 0; });
   if (expected != found) return std::string("colour totals that differ from the level's");
 
+  // Undo replays the history newest first, each step putting back the flasks it names: every
+  // state it can reach must hold the level's liquid too, or the first undo creates or destroys it.
   const int flaskCount = static_cast<int>(saved.Flasks.size());
-  for (const auto& memento : saved.UndoHistory) {
+  std::vector<Totals> perFlask;
+  perFlask.reserve(saved.Flasks.size());
+  for (const auto& flask : saved.Flasks) perFlask.push_back(ColourTotals(flask));
+  Totals reached = found;
+  for (std::size_t step = saved.UndoHistory.size(); step-- > 0;) {
+    const auto& memento = saved.UndoHistory[step];
+    std::vector<bool> named(saved.Flasks.size(), false);
     for (const auto& flask : memento) {
       if (flask.id < 1 || flask.id > flaskCount) return fmt::format("an undo step naming flask {}", flask.id);
       if (auto reason = CheckContent(flask, capacity, nullptr)) return "an undo step with " + *reason;
+      const auto index = static_cast<std::size_t>(flask.id - 1);
+      if (named[index]) return fmt::format("an undo step naming flask {} twice", flask.id);
+      named[index] = true;
+      Totals restored = ColourTotals(flask);
+      Add(reached, perFlask[index], -1);
+      Add(reached, restored, +1);
+      perFlask[index] = std::move(restored);
+    }
+    if (reached != expected) {
+      return fmt::format("undo step {} of {} with colour totals that differ from the level's",
+                         saved.UndoHistory.size() - step, saved.UndoHistory.size());
     }
   }
   return std::nullopt;

@@ -117,6 +117,8 @@ void StandartLevelsController::LoadUniformRandomLevel() {
 }
 
 void StandartLevelsController::LoadRandomLevel() {
+  // A new order and its reset position are one commit.
+  const auto transaction = store_.Transaction();
   auto usable = [this] {
     const auto& indexes = RandomLevelIndexes();
     return indexes && !indexes->empty() && CurrentRandomLevelIndex() < static_cast<int>(indexes->size());
@@ -157,9 +159,14 @@ void StandartLevelsController::SetupRandomLevels() {
 // ---- progression
 
 void StandartLevelsController::CompleteCurrentLevel() {
+  // The number, the positions, the cleared interrupted level and what the listeners record of
+  // the win (achievements) reach the disk together: a kill never leaves them half-moved.
+  const auto transaction = store_.Transaction();
   onLevelCompleted.Raise(GlobalLevelId(), CurrentLevel());
   DevLog::Log(DebugLogType::LevelsController, "CompleteCurrentLevel");
-  SetGlobalLevelId(GlobalLevelId() + 1);
+  // The number stops at the largest one it can hold rather than wrap to a negative one.
+  const int number = GlobalLevelId();
+  SetGlobalLevelId(number < std::numeric_limits<int>::max() ? number + 1 : number);
   SetIsCurrentLevelCompleted(true);
   if (IsTutorialCompleted()) {
     SetNotCompletedLevel("");
@@ -182,6 +189,7 @@ void StandartLevelsController::CompleteCurrentLevel() {
 
 void StandartLevelsController::LoadWithGlobalId(int id) {
   if (id <= 0) return;
+  const auto transaction = store_.Transaction();
   const int presets = TutorialLevelsCount();
   if (id < presets) {
     SetGlobalLevelId(id);
@@ -198,6 +206,7 @@ void StandartLevelsController::LoadWithGlobalId(int id) {
 }
 
 void StandartLevelsController::SkipTutorial() {
+  const auto transaction = store_.Transaction();
   SetGlobalLevelId(TutorialLevelsCount() + 1);
   SetCurrentLevelId(0);
   SetNextLevelId(1);

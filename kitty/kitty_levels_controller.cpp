@@ -106,6 +106,8 @@ void KittyLevelsController::LoadUniformRandomLevel() {
 }
 
 void KittyLevelsController::LoadRandomLevel() {
+  // A new order and its reset position are one commit.
+  const auto transaction = store_.Transaction();
   auto usable = [this] {
     const auto& indexes = RandomLevelIndexes();
     return indexes && !indexes->empty() && CurrentRandomLevelIndex() < static_cast<int>(indexes->size());
@@ -143,6 +145,8 @@ void KittyLevelsController::SetupRandomLevels() {
 // ---- progression
 
 void KittyLevelsController::CompleteCurrentLevel() {
+  // One commit for the positions and what the win's listeners record (the day's end included).
+  const auto transaction = store_.Transaction();
   onLevelCompleted.Raise(GlobalLevelId(), CurrentLevel());
   DevLog::Log(DebugLogType::LevelsController, "CompleteCurrentLevel");
   SetNotCompletedLevel("");
@@ -163,6 +167,7 @@ void KittyLevelsController::CompleteCurrentLevel() {
 
 void KittyLevelsController::LoadWithGlobalId(int id) {
   if (id <= 0) return;
+  const auto transaction = store_.Transaction();
   SetNotCompletedLevel("");
   SetCurrentLevelId(std::max(0, id - 1));
   SetNextLevelId(CurrentLevelId() + 1);
@@ -172,6 +177,7 @@ void KittyLevelsController::LoadWithGlobalId(int id) {
 }
 
 void KittyLevelsController::ResetProgress() {
+  const auto transaction = store_.Transaction();
   store_.Delete(KittyConstants::CURRENT_LEVEL_ID_KEY);
   store_.Delete(KittyConstants::NEXT_LEVEL_ID_KEY);
   store_.Delete(KittyConstants::SAVED_LEVEL_KEY);

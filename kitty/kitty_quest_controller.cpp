@@ -61,7 +61,7 @@ KittyDate::WallClock KittyQuestController::ReadDate(const char* key) const {
   return KittyDate::FromTicks(0);
 }
 
-// Written without a flush: the store persists them at its next flush (pause, quit).
+// Written without a flush of their own: the day update that writes them commits them.
 void KittyQuestController::WriteDate(const char* key, KittyDate::WallClock value) {
   preferences.SetString(key, KittyDate::Write(value, clock));
 }
@@ -101,6 +101,8 @@ int KittyQuestController::CompletedDaysInRow() const {
 // ---- day logic
 
 void KittyQuestController::UpdateData() {
+  // The streak's counts, the day's level positions and the activity date change together.
+  const Engine::PreferencesTransaction transaction(preferences);
   IsFirstStart = !IsInitialized();
   const auto today = Today();
   const auto lastActivity = StoredDay(LastActivityDateTime());
@@ -119,14 +121,18 @@ void KittyQuestController::UpdateData() {
     levelsController->ResetProgress();
   }
   if (!IsFirstStart) WriteDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, today);
+  preferences.Save();
   OnDataUpdated.Raise();
 }
 
 void KittyQuestController::OnAllLevelsEnded() {
   DevLog::Log(DebugLogType::Game, "KittyQuest.OnAllLevelsEnded");
+  // The finish date commits with the streak it counts and the reset of the day's levels.
+  const Engine::PreferencesTransaction transaction(preferences);
   WriteDate(KittyConstants::LAST_FINISH_TIME_KEY, Today());
   if (achievementManager) achievementManager->Progress(KittyAchievementProgress::KittyGameCompleted(1));
   if (levelsController) levelsController->ResetProgress();
+  preferences.Save();
   OnTodayCompleted.Raise();
   StartRoutine(CoUpdateStatus());
 }
@@ -160,8 +166,10 @@ void KittyQuestController::OnApplicationPause(bool paused) {
 
 void KittyQuestController::SetFirstStartPopUpShowed() {
   IsFirstStart = false;
+  const Engine::PreferencesTransaction transaction(preferences);
   WriteDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, Today());
   preferences.SetInt(KittyConstants::INITIALIZED_KEY, 1);
+  preferences.Save();
 }
 
 }  // namespace Lumivar

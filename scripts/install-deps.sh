@@ -11,6 +11,10 @@ packages=(
   libcpp-httplib-dev libssl-dev zlib1g-dev openssl
   librsvg2-bin fonts-dejavu-core openjdk-17-jdk-headless tzdata
   libnotify-dev
+  # The fuzz preset: clang 16 with libFuzzer (clang 14 cannot instrument the backend's coroutines).
+  clang-16 libclang-rt-16-dev
+  # The kill soak reads what a killed game left in its store.
+  sqlite3
   # Ogg Vorbis encoding of the synthesised sounds; Xvfb and xauth for the window benchmarks
   # and screenshots; dpkg-dev for packaging.
   libvorbis-dev xvfb xauth dpkg-dev

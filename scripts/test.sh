@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite through CTest.
-# Usage: scripts/test.sh [preset ...]   (default: dev asan)
+# Usage: scripts/test.sh [preset ...]   (default: dev asan fuzz; fuzz builds only the fuzz targets
+# and runs each for 30 s, about nine minutes on two cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(dev asan)
+[ ${#presets[@]} -gt 0 ] || presets=(dev asan fuzz)
 jobs=$(nproc 2>/dev/null || echo 2)
 for preset in "${presets[@]}"; do
   echo "== $preset: configure and build"

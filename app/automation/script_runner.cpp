@@ -2,22 +2,27 @@
 
 #include <SDL.h>
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <cstdio>
+#include <regex>
+#include <thread>
 
 #include "app/automation/autoplay.h"
 #include "app/automation/state_dump.h"
 #include "app/automation/analytics_dump.h"
+#include "backend/core/quor_core.h"
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
 #include "engine/scene/timer_queue.h"
 #include "engine/tween/tween_manager.h"
 #include "flow/game_controller.h"
+#include "flow/quor_manager.h"
 #include "flow/standart_levels_controller.h"
 #include "kitty/kitty_levels_controller.h"
-#include "kitty/screens/ui_kitty_quest_button.h"
-#include "kitty/screens/ui_kitty_quest_progress_bar.h"
-#include "kitty/screens/ui_kitty_quest_view.h"
 #include "flow/ui_base.h"
 #include "flow/ui_controller.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
@@ -29,17 +34,6 @@ namespace Lumivar::Automation {
 namespace {
 
 constexpr double SETTLE_LIMIT_SECONDS = 30.0;
-
-double Number(const Command& command, std::size_t index) {
-  if (index >= command.args.size()) throw ScriptError(command.line, "'" + command.name + "' needs a number");
-  const std::string& text = command.args[index];
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) {
-    throw ScriptError(command.line, "'" + text + "' is not a number");
-  }
-  return value;
-}
 
 void ExpectArgs(const Command& command, std::size_t count) {
   if (command.args.size() != count) {
@@ -72,24 +66,6 @@ ILevelsController* CurrentLevels(const GameScene& game) {
   return game.gameController ? game.gameController->CurrentLevelsController() : nullptr;
 }
 
-// The Kitty quest's controls, found where they are drawn now: the kitty button, the current
-// pop-up's OK (or next) button, the progress bar, the final pop-up's skip control of its step.
-const Engine::Node* KittyControl(const GameScene& game, const std::string& name) {
-  auto node = [](const auto* component) -> const Engine::Node* { return component ? component->GetNode() : nullptr; };
-  if (name == "kitty") return node(game.kittyQuestButton);
-  if (name == "kitty.progress") return node(game.kittyQuestProgressBar);
-  const UIKittyPopUp* popUp = game.kittyQuestView ? game.kittyQuestView->CurrentPopUp() : nullptr;
-  if (name == "kitty.ok") return popUp ? node(popUp->okButton.Get()) : nullptr;
-  if (name == "kitty.skip") {
-    const auto* final = dynamic_cast<const UIKittyFinalPopUp*>(popUp);
-    if (!final) return nullptr;
-    return node(final->Step() == 3 ? final->skipThirdButton.Get() : final->skipFourthButton.Get());
-  }
-  return nullptr;
-}
-
-bool IsKittyControl(const std::string& name) { return name == "kitty" || name.rfind("kitty.", 0) == 0; }
-
 }  // namespace
 
 const std::map<std::string, std::string>& ControlPaths() {
@@ -116,25 +92,6 @@ const std::map<std::string, std::string>& ControlPaths() {
   return paths;
 }
 
-std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& text) {
-  int year, month, day, hour, minute, second;
-  char tail;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &tail) !=
-      6) {
-    return std::nullopt;
-  }
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 || year < 1) {
-    return std::nullopt;
-  }
-  Engine::Calendar::CivilDateTime value;
-  value.date = {year, static_cast<unsigned>(month), static_cast<unsigned>(day)};
-  if (Engine::Calendar::Split(Engine::Calendar::Join(value)).date != value.date) return std::nullopt;  // 30 Feb
-  value.hour = hour;
-  value.minute = minute;
-  value.second = second;
-  return Engine::Calendar::Join(value);
-}
-
 ScriptRunner::ScriptRunner(Session session) : session_(session) {
   for (ILevelsControllerOf<Level>* controller :
        {static_cast<ILevelsControllerOf<Level>*>(session_.game.standartLevelsController),
@@ -159,11 +116,21 @@ void ScriptRunner::FollowLevel(const std::shared_ptr<Level>& level) {
 void ScriptRunner::Run(const std::vector<Command>& commands) {
   for (const auto& command : commands) {
     if (quit_) throw ScriptError(command.line, "the game has quit; nothing can follow 'quit'");
-    Execute(command);
+    line_ = command.line;
+    try {
+      Execute(command);
+    } catch (const ScriptError&) {
+      throw;
+    } catch (const std::exception& e) {
+      // What the game refused (a level that cannot be read, a solver that gives up) ends the
+      // script at its line rather than the process.
+      throw ScriptError(command.line, "'" + command.name + "' failed: " + e.what());
+    }
   }
 }
 
 void ScriptRunner::Step() {
+  if (session_.stop && session_.stop->load()) throw ScriptError(line_, "stopped by a signal");
   if (!session_.loop.Step()) {
     quit_ = true;
     return;
@@ -197,6 +164,20 @@ bool ScriptRunner::IsBusy(double limit) const {
   return false;
 }
 
+// A configuration fetch runs on the backend's threads in real time: wait for its answer on the
+// wall clock (bounded), handing its results to the main thread, without running simulated
+// frames past it.
+void ScriptRunner::WaitForBackend() {
+  const QuorManager* quor = session_.game.quorManager;
+  if (!quor || !quor->IsFetching()) return;
+  auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (quor->IsFetching() && !quit_ && std::chrono::steady_clock::now() < deadline) {
+    dispatcher.OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 void ScriptRunner::Settle() {
   const double limit = session_.loop.Time().unscaledTime + SETTLE_LIMIT_SECONDS;
   Step();  // let what the last command started begin
@@ -204,6 +185,7 @@ void ScriptRunner::Settle() {
   // gets its frame to act.
   int quietFrames = 0;
   while (!quit_ && session_.loop.Time().unscaledTime < limit && quietFrames < 2) {
+    WaitForBackend();
     quietFrames = IsBusy(limit) ? 0 : quietFrames + 1;
     if (quietFrames < 2) Step();
   }
@@ -265,24 +247,22 @@ void ScriptRunner::Execute(const Command& command) {
   const std::string& name = command.name;
   if (name == "wait") {
     ExpectArgs(command, 1);
-    const double seconds = Number(command, 0);
+    const double seconds = NumberArgument(command, 0);
     if (seconds < 0) throw ScriptError(command.line, "cannot wait a negative time");
+    if (seconds > MAX_WAIT_SECONDS) {
+      throw ScriptError(command.line, fmt::format("'wait' takes at most {} seconds; 'clock' moves the wall clock further",
+                                                  MAX_WAIT_SECONDS));
+    }
     Wait(seconds);
   } else if (name == "settle") {
     ExpectArgs(command, 0);
     Settle();
   } else if (name == "tap") {
     if (command.args.size() == 2 && command.args[0] == "flask") {
-      TapFlask(static_cast<int>(Number(command, 1)), command);
+      TapFlask(IntegerArgument(command, 1, 0, std::numeric_limits<int>::max()), command);
       return;
     }
     ExpectArgs(command, 1);
-    if (IsKittyControl(command.args[0])) {
-      const Engine::Node* node = KittyControl(session_.game, command.args[0]);
-      if (!node) throw ScriptError(command.line, "'" + command.args[0] + "' is not on screen");
-      TapAt(*node, command);
-      return;
-    }
     const auto& paths = ControlPaths();
     const auto it = paths.find(command.args[0]);
     if (it == paths.end()) throw ScriptError(command.line, "no control named '" + command.args[0] + "'");
@@ -310,9 +290,10 @@ void ScriptRunner::Execute(const Command& command) {
     quit_ = true;
   } else if (name == "clock") {
     ExpectArgs(command, 1);
-    const auto local = ParseLocalDateTime(command.args[0]);
-    if (!local) throw ScriptError(command.line, "'" + command.args[0] + "' is not YYYY-MM-DDTHH:MM:SS");
-    session_.clock.SetUtcNow(Engine::Calendar::ToSystemTime(Engine::Calendar::LocalToUtc(*local, session_.clock)));
+    std::string error;
+    const auto utc = LocalDateTimeToUtc(command.args[0], session_.clock, error);
+    if (!utc) throw ScriptError(command.line, error);
+    session_.clock.SetUtcNow(*utc);
   } else if (name == "net") {
     ExpectArgs(command, 1);
     if (command.args[0] != "on" && command.args[0] != "off") throw ScriptError(command.line, "net takes on or off");
@@ -323,7 +304,7 @@ void ScriptRunner::Execute(const Command& command) {
     ExpectArgs(command, 1);
     ILevelsController* levels = CurrentLevels(session_.game);
     if (!levels) throw ScriptError(command.line, "no levels controller is current");
-    levels->LoadWithGlobalId(static_cast<int>(Number(command, 0)));
+    levels->LoadWithGlobalId(IntegerArgument(command, 0, 1, std::numeric_limits<int>::max()));
     Step();
   } else if (name == "solve") {
     ExpectArgs(command, 0);
@@ -341,6 +322,21 @@ void ScriptRunner::Execute(const Command& command) {
     const std::string actual = StateMember(State(false), command.args[0], command).dump();
     if (actual.find(text) == std::string::npos) {
       throw ScriptError(command.line, "expected " + command.args[0] + " to hold " + text + ", it is " + actual);
+    }
+  } else if (name == "match") {
+    // match MEMBER REGEX: like expect, with a regular expression searched in the member's JSON.
+    if (command.args.size() < 2) throw ScriptError(command.line, "'match' takes a member name and a pattern");
+    std::string pattern;
+    for (std::size_t i = 1; i < command.args.size(); ++i) pattern += (i > 1 ? " " : "") + command.args[i];
+    std::regex compiled;
+    try {
+      compiled = std::regex(pattern, std::regex::ECMAScript);
+    } catch (const std::regex_error& error) {
+      throw ScriptError(command.line, "'match' pattern is not a regular expression: " + std::string(error.what()));
+    }
+    const std::string actual = StateMember(State(false), command.args[0], command).dump();
+    if (!std::regex_search(actual, compiled)) {
+      throw ScriptError(command.line, "expected " + command.args[0] + " to match " + pattern + ", it is " + actual);
     }
   } else if (name == "dump") {
     if (command.args.size() > 1) throw ScriptError(command.line, "'dump' takes at most one member name");

@@ -6,9 +6,11 @@
 // JSON: the whole state, or one member of it), expect MEMBER TEXT (the member's JSON holds TEXT,
 // else the script fails there).
 // The wall clock advances with simulated time. A command that is unknown, malformed or cannot
-// be carried out (a control that is not on screen) throws a ScriptError naming its line.
+// be carried out (a control that is not on screen, a level that cannot be read, a number out
+// of range) throws a ScriptError naming its line; so does a termination signal.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -37,7 +39,12 @@ struct Session {
   Engine::ManualReachability& reachability;
   Engine::IPreferences& preferences;
   std::ostream& out;
+  // Set by a termination signal: the script stops at the frame it is in (the line is named).
+  const std::atomic<bool>* stop = nullptr;
 };
+
+// The longest single `wait`; further is what `clock` is for.
+inline constexpr double MAX_WAIT_SECONDS = 3600.0;
 
 // The named controls a script can tap, and where each is drawn in the scene.
 const std::map<std::string, std::string>& ControlPaths();
@@ -63,6 +70,7 @@ class ScriptRunner {
   void Solve(const Command& command);
   void Step();
   bool IsBusy(double limit) const;
+  void WaitForBackend();
 
   void FollowLevel(const std::shared_ptr<Level>& level);
   nlohmann::ordered_json State(bool consume);
@@ -77,9 +85,7 @@ class ScriptRunner {
   Common::Subscriptions levelEvents_;
   bool quit_ = false;
   std::size_t soundsSeen_ = 0;
+  int line_ = 0;  // of the command being carried out
 };
-
-// Parses "YYYY-MM-DDTHH:MM:SS" as a local wall-clock value; nothing when malformed.
-std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& text);
 
 }  // namespace Lumivar::Automation

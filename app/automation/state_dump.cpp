@@ -11,17 +11,15 @@
 #include "achievements/screens/ui_achievement_item.h"
 #include "achievements/screens/ui_achievement_pop_up_view.h"
 #include "achievements/screens/ui_profile_view.h"
+#include "flow/config/config.h"
 #include "flow/debug_view.h"
+#include "flow/remote_config_keys.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/game_controller.h"
 #include "flow/ui_controller.h"
 #include "flow/ui_state.h"
 #include "presentation/hints/ui_hints_view.h"
 #include "sound/sound_controller.h"
-#include "kitty/kitty_quest_controller.h"
-#include "kitty/screens/ui_kitty_quest_button.h"
-#include "kitty/screens/ui_kitty_quest_progress_bar.h"
-#include "kitty/screens/ui_kitty_quest_view.h"
 
 namespace Lumivar::Automation {
 namespace {
@@ -107,40 +105,6 @@ ordered_json SoundsSince(std::size_t& seen) {
   return names;
 }
 
-// The Kitty quest as the player sees it: the day's flags, the button, the pop-up, the bar.
-ordered_json KittyState(const GameScene& game) {
-  const KittyQuestController* kitty = game.kittyQuestController;
-  if (!kitty) return nullptr;
-  ordered_json state;
-  state["enabled"] = kitty->IsEnabled;
-  state["firstStart"] = kitty->IsFirstStart;
-  state["todayCompleted"] = kitty->IsTodayCompleted();
-  state["threeDaysInactive"] = kitty->IsThreeDaysInactive;
-  state["fourDaysActive"] = kitty->IsFourDaysActive;
-  state["streak"] = kitty->CompletedDaysInRow();
-  state["cooldown"] = kitty->IsTodayCompleted()
-                          ? ordered_json(UIKittyTodayCompletedPopUp::FormatCooldown(kitty->CooldownTime()))
-                          : ordered_json(nullptr);
-  const KittyLevelsController* levels = kitty->LevelsController();
-  state["currentLevelId"] = levels ? levels->CurrentLevelId() : 0;
-  state["globalLevelId"] = levels ? levels->GlobalLevelId() : 0;
-  const UIKittyPopUp* popUp = game.kittyQuestView ? game.kittyQuestView->CurrentPopUp() : nullptr;
-  state["popup"] = popUp ? ordered_json(popUp->PopUpName()) : ordered_json(nullptr);
-  state["button"] = game.kittyQuestButton ? game.kittyQuestButton->State() : "hidden";
-  const auto* bar = game.kittyQuestProgressBar;
-  const bool barShown = bar && game.gameView && game.gameView->CurrentGameTypeView() == game.kittyQuestGameTypeView &&
-                        bar->GetNode()->ActiveInHierarchy();
-  state["progress"] = barShown ? ordered_json(bar->Text()) : ordered_json(nullptr);
-  const Engine::SkeletonAnimation* shown = popUp ? popUp->ShownKitty() : nullptr;
-  if (!popUp && game.kittyQuestButton) {
-    const auto* buttonKitty = game.kittyQuestButton->Kitty();
-    if (buttonKitty && buttonKitty->GetNode()->ActiveInHierarchy()) shown = buttonKitty;
-  }
-  state["animation"] = shown && !shown->CurrentAnimation().empty() ? ordered_json(shown->CurrentAnimation())
-                                                                   : ordered_json(nullptr);
-  return state;
-}
-
 }  // namespace
 
 ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::size_t& soundsSeen) {
@@ -199,7 +163,15 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   ordered_json queue;
   state["achievements"] = Achievements(game, queue);
   state["passedQueue"] = std::move(queue);
-  state["kitty"] = KittyState(game);
+  // The remote configuration as the game holds it now.
+  ordered_json config;
+  config["fetched"] = Config::IsQUORConfigFetched;
+  std::optional<Tavrin::RemoteConfig::SourceConfig> source;
+  if (game.quorManager) source = game.quorManager->LastSource();
+  config["source"] = source ? ordered_json(std::string(Tavrin::RemoteConfig::ToString(*source))) : ordered_json(nullptr);
+  const ordered_json values = CurrentConfigValues();
+  for (const auto& [key, value] : values.items()) config[key] = value;
+  state["config"] = std::move(config);
   return state;
 }
 

@@ -33,8 +33,11 @@ bool ParseEventDate(const std::string& text, Engine::SystemTime& date, std::chro
     return false;
   }
   offset = std::chrono::seconds((offsetHours * 3600 + offsetMinutes * 60) * (sign == '-' ? -1 : 1));
-  auto wall = Engine::Calendar::Join(local);
-  date = std::chrono::time_point_cast<Engine::SystemTime::duration>(wall - offset);
+  // Years the clock cannot hold would wrap into another date.
+  if (!Engine::Calendar::FitsClock(local.date)) return false;
+  const auto utc = Engine::Calendar::TryToSystemTime(Engine::Calendar::Join(local) - offset);
+  if (!utc) return false;
+  date = *utc;
   return true;
 }
 

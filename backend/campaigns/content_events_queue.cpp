@@ -1,5 +1,7 @@
 #include "backend/campaigns/content_events_queue.h"
 
+#include "backend/core/utf8.h"
+
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 
@@ -67,6 +69,14 @@ struct ContentEventsQueue::State {
   }
 
   void Track(std::vector<ContentEvent> events) {
+    // Text that is not UTF-8 could never be saved; repaired here, it cannot stop later saves.
+    for (auto& event : events) {
+      event.Key = Core::RepairUtf8(event.Key);
+      event.EntityId = Core::RepairUtf8(event.EntityId);
+      if (event.StringParameters) {
+        for (auto& text : *event.StringParameters) text = Core::RepairUtf8(text);
+      }
+    }
     unsentEvents.insert(unsentEvents.end(), std::make_move_iterator(events.begin()),
                         std::make_move_iterator(events.end()));
     storage->SaveEvents(unsentEvents);

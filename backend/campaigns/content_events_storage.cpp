@@ -59,7 +59,10 @@ std::optional<ContentEvent> FromJson(const Json& item, const Engine::IWallClock&
     }
   }
   auto date = item.find("Date");
-  if (date == item.end() || !date->is_string() || !ParseEventDate(date->get<std::string>(), event.Date, event.DateOffset)) {
+  if (date != item.end() && !(date->is_string() && ParseEventDate(date->get<std::string>(), event.Date, event.DateOffset))) {
+    return std::nullopt;  // a date that is not one (or outside the calendar) is damage, not "now"
+  }
+  if (date == item.end()) {
     event.Date = clock.UtcNow();
     event.DateOffset = clock.UtcOffsetAt(event.Date);
   }
@@ -83,7 +86,8 @@ void ContentEventsStorage::SaveEvents(const std::vector<ContentEvent>& events) {
     for (const auto& event : events) items.push_back(ToJson(event));
     Json root = Json::object();
     root["Items"] = std::move(items);
-    Core::WriteTextFileAtomically(_storagePath, root.dump());
+    // Replacing bad text keeps one damaged event from stopping every later save.
+    Core::WriteTextFileAtomically(_storagePath, root.dump(-1, ' ', false, Json::error_handler_t::replace));
   } catch (const std::exception& e) {
     Engine::Log::Error("[ContentEvents] Save events: {}", e.what());
   }

@@ -1,5 +1,7 @@
 #include "backend/campaigns/content_events_tracker.h"
 
+#include <stdexcept>
+
 #include "engine/core/log.h"
 
 namespace Tavrin::ContentEvents {
@@ -13,11 +15,13 @@ ContentEventsTracker::ContentEventsTracker(std::shared_ptr<IContentEventsTracker
       _queue(std::move(tracker), std::move(storage), autoSendInterval, maxEventsPerRequest, std::move(timer)) {}
 
 std::unique_ptr<ContentEventsTracker> ContentEventsTracker::Create(bool isSandbox) {
-  auto path = ContentEventsStorage::DefaultPath();
-  if (!path) {
-    Engine::Log::Error("[ContentEvents] Error: no storage directory; unsent events will not survive a restart");
-    path = ContentEventsStorage::FILE_NAME;
-  }
+  return Create(isSandbox, ContentEventsStorage::DefaultPath());
+}
+
+std::unique_ptr<ContentEventsTracker> ContentEventsTracker::Create(bool isSandbox,
+                                                                   std::optional<std::filesystem::path> path) {
+  // Never the working folder: without the storage directory there is no tracker.
+  if (!path) throw std::runtime_error("[ContentEvents] Error: the backend has no storage directory for its events");
   return std::make_unique<ContentEventsTracker>(std::make_shared<ContentEventsHttpTracker>(isSandbox),
                                                 std::make_shared<ContentEventsStorage>(*path),
                                                 DEFAULT_AUTO_SEND_INTERVAL, DEFAULT_MAX_EVENTS_PER_REQUEST);

@@ -4,10 +4,14 @@
 // Contract:
 // - The shortcuts with a count record nothing when the count is 0; the others count 1.
 // - Create() gives the tracker the core keeps: the HTTP sender for the environment, the storage
-//   at its default path, DEFAULT_AUTO_SEND_INTERVAL and DEFAULT_MAX_EVENTS_PER_REQUEST.
+//   at its default path, DEFAULT_AUTO_SEND_INTERVAL and DEFAULT_MAX_EVENTS_PER_REQUEST; without
+//   the core's storage directory it fails (std::runtime_error) rather than write elsewhere.
+// - Text that is not UTF-8 is repaired (U+FFFD) when recorded, so it cannot stop later saves.
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +35,7 @@ class ContentEventsTracker {
   // The core's tracker (Production or Sandbox sender). Without a storage directory the failure
   // is logged and the file falls back to the working folder.
   static std::unique_ptr<ContentEventsTracker> Create(bool isSandbox);
+  static std::unique_ptr<ContentEventsTracker> Create(bool isSandbox, std::optional<std::filesystem::path> storagePath);
 
   void TrackEvent(ContentEvent contentEvent);
   void TrackEvent(const std::string& key, const std::string& entityId, std::int32_t value, std::int64_t longParameter,

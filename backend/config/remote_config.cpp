@@ -6,6 +6,7 @@
 
 #include "backend/core/atomic_text_file.h"
 #include "backend/config/remote_config_request.h"
+#include "backend/networking/network_errors.h"
 #include "backend/networking/quor_networking.h"
 #include "engine/core/log.h"
 
@@ -79,7 +80,13 @@ Core::Task<void> RemoteConfig::SendRequestRemoteConfigAsync(std::optional<Networ
   try {
     co_await FetchAndStore(std::move(customParameters), token, path, &isRemote);
   } catch (const std::exception& e) {
-    Engine::Log::Error("[QUOR] Error request config: {}", e.what());
+    // A device without a connection is expected to fail: told, not shouted.
+    const auto* http = dynamic_cast<const Networking::HttpRequestError*>(&e);
+    if (http && http->ConnectionLevel()) {
+      Engine::Log::Info("[QUOR] Error request config: {}", e.what());
+    } else {
+      Engine::Log::Error("[QUOR] Error request config: {}", e.what());
+    }
     failure = std::current_exception();
   } catch (...) {
     Engine::Log::Error("[QUOR] Error request config: unknown error");

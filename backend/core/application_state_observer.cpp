@@ -2,8 +2,9 @@
 
 namespace Tavrin::Core {
 
-ApplicationStateObserver::ApplicationStateObserver(const Engine::IReachability* reachability, bool isDevice)
-    : _reachability(reachability), _shouldCheckReachability(isDevice) {
+ApplicationStateObserver::ApplicationStateObserver(const Engine::IReachability* reachability, bool isDevice,
+                                                   std::optional<bool> watchReachability)
+    : _reachability(reachability), _isDevice(isDevice), _shouldCheckReachability(watchReachability.value_or(isDevice)) {
   _networkReachability = CurrentReachability();
 }
 
@@ -27,7 +28,7 @@ void ApplicationStateObserver::OnApplicationPause(bool paused) {
 
 void ApplicationStateObserver::OnApplicationFocus(bool focused) {
   if (!focused) return;
-  if (_shouldCheckReachability) {
+  if (_isDevice) {
     if (!_wasPaused) return;
     _wasPaused = false;
   }

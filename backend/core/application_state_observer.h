@@ -9,6 +9,8 @@
 //   InternetConnectionChanged once per change, with the new kind.
 #pragma once
 
+#include <optional>
+
 #include "common/event.h"
 #include "engine/device/reachability.h"
 #include "engine/scene/component.h"
@@ -18,8 +20,10 @@ namespace Tavrin::Core {
 class ApplicationStateObserver : public Engine::Component {
  public:
   // `reachability` may be null (then always the local area network); `isDevice` is true on
-  // Android and iOS builds.
-  ApplicationStateObserver(const Engine::IReachability* reachability, bool isDevice);
+  // Android and iOS builds. Connectivity is watched on devices, or where `watchReachability`
+  // says so (a desktop game whose reachability stand-in can go offline).
+  ApplicationStateObserver(const Engine::IReachability* reachability, bool isDevice,
+                           std::optional<bool> watchReachability = std::nullopt);
 
   Common::Event<> ApplicationFocused;
   Common::Event<> ApplicationPaused;
@@ -36,6 +40,7 @@ class ApplicationStateObserver : public Engine::Component {
 
   const Engine::IReachability* _reachability;
   bool _wasPaused = false;
+  bool _isDevice;
   bool _shouldCheckReachability;
   Engine::NetworkReachability _networkReachability = Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
 };

@@ -33,9 +33,11 @@ asio::thread_pool& Pool() {
 
 asio::thread_pool::executor_type Executor() { return Pool().get_executor(); }
 
+unsigned BlockingPoolSize() { return PoolSize(8); }
+
 asio::thread_pool& BlockingPool() {
   // Sends block a thread each for their whole exchange; size for a handful in flight at once.
-  static asio::thread_pool* instance = new asio::thread_pool(PoolSize(8));
+  static asio::thread_pool* instance = new asio::thread_pool(BlockingPoolSize());
   return *instance;
 }
 

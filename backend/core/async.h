@@ -27,12 +27,15 @@
 #include <asio/use_future.hpp>
 
 #include <chrono>
+#include <atomic>
 #include <exception>
 #include <future>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "backend/core/cancellation.h"
 
 namespace Tavrin::Core {
 
@@ -46,8 +49,9 @@ namespace Async {
 // The pool that runs continuations, timers and strands.
 asio::thread_pool& Pool();
 asio::thread_pool::executor_type Executor();
-// The pool that runs blocking calls handed over by RunBlocking.
+// The pool that runs blocking calls handed over by RunBlocking, and its thread count.
 asio::thread_pool& BlockingPool();
+unsigned BlockingPoolSize();
 
 inline Strand MakeStrand() { return asio::make_strand(Pool()); }
 
@@ -91,6 +95,51 @@ Task<R> RunBlocking(F fn) {
   };
   co_return co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr, R)>(
       initiation, asio::use_awaitable, std::move(fn));
+}
+
+// As RunBlocking, but the awaiting task resumes with OperationCancelledError as soon as `token`
+// is cancelled, whether or not `fn` has a thread yet; `fn` (which should watch the token too)
+// then finishes on its own and its result is dropped. A call still queued when cancelled never
+// holds its caller.
+template <class F, class R = std::invoke_result_t<F>>
+  requires(!std::is_void_v<R>)
+Task<R> RunBlockingCancellable(F fn, CancellationToken token) {
+  auto initiation = [](auto handler, F work, CancellationToken cancel) {
+    using Handler = decltype(handler);
+    struct Once {
+      std::atomic<bool> done{false};
+      Handler handler;
+      CancellationRegistration registration;
+      explicit Once(Handler h) : handler(std::move(h)) {}
+      void Complete(std::exception_ptr error, R result) {
+        if (done.exchange(true)) return;
+        auto executor = asio::get_associated_executor(handler, Executor());
+        asio::post(executor, [this, keep = self.lock(), error, result = std::move(result)]() mutable {
+          handler(error, std::move(result));
+        });
+      }
+      std::weak_ptr<Once> self;
+    };
+    auto once = std::make_shared<Once>(std::move(handler));
+    once->self = once;
+    asio::post(BlockingPool(), [once, work = std::move(work), cancel]() mutable {
+      std::exception_ptr error;
+      R result{};
+      try {
+        cancel.ThrowIfCancellationRequested();
+        result = work();
+      } catch (...) {
+        error = std::current_exception();
+      }
+      once->Complete(error, std::move(result));
+    });
+    std::weak_ptr<Once> weak = once;
+    once->registration = cancel.OnCancelled([weak] {
+      if (auto alive = weak.lock()) alive->Complete(std::make_exception_ptr(OperationCancelledError()), R{});
+    });
+  };
+  co_return co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr, R)>(
+      initiation, asio::use_awaitable, std::move(fn), std::move(token));
 }
 
 }  // namespace Async

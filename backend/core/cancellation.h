@@ -6,11 +6,17 @@
 // - Cancel() is idempotent and callable from any thread; CancelAfter arms a one-shot timer on
 //   the worker pool (a time-out cancellation; `TimedOut()` tells the two apart).
 // - Operations that stop because of a token fail with OperationCancelledError.
+// - OnCancelled registers a callback run once, on the cancelling thread (at once when already
+//   cancelled), so a wait can end without polling; the registration unregisters when dropped.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +26,21 @@ class OperationCancelledError : public std::runtime_error {
  public:
   explicit OperationCancelledError(const std::string& message = "The operation was cancelled.")
       : std::runtime_error(message) {}
+};
+
+class CancellationRegistration {
+ public:
+  CancellationRegistration() = default;
+  CancellationRegistration(CancellationRegistration&&) noexcept = default;
+  CancellationRegistration& operator=(CancellationRegistration&& other) noexcept;
+  CancellationRegistration(const CancellationRegistration&) = delete;
+  CancellationRegistration& operator=(const CancellationRegistration&) = delete;
+  ~CancellationRegistration() { Reset(); }
+  void Reset();
+
+ private:
+  friend class CancellationToken;
+  std::function<void()> _unregister;
 };
 
 class CancellationToken {
@@ -32,12 +53,17 @@ class CancellationToken {
   void ThrowIfCancellationRequested() const {
     if (IsCancellationRequested()) throw OperationCancelledError();
   }
+  [[nodiscard]] CancellationRegistration OnCancelled(std::function<void()> callback) const;
 
  private:
   friend class CancellationSource;
   struct State {
     std::atomic<bool> cancelled{false};
     std::atomic<bool> timedOut{false};
+    std::mutex lock;
+    std::uint64_t nextId = 1;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> callbacks;
+    void Cancel(bool timedOut);
   };
   explicit CancellationToken(std::shared_ptr<State> state) : state_(std::move(state)) {}
   std::shared_ptr<State> state_;

@@ -47,12 +47,24 @@ QuorCore::QuorCore(QuorCoreSetup environment) {
   _storageDirectory = CreateStorageDirectory(environment);
   bool isDevice = environment.isDevice.value_or(Native::Device::IS_ANDROID || Native::Device::IS_IOS);
   _dispatcher = std::make_unique<TorvelMainThreadDispatcher>();
-  _observer = std::make_unique<ApplicationStateObserver>(environment.reachability, isDevice);
+  _observer = std::make_unique<ApplicationStateObserver>(environment.reachability, isDevice, environment.watchReachability);
   _subscriptions += _observer->ApplicationFocused.Attach([this] { OnApplicationFocused.Raise(); });
   _subscriptions += _observer->ApplicationPaused.Attach([this] { OnApplicationPaused.Raise(); });
   _subscriptions += _observer->InternetConnectionChanged.Attach(
       [this](Engine::NetworkReachability kind) { OnInternetConnectionChanged.Raise(kind); });
 }
+
+QuorCoreHost& QuorCore::AttachTo(Engine::Scene& scene) {
+  if (Engine::Node* node = scene.Find(_objectName)) {
+    if (auto* host = node->GetComponent<QuorCoreHost>()) return *host;
+  }
+  return scene.CreateNode(_objectName).AddComponent<QuorCoreHost>(*this);
+}
+
+void QuorCoreHost::OnCreated() { _core.Dispatcher().SetRoutineHost(Engine::HandleOf<Engine::Component>(*this)); }
+void QuorCoreHost::OnUpdate() { _core.Observer().OnUpdate(); }
+void QuorCoreHost::OnApplicationPause(bool paused) { _core.Observer().OnApplicationPause(paused); }
+void QuorCoreHost::OnApplicationFocus(bool focused) { _core.Observer().OnApplicationFocus(focused); }
 
 QuorDevicePlatform QuorCore::DevicePlatform() const {
   if (_optionsDevicePlatform != QuorDevicePlatform::Automatic) return _optionsDevicePlatform;

@@ -10,8 +10,10 @@
 // - The events are raised on the main thread, from the observer's hooks; subscribing is safe
 //   from any thread.
 // - Configure (backend configuration): see quor_core_options.h.
-// - The dispatcher and observer are components of the core's object, named OBJECT_NAME; the
-//   frame loop drives them (OnUpdate, OnApplicationPause, OnApplicationFocus).
+// - The dispatcher and the observer live with the core. The dispatcher's queue is drained by the
+//   frame loop (FrameLoop::DrainEachFrame(Dispatcher().Queue())); the core's object in a scene,
+//   named OBJECT_NAME (AttachTo), hands the frame's update, pause and focus to the observer and
+//   runs the dispatcher's routines.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +31,8 @@
 #include "backend/core/torvel_main_thread_dispatcher.h"
 #include "common/event.h"
 #include "engine/device/reachability.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene.h"
 
 namespace Tavrin::Core {
 
@@ -42,6 +46,26 @@ struct QuorCoreSetup {
   const Engine::IReachability* reachability = nullptr;
   // Android or iOS: focus follows pauses and connectivity is watched. Defaults to the build's.
   std::optional<bool> isDevice;
+  // Watch connectivity even off a device (a desktop game with a reachability stand-in).
+  std::optional<bool> watchReachability;
+};
+
+class QuorCore;
+
+// QuorCoreHost: the core's object in a scene ("[QUORCore]"). It hands the frame's hooks (update,
+// pause, focus) to the core's observer and runs the dispatcher's routines. The core itself lives
+// for the process; a scene that ends takes its host with it, and the next scene attaches anew.
+class QuorCoreHost final : public Engine::Component {
+ public:
+  explicit QuorCoreHost(QuorCore& core) : _core(core) {}
+  void OnCreated() override;
+  void OnUpdate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+  std::string TypeName() const override { return "QuorCoreHost"; }
+
+ private:
+  QuorCore& _core;
 };
 
 class QuorCore {
@@ -79,6 +103,8 @@ class QuorCore {
   static void SetContentEventsTrackerFactory(ContentEventsTrackerFactory factory);
 
   const std::string& ObjectName() const { return _objectName; }
+  // Puts the core's object into the scene (once per scene; later calls return the same host).
+  QuorCoreHost& AttachTo(Engine::Scene& scene);
   TorvelMainThreadDispatcher& Dispatcher() { return *_dispatcher; }
   ApplicationStateObserver& Observer() { return *_observer; }
 

@@ -36,38 +36,34 @@ bool TorvelMainThreadDispatcher::Exists() { return _instance.load() != nullptr; 
 
 void TorvelMainThreadDispatcher::Enqueue(Action action) {
   if (!action) return;
-  std::lock_guard lock(_queueLock);
-  _executionQueue.push_back(std::move(action));
+  _executionQueue->Post(std::move(action));
 }
 
 void TorvelMainThreadDispatcher::Enqueue(Engine::Routine routine) {
   // Work items are copyable functions; the routine itself is move-only.
   auto shared = std::make_shared<Engine::Routine>(std::move(routine));
-  Enqueue([this, shared] { StartRoutine(std::move(*shared)); });
+  Enqueue([this, shared] {
+    Engine::Component* host = _routineHost.Get();
+    if (!host || !host->IsActiveAndEnabled()) {
+      Engine::Log::Error("[QUORCore] No scene object runs the backend's routines; a routine was dropped");
+      return;
+    }
+    host->StartRoutine(std::move(*shared));
+  });
 }
 
-std::size_t TorvelMainThreadDispatcher::PendingCount() const {
-  std::lock_guard lock(_queueLock);
-  return _executionQueue.size();
-}
+std::size_t TorvelMainThreadDispatcher::PendingCount() const { return _executionQueue->Pending(); }
 
 void TorvelMainThreadDispatcher::OnUpdate() {
-  for (;;) {
-    Action item;
-    {
-      std::lock_guard lock(_queueLock);
-      if (_executionQueue.empty()) return;
-      item = std::move(_executionQueue.front());
-      _executionQueue.pop_front();
-    }
+  _executionQueue->Drain([](std::exception_ptr error) {
     try {
-      item();
+      std::rethrow_exception(error);
     } catch (const std::exception& e) {
       Engine::Log::Error("[QUORCore] Main thread work item failed: {}", e.what());
     } catch (...) {
       Engine::Log::Error("[QUORCore] Main thread work item failed with an unknown error");
     }
-  }
+  });
 }
 
 }  // namespace Tavrin::Core

@@ -2,10 +2,15 @@
 // work to the main thread.
 //
 // Contract:
-// - Enqueue may be called from any thread; the work runs on the main thread in the next frame's
-//   OnUpdate, in the order enqueued. Work enqueued while the frame's work runs (by a work item,
-//   or by another thread meanwhile) runs in the same frame.
+// - The work goes to an engine main-thread queue (Queue()) that the frame loop drains once per
+//   frame; OnUpdate drains it by hand where no loop runs (tests, tools).
+// - Enqueue may be called from any thread; the work runs on the main thread in the next drain,
+//   in the order enqueued. A drain runs what was queued when it began: work enqueued meanwhile
+//   (by a work item, or by another thread) runs in the next frame, so a work item that
+//   re-queues itself cannot stall the frame.
 // - An error escaping a work item is logged and ends that item only; the rest still run.
+// - Enqueue(routine) starts the routine on the routine host (a component in the scene, see
+//   QuorCoreHost); without one the routine is dropped with a logged error, never a crash.
 // - EnqueueAsync completes (on the awaiting task's executor) once the action ran, or fails with
 //   the action's error. Any Asio completion token works; the default is the SDK's Task. From a
 //   coroutine, build the action as a named variable before the co_await statement (g++ 12).
@@ -21,7 +26,9 @@
 #include <utility>
 
 #include "backend/core/async.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 #include "engine/scene/routine.h"
 
 namespace Tavrin::Core {
@@ -68,13 +75,18 @@ class TorvelMainThreadDispatcher : public Engine::Component {
 
   std::size_t PendingCount() const;
 
+  // The queue the frame loop drains.
+  const std::shared_ptr<Engine::MainThreadQueue>& Queue() const { return _executionQueue; }
+  // Where enqueued routines run (main thread); a destroyed host counts as none.
+  void SetRoutineHost(Engine::Handle<Engine::Component> host) { _routineHost = std::move(host); }
+
  private:
   void Unregister();
 
-  // Guards the queue only: items run outside it, so a work item that waits on a worker thread
-  // which enqueues cannot deadlock the frame.
-  mutable std::mutex _queueLock;
-  std::deque<Action> _executionQueue;
+  // Items run outside the queue's lock, so a work item that waits on a worker thread which
+  // enqueues cannot deadlock the frame.
+  std::shared_ptr<Engine::MainThreadQueue> _executionQueue = std::make_shared<Engine::MainThreadQueue>();
+  Engine::Handle<Engine::Component> _routineHost;
   static std::atomic<TorvelMainThreadDispatcher*> _instance;
 };
 

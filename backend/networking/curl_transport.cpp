@@ -27,6 +27,8 @@ struct Exchange {
   const Core::CancellationToken* token = nullptr;
   HttpResponseMessage response;
   bool bodySkipped = false;
+  std::size_t maxReplyBytes = TransportSettings::DEFAULT_MAX_REPLY_BYTES;
+  bool tooLarge = false;
 };
 
 bool IsSuccess(long code) { return code >= 200 && code <= 299; }
@@ -57,6 +59,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   if (!IsSuccess(code) && !(code >= 300 && code <= 399)) {
     exchange->bodySkipped = true;
     return 0;  // stop here: the body of a failed status is never read
+  }
+  if (exchange->response.body.size() + size * count > exchange->maxReplyBytes) {
+    exchange->tooLarge = true;
+    return 0;
   }
   exchange->response.body.append(data, size * count);
   return size * count;
@@ -91,6 +97,9 @@ HttpResponseMessage CurlTransport::Perform(const HttpRequestMessage& request, co
                                            const TransportSettings& settings) {
   EnsureCurlInitialised();
   token.ThrowIfCancellationRequested();
+  if (settings.reachable && !settings.reachable()) {
+    throw HttpRequestError("An error occurred while sending the request: the device has no network connection", true);
+  }
 
   std::unique_ptr<curl_slist, ListDeleter> headers;
   auto append = [&headers](const std::string& line) {
@@ -112,7 +121,7 @@ HttpResponseMessage CurlTransport::Perform(const HttpRequestMessage& request, co
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) throw HttpRequestError("The HTTP transport could not create a session", false);
   CURL* handle = easy.get();
-  Exchange exchange{handle, &token, {}, false};
+  Exchange exchange{handle, &token, {}, false, settings.maxReplyBytes, false};
   char errorText[CURL_ERROR_SIZE] = {0};
 
   curl_easy_setopt(handle, CURLOPT_URL, request.uri.c_str());
@@ -121,7 +130,13 @@ HttpResponseMessage CurlTransport::Perform(const HttpRequestMessage& request, co
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A redirect never downgrades: from https only https is followed.
+  bool secure = request.uri.size() >= 6 && curl_strnequal(request.uri.c_str(), "https:", 6);
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count() * 1000));
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stallLimit.count()));
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxReplyBytes));
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -156,6 +171,15 @@ HttpResponseMessage CurlTransport::Perform(const HttpRequestMessage& request, co
 
   CURLcode result = curl_easy_perform(handle);
   if (result == CURLE_WRITE_ERROR && exchange.bodySkipped) result = CURLE_OK;
+  if (exchange.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    throw HttpRequestError("The reply is larger than the limit of " + std::to_string(settings.maxReplyBytes) + " bytes",
+                           false);
+  }
+  if (result == CURLE_UNSUPPORTED_PROTOCOL && secure) {
+    throw HttpRequestError("A redirect from https to another protocol was refused: " +
+                               std::string(errorText[0] ? errorText : curl_easy_strerror(result)),
+                           false);
+  }
   if (result != CURLE_OK) {
     std::string message = errorText[0] ? errorText : curl_easy_strerror(result);
     if (result == CURLE_ABORTED_BY_CALLBACK) throw Core::OperationCancelledError();
@@ -183,7 +207,7 @@ struct PerformCall {
 
 Core::Task<HttpResponseMessage> CurlTransport::Send(HttpRequestMessage request, Core::CancellationToken token) {
   PerformCall call{std::move(request), token, _settings};
-  co_return co_await Core::Async::RunBlocking(std::move(call));
+  co_return co_await Core::Async::RunBlockingCancellable(std::move(call), token);
 }
 
 }  // namespace Tavrin::Networking

@@ -1,8 +1,14 @@
 // CurlTransport: the end of an HTTP session — one libcurl exchange on one fresh easy handle.
 //
 // Contract:
-// - gzip and deflate replies are decoded; TLS peers and host names are verified (against
-//   `caFile` when given, else the system's store); redirects are followed over http(s) only.
+// - gzip and deflate replies are decoded (and only those are advertised); TLS peers and host
+//   names are verified (against `caFile` when given, else the system's store); redirects are
+//   followed over http(s) only, and never from https down to plain http.
+// - A reply body (after decoding) larger than `maxReplyBytes` fails the send (HttpRequestError).
+// - No send holds a thread for ever: connecting is bounded by `connectTimeout`, and a transfer
+//   that moves no byte for `stallLimit` ends as a time-out (OperationCancelledError). A
+//   cancelled token ends the send at once, even one still waiting for a blocking-pool thread.
+// - `reachable` false (the device is offline) fails at once with a connection-level error.
 // - `proxy` absent means no proxy at all (the proxy environment variables are ignored).
 // - The body of a non-2xx reply is not read: the exchange stops after its headers.
 // - Failures: a connection-level cause (resolution, refused, reset) gives HttpRequestError with
@@ -11,6 +17,9 @@
 // The blocking exchange runs on the SDK's blocking pool; the awaiting task resumes on its own.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,8 +28,15 @@
 namespace Tavrin::Networking {
 
 struct TransportSettings {
+  // The documented cap on a reply body: the SDK's replies are small JSON documents.
+  static constexpr std::size_t DEFAULT_MAX_REPLY_BYTES = 8u << 20;
+
   std::optional<std::string> proxy;   // "host:port" or a proxy URL
   std::optional<std::string> caFile;  // extra trust for TLS (tests, development servers)
+  std::chrono::seconds connectTimeout{20};
+  std::chrono::seconds stallLimit{30};
+  std::size_t maxReplyBytes = DEFAULT_MAX_REPLY_BYTES;
+  std::function<bool()> reachable;  // unset: always reachable
 };
 
 class CurlTransport final : public IHttpMessageHandler {

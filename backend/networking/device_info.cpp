@@ -32,10 +32,39 @@ struct Gathering {
   }
 };
 
+struct InstalledDefaults {
+  std::mutex lock;
+  std::shared_ptr<const Engine::IDeviceInfo> device;
+  std::shared_ptr<Platform::IAdvertisingIdProvider> advertisingIdProvider;
+};
+
+InstalledDefaults& Installed() {
+  static auto* installed = new InstalledDefaults();
+  return *installed;
+}
+
 }  // namespace
+
+void DeviceInfoSources::InstallDefaults(std::shared_ptr<const Engine::IDeviceInfo> device,
+                                        std::shared_ptr<Platform::IAdvertisingIdProvider> advertisingIdProvider) {
+  std::lock_guard guard(Installed().lock);
+  Installed().device = std::move(device);
+  Installed().advertisingIdProvider = std::move(advertisingIdProvider);
+}
 
 DeviceInfoSources DeviceInfoSources::WithDefaults() const {
   DeviceInfoSources sources = *this;
+  std::shared_ptr<const Engine::IDeviceInfo> device;
+  {
+    std::lock_guard guard(Installed().lock);
+    device = Installed().device;
+    if (!sources.advertisingIdProvider) sources.advertisingIdProvider = Installed().advertisingIdProvider;
+  }
+  if (device) {
+    if (!sources.idfv) sources.idfv = [device] { return device->DeviceUniqueIdentifier(); };
+    if (!sources.deviceModel) sources.deviceModel = [device] { return device->DeviceModel(); };
+    if (!sources.appVersion) sources.appVersion = [device] { return device->Version(); };
+  }
   if (!sources.idfv) sources.idfv = [] { return Native::Device::Current().IDFV(); };
   if (!sources.region) sources.region = [] { return Native::NativeUtilities::CurrentLocaleRegionCode(); };
   if (!sources.preferredLanguages) sources.preferredLanguages = [] { return Native::NativeUtilities::LocalePreferredLanguages(); };

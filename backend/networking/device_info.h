@@ -47,8 +47,15 @@ struct DeviceInfoSources {
   std::function<std::string()> appVersion;
   std::shared_ptr<Platform::IAdvertisingIdProvider> advertisingIdProvider;  // null: no identifier
 
-  // Fills every unset reader from the native bridge, the engine's device and the build.
+  // Fills every unset reader: identifier, model and version from the device facts installed by
+  // InstallDefaults (the running game's engine device), else the native bridge and the build;
+  // region and languages from the native bridge; the advertising-identifier provider from the
+  // installed one (none installed: no identifier).
   DeviceInfoSources WithDefaults() const;
+  // The game installs its engine device and advertising-identifier stand-in once at start, so
+  // that a facade built with no sources still says who is asking. Both must live for the process.
+  static void InstallDefaults(std::shared_ptr<const Engine::IDeviceInfo> device,
+                              std::shared_ptr<Platform::IAdvertisingIdProvider> advertisingIdProvider);
   // Identifier, model and version from the engine's device facts (which must outlive the
   // sources); region and languages stay with the native bridge.
   static DeviceInfoSources FromDevice(std::shared_ptr<const Engine::IDeviceInfo> device,

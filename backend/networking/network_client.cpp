@@ -30,7 +30,9 @@ Core::Task<HttpResponseMessage> NetworkClient::Exchange(RequestPtr request, Core
   if (!request) throw std::invalid_argument("Value cannot be null. (Parameter 'request')");
   HttpRequestMessage message = NetworkRequestBuilder::Build(*request);
   bool useProxy = _settings.useProxyWorkaround && _settings.useProxyWorkaround();
-  TransportSettings transport{ProxyChoice::For(_baseUri, useProxy, _settings.environment), _settings.caFile};
+  TransportSettings transport = _settings.transport;
+  transport.proxy = ProxyChoice::For(_baseUri, useProxy, _settings.environment);
+  transport.caFile = _settings.caFile;
   HttpSession session(_baseUri, std::make_unique<NetworkLoggerHandler>(std::make_unique<CurlTransport>(transport)));
   if (_authenticator) message = _authenticator->Authenticate(session, std::move(message));
   co_return co_await session.Send(std::move(message), cancellationToken);

@@ -21,6 +21,7 @@
 #include "backend/core/async.h"
 #include "backend/core/cancellation.h"
 #include "backend/networking/authenticator.h"
+#include "backend/networking/curl_transport.h"
 #include "backend/networking/network_request.h"
 #include "backend/networking/network_response.h"
 #include "backend/networking/proxy_choice.h"
@@ -35,6 +36,9 @@ struct NetworkClientSettings {
   std::optional<std::string> caFile;
   // Where the desktop proxy is read from; unset means the process environment.
   EnvironmentLookup environment;
+  // The transport's bounds (stall limit, reply cap) and the device's reachability; the proxy
+  // and trust above take precedence over the ones given here.
+  TransportSettings transport;
 };
 
 class NetworkClient {

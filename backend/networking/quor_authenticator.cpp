@@ -106,7 +106,8 @@ HttpRequestMessage QuorAuthenticator::Authenticate(const HttpSession&, HttpReque
   request.headers.Add("Authorization", "Bearer " + _accessToken);
   request.headers.Add("Accept", "application/json");
   request.headers.Add("User-Agent", UserAgentText());
-  request.headers.Add("Accept-Encoding", "gzip;q=1.0, compress;q=0.5");
+  // Only what the transport decodes is advertised (never "compress", which it cannot decode).
+  request.headers.Add("Accept-Encoding", "gzip;q=1.0, deflate;q=0.5");
   request.headers.Add("X-Client-Time", ClientTime(_clock->LocalNow()));
   return request;
 }

@@ -6,6 +6,7 @@
 #include "backend/core/quor_core.h"
 #include "backend/networking/http_message.h"
 #include "backend/networking/json_network_storage.h"
+#include "engine/core/log.h"
 
 namespace Tavrin::Networking {
 namespace {
@@ -114,15 +115,45 @@ Core::Task<NetworkResponse<std::string>> QuorNetworking::SafeRequest(RequestPtr 
 
 void QuorNetworking::PermanentRequest(RequestPtr request) {
   if (!request || !request->Method() || *request->Method() == "GET") return;
-  Core::Async::Spawn(PermanentRequestTask(this, std::move(request)), "[QUORNetworking]");
+  {
+    std::lock_guard lock(_permanentLock);
+    _permanentPending.push_back(std::move(request));
+    if (_permanentDraining) return;
+    _permanentDraining = true;
+  }
+  Core::Async::Spawn(DrainPermanentRequests(this), "[QUORNetworking]");
 }
 
-Core::Task<void> QuorNetworking::PermanentRequestTask(QuorNetworking* self, RequestPtr request) {
-  std::shared_ptr<INetworkSessionQueue> queue = self->SessionQueue();
-  if (!queue) throw std::logic_error("QuorNetworking is not configured");
-  co_await self->GatherDeviceInfo();
-  request->Prepare();
-  queue->AddRequest(std::move(request));
+Core::Task<void> QuorNetworking::DrainPermanentRequests(QuorNetworking* self) {
+  for (;;) {
+    RequestPtr request;
+    {
+      std::lock_guard lock(self->_permanentLock);
+      if (self->_permanentPending.empty()) {
+        self->_permanentDraining = false;
+        co_return;
+      }
+      request = std::move(self->_permanentPending.front());
+      self->_permanentPending.pop_front();
+    }
+    std::exception_ptr failure;
+    try {
+      std::shared_ptr<INetworkSessionQueue> queue = self->SessionQueue();
+      if (!queue) throw std::logic_error("QuorNetworking is not configured");
+      co_await self->GatherDeviceInfo();
+      request->Prepare();
+      queue->AddRequest(std::move(request));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      try {
+        std::rethrow_exception(failure);
+      } catch (const std::exception& e) {
+        Engine::Log::Error("[QUORNetworking] A permanent request was not queued: {}", e.what());
+      }
+    }
+  }
 }
 
 QuorServer QuorNetworking::CurrentServer() const {

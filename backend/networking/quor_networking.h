@@ -12,11 +12,14 @@
 // - Request operations before Configure fail with std::logic_error. Each gathers the device
 //   information first; a provider that fails at once fails Request and SafeRequest alike, and
 //   a permanent request is then not queued.
-// - PermanentRequest ignores GET requests and reports nothing; its failures are logged.
+// - PermanentRequest ignores GET requests and reports nothing; its failures are logged. Requests
+//   reach the queue in the order of the calls, whatever the device information costs: one
+//   hand-off at a time, in call order.
 // - CurrentServer cannot change after Configure.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -102,7 +105,7 @@ class QuorNetworking {
  private:
   // Gathers the device information and makes it current; returns the session to send through.
   Core::Task<std::shared_ptr<NetworkSession>> PrepareSend(RequestPtr request);
-  static Core::Task<void> PermanentRequestTask(QuorNetworking* self, RequestPtr request);
+  static Core::Task<void> DrainPermanentRequests(QuorNetworking* self);
   Core::Task<void> GatherDeviceInfo();
 
   QuorNetworkingSetup _setup;
@@ -113,6 +116,10 @@ class QuorNetworking {
   std::atomic<bool> _isConfigured{false};
   QuorServer _currentServer;  // no address until configured
   Networking::DeviceInfo _deviceInfo;
+  // Permanent requests not yet handed to the queue, in call order; one drainer at a time.
+  std::mutex _permanentLock;
+  std::deque<RequestPtr> _permanentPending;
+  bool _permanentDraining = false;
 };
 
 template <class T>

@@ -9,6 +9,7 @@
 #include "backend/campaigns/content_events_tracker.h"
 #include "backend/core/quor_core.h"
 #include "backend/networking/quor_networking.h"
+#include "engine/core/log.h"
 
 namespace Tavrin::Core {
 namespace {
@@ -18,7 +19,10 @@ std::mutex factoryLock;
 std::shared_ptr<ContentEvents::ContentEventsTracker> MakeHttpTracker(const ContentEventsConfiguration& configuration) {
   bool isSandbox = configuration.Environment == QuorCoreEnvironment::Sandbox;
   auto path = ContentEvents::ContentEventsStorage::DefaultPath();
-  if (!path) return ContentEvents::ContentEventsTracker::Create(isSandbox);  // it logs and falls back
+  if (!path) {
+    Engine::Log::Error("[ContentEvents] Error: no storage directory; no content-events tracker");
+    return nullptr;
+  }
   return std::make_shared<ContentEvents::ContentEventsTracker>(
       std::make_shared<ContentEvents::ContentEventsHttpTracker>(isSandbox),
       std::make_shared<ContentEvents::ContentEventsStorage>(*path), configuration.SendInterval,

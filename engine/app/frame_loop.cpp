@@ -19,12 +19,26 @@ FrameLoop::FrameLoop(Scene& scene, IPlatform& platform, const IMonotonicClock& c
       targetFrameRate_(options_.targetFrameRate) {
   if (!options_.sleep) options_.sleep = [](std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); };
   scene_.SetFrameRateSettings(this);
-  scene_.SetWaker([&platform] { platform.Wake(); });
+  // Timers scheduled from other threads wake the loop as queued work does.
+  scene_.SetWaker([this] { Wake(); });
 }
 
 FrameLoop::~FrameLoop() {
   scene_.SetWaker(nullptr);
+  for (auto& queue : drained_) queue->SetWake(nullptr);
   if (&scene_.FrameRate() == this) scene_.SetFrameRateSettings(nullptr);
+}
+
+void FrameLoop::DrainEachFrame(std::shared_ptr<MainThreadQueue> queue) {
+  if (!queue) return;
+  queue->SetWake([this] { Wake(); });
+  drained_.push_back(std::move(queue));
+}
+
+void FrameLoop::Wake() {
+  wakeRequested_.store(true);
+  if (options_.wake) options_.wake();
+  platform_.Wake();
 }
 
 void FrameLoop::SavePreferences(const char* when) {
@@ -140,6 +154,11 @@ bool FrameLoop::Step() {
       time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + 0.2f * (time_.deltaTime - time_.smoothDeltaTime);
 
   scene_.BeginFrame(time_);
+  for (auto& queue : drained_) {
+    queue->Drain([this](std::exception_ptr error) {
+      scene_.Guard("the main-thread queue", "a work item", [&] { std::rethrow_exception(error); });
+    });
+  }
   scene_.Update();
   scene_.Guard("the platform", "Render", [&] { platform_.Render(scene_); });
   scene_.EndFrame();

@@ -24,9 +24,15 @@
 // ends an app), then OnApplicationQuit, then saves again. While it exists the loop is the
 // scene's frame-rate settings (Scene::FrameRate()), so start-up code sets the rate there. The scene keeps running while in the
 // background, as a desktop game does. After quit no further frame runs.
+//
+// Main-thread hand-off: queues given to DrainEachFrame are drained once per frame, after
+// BeginFrame and before the components' update, from a snapshot. Posting to one from any thread
+// calls Wake(), which raises the `wake` option (a sleeping loop's alarm) and marks work pending.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -34,6 +40,7 @@
 #include "common/event.h"
 #include "engine/render/platform.h"
 #include "engine/core/clock.h"
+#include "engine/core/main_thread_queue.h"
 #include "engine/core/preferences.h"
 #include "engine/device/frame_rate_settings.h"
 #include "engine/scene/scene.h"
@@ -47,6 +54,8 @@ struct FrameLoopOptions {
   double maximumIdleSeconds = 0.5;
   // Pacing with a window; tests replace it.
   std::function<void(std::chrono::nanoseconds)> sleep;
+  // Called from any thread when work is queued for the main thread (see Wake()).
+  std::function<void()> wake;
 };
 
 class FrameLoop final : public IFrameRateSettings {
@@ -68,9 +77,6 @@ class FrameLoop final : public IFrameRateSettings {
 
   // Handled at the start of the next frame, before the platform's own events.
   void Inject(const PlatformEvent& event) { injected_.push_back(event); }
-  // Thread safe: ends an idle sleep now (work queued from another thread must reach the
-  // main thread without waiting for input).
-  void Wake() { platform_.Wake(); }
   // Seconds the loop would sleep before the next frame; 0 when it runs the next at once.
   double IdleWait() const;
   // Frames after which the loop slept, for tests and benchmarks.
@@ -91,6 +97,14 @@ class FrameLoop final : public IFrameRateSettings {
   int TargetFrameRate() const override { return targetFrameRate_; }
   void SetVSyncCount(int count) override { vSyncCount_ = count; }
   int VSyncCount() const override { return vSyncCount_; }
+
+  // Drains `queue` once per frame (see the class comment) while the loop lives.
+  void DrainEachFrame(std::shared_ptr<MainThreadQueue> queue);
+  // Thread-safe: work waits for the main thread. Ends an idle sleep now (through the
+  // platform) and raises the `wake` option.
+  void Wake();
+  // Whether Wake() was called since the last call of this (then cleared).
+  bool TakeWake() { return wakeRequested_.exchange(false); }
 
   // Pointer, key and resize events, for the input system.
   Common::Event<const PlatformEvent&> OnPlatformEvent;
@@ -120,6 +134,8 @@ class FrameLoop final : public IFrameRateSettings {
   std::uint64_t idleSleeps_ = 0;
   std::chrono::nanoseconds lastFrameStart_{0};
   std::deque<PlatformEvent> injected_;
+  std::vector<std::shared_ptr<MainThreadQueue>> drained_;
+  std::atomic<bool> wakeRequested_{false};
   std::vector<PlatformEvent> polled_;
 };
 

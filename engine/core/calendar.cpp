@@ -1,6 +1,8 @@
 #include "engine/core/calendar.h"
 
 #include <algorithm>
+#include <limits>
+#include <tuple>
 
 namespace Engine::Calendar {
 using namespace std::chrono;
@@ -70,6 +72,25 @@ WallTime LocalToUtc(WallTime local, const IWallClock& clock) {
   auto utc = local - OffsetAt(clock, guess);
   if (utc + OffsetAt(clock, utc) != local) utc = guess;
   return utc;
+}
+
+bool FitsClock(WallTime value) {
+  const std::int64_t days = FloorDiv(value.time_since_epoch().count(), 864'000'000'000);
+  return days >= DaysFromCivil(CLOCK_FIRST_DATE) && days <= DaysFromCivil(CLOCK_LAST_DATE);
+}
+
+bool FitsClock(CivilDate date) {
+  const auto key = [](const CivilDate& d) { return std::tuple(d.year, d.month, d.day); };
+  return key(date) >= key(CLOCK_FIRST_DATE) && key(date) <= key(CLOCK_LAST_DATE);
+}
+
+std::optional<SystemTime> TryToSystemTime(WallTime value) {
+  using Clock = SystemTime::duration;
+  constexpr auto ratio = Ticks::period::num * Clock::period::den / (Ticks::period::den * Clock::period::num);
+  constexpr std::int64_t limit = std::numeric_limits<Clock::rep>::max() / ratio;
+  const std::int64_t ticks = value.time_since_epoch().count();
+  if (ticks > limit || ticks < -limit) return std::nullopt;
+  return ToSystemTime(value);
 }
 
 WallTime StartOfDay(WallTime wallClock) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/clock.h"
 #include <type_traits>
@@ -54,6 +55,18 @@ std::chrono::seconds OffsetAt(const IWallClock& clock, WallTime utc);
 inline SystemTime ToSystemTime(WallTime value) {
   return SystemTime{std::chrono::duration_cast<SystemTime::duration>(value.time_since_epoch())};
 }
+
+// The dates the clocks' time points can hold (their nanosecond count spans 1677-09-21 to
+// 2262-04-11), in whole years so that any UTC offset stays inside. Dates from outside input
+// are checked against these before they reach a clock.
+inline constexpr CivilDate CLOCK_FIRST_DATE{1678, 1, 1};
+inline constexpr CivilDate CLOCK_LAST_DATE{2261, 12, 31};
+bool FitsClock(WallTime value);
+// The same for a date before it is joined (a far year would overflow the join itself).
+bool FitsClock(CivilDate date);
+// ToSystemTime for any value: nothing when the clocks' time point cannot hold it (a little
+// wider than FitsClock, which input is checked against).
+std::optional<SystemTime> TryToSystemTime(WallTime value);
 
 template <class Duration>
 WallTime ToWallTime(std::chrono::time_point<std::chrono::system_clock, Duration> value) {

@@ -122,12 +122,26 @@ std::optional<TimeZoneRules> LoadTimeZone(std::string_view name, const std::file
     Log::Warning("Time zone '{}' is not a zone name", name);
     return std::nullopt;
   }
-  std::ifstream file(zoneinfo / std::filesystem::path(std::string(name)), std::ios::binary);
-  if (!file) {
+  // A zone file is a few kilobytes; a folder ("Europe") or anything that is not a file of
+  // sensible size is not a zone.
+  constexpr std::uintmax_t MAX_ZONE_FILE_BYTES = 1 << 20;
+  const auto path = zoneinfo / std::filesystem::path(std::string(name));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
     Log::Warning("Time zone '{}' not found in {}", name, zoneinfo.string());
     return std::nullopt;
   }
-  std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > MAX_ZONE_FILE_BYTES) {
+    Log::Warning("Time zone file for '{}' cannot be read", name);
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::string data(static_cast<std::size_t>(size), '\0');
+  if (!file || !file.read(data.data(), static_cast<std::streamsize>(data.size()))) {
+    Log::Warning("Time zone file for '{}' cannot be read", name);
+    return std::nullopt;
+  }
   auto rules = ParseTimeZone(data);
   if (!rules) Log::Warning("Time zone file for '{}' is damaged", name);
   return rules;

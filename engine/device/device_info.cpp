@@ -1,11 +1,14 @@
 #include "engine/device/device_info.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -76,19 +79,44 @@ std::string DesktopDeviceInfo::RandomIdentifier() {
   return Hex(bytes, sizeof bytes);
 }
 
+// The identifier is the device's identity for the backend: a file that is there but cannot be
+// read (permissions, a folder in its place, an I/O error) is kept untouched and this run uses
+// an identifier of its own; only a file that reads as something other than an identifier is
+// damaged and replaced.
 std::string DesktopDeviceInfo::LoadOrCreateIdentifier() {
   const std::filesystem::path file = options_.dataFolder / IDENTIFIER_FILE;
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string stored = Trim(text.str());
+  const auto makeFresh = [this] {
+    std::string made = options_.newIdentifier();
+    return IsValidIdentifier(made) ? made : RandomIdentifier();
+  };
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 && errno != ENOENT && errno != ENOTDIR) {
+    Log::Warning("The device identifier in {} cannot be reached ({}); it is kept, and this run uses a "
+                 "temporary identifier", file.string(), std::strerror(errno));
+    return makeFresh();
+  }
+  if (::stat(file.c_str(), &info) == 0) {
+    constexpr std::size_t limit = 4096;
+    std::string stored;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    bool readable = fd >= 0;
+    if (readable) {
+      char buffer[limit + 1];
+      ssize_t n = 0;
+      while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && stored.size() <= limit) stored.append(buffer, static_cast<std::size_t>(n));
+      readable = n >= 0 || stored.size() > limit;
+      ::close(fd);
+    }
+    if (!readable) {
+      Log::Warning("The device identifier in {} cannot be read ({}); it is kept, and this run uses a "
+                   "temporary identifier", file.string(), std::strerror(errno));
+      return makeFresh();
+    }
+    stored = Trim(stored);
     if (IsValidIdentifier(stored)) return stored;
     Log::Warning("The stored device identifier is damaged; a new one is made");
   }
-  std::string fresh = options_.newIdentifier();
-  if (!IsValidIdentifier(fresh)) fresh = RandomIdentifier();
+  const std::string fresh = makeFresh();
   if (!WriteFileAtomically(file, fresh + "\n")) Log::Warning("Could not store the device identifier in {}", file.string());
   return fresh;
 }

@@ -133,7 +133,6 @@ void Scene::EndFrame() {
   SweepDestroyed();
   inFrame_ = false;
   frameRequestedLast_ = std::exchange(frameRequested_, false);
-  Guard("a frame observer", "OnFrameEnded", [this] { OnFrameEnded.Raise(); });
 }
 
 void Scene::Wake() const {

@@ -24,7 +24,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/event.h"
 #include "engine/device/frame_rate_settings.h"
 #include "engine/scene/component.h"
 #include "engine/scene/frame_time.h"
@@ -119,9 +118,7 @@ class Scene {
   void Wake() const;
   // The frame loop's wake; called from any thread.
   void SetWaker(std::function<void()> waker);
-  // Raised at the end of every frame that runs, for observers of frames (frame-time
-  // telemetry) that must not keep an idle loop awake the way a timer re-armed each frame does.
-  Common::Event<> OnFrameEnded;
+
 
   std::size_t ComponentCount() const { return components_.size() + added_.size(); }
   std::size_t RoutineCount() const;

@@ -15,11 +15,6 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
-#include "kitty/screens/kitty_debug_view.h"
-#include "kitty/screens/kitty_hints_init.h"
-#include "kitty/screens/ui_kitty_quest_button.h"
-#include "kitty/screens/ui_kitty_quest_progress_bar.h"
-#include "kitty/screens/ui_kitty_quest_view.h"
 #include "localization/localization_manager.h"
 #include "monetisation/analytics/analytics_init.h"
 #include "monetisation/analytics/analytics_sdk_manager.h"
@@ -84,8 +79,6 @@ void Setup::InitializeDebug() {
   Log("InitializeDebug started");
   Require(debugView, "debugView").Initialize(gameController, achievementManager, gameView);
   Trace("debugView.Initialize");
-  Require(kittyDebugView, "kittyDebugView").Initialize(gameController, kittyQuestController, gameView);
-  Trace("kittyDebugView.Initialize");
   Log("InitializeDebug finished");
 }
 
@@ -118,16 +111,16 @@ Engine::Routine Setup::CoInitializeData() {
     configSubscription = quorManager->OnConfigUpdate().Attach([this] { OnConfigUpdate(); });
     Trace("quorManager.Initialize");
     bool failed = false;
+    // A named routine, not a temporary in the co_await: g++ 12 destroys such a temporary twice
+    // when the scene ends while it waits.
+    Engine::Routine initialize = quorManager->Initialize();
     try {
-      co_await quorManager->Initialize();
+      co_await std::move(initialize);
     } catch (const std::exception& e) {
       Engine::Log::Error("Setup: the backend initialisation failed: {}", e.what());
       failed = true;
     }
     if (failed) co_return;
-  } else {
-    // No binding in this build: the compiled defaults are the configuration.
-    OnConfigUpdate();
   }
   Log("InitializeData finished");
 }
@@ -166,8 +159,6 @@ void Setup::InitializeUI() {
   Trace("achievementView.Initialize");
   // Every achievement is listed by now, the Kitty streak included: their badges can load.
   LoadAchievementSprites(*resources, achievementManager->AllAchievements());
-  Require(kittyQuestView, "kittyQuestView").Initialize(*gameController, *kittyQuestController, Require(hintsView, "hintsView"));
-  Trace("kittyQuestView.Initialize");
   Require(profileView, "profileView")
       .Initialize(*achievementManager, Require(deviceInfo, "deviceInfo"), Require(urlOpener, "urlOpener"));
   Trace("profileView.Initialize");
@@ -175,25 +166,12 @@ void Setup::InitializeUI() {
   Trace("finishView.Initialize");
   uiController->SetDefaultState();
   Trace("uiController.ChangeState(initialState)");
-  Require(kittyQuestButton, "kittyQuestButton")
-      .Initialize(*gameController, *kittyQuestController, *standartLevelsController, *uiController, *kittyQuestView,
-                  *hintsView);
-  Trace("kittyQuestButton.Initialize");
-  Require(kittyQuestProgressBar, "kittyQuestProgressBar").Initialize(*kittyQuestView, *kittyQuestController);
-  Trace("kittyQuestProgressBar.Initialize");
-  Require(kittyProgressPopUp, "kittyProgressPopUp").Initialize(*kittyQuestController);
-  Require(kittyTodayCompletedPopUp, "kittyTodayCompletedPopUp").Initialize(*kittyQuestController);
-  Require(kittyBottleFillingPopUp, "kittyBottleFillingPopUp").Initialize(*kittyQuestController);
-  Trace("kitty pop-ups.Initialize");
   Require(achievementPopUpView, "achievementPopUpView").Initialize(*achievementManager);
   Trace("achievementPopUpView.Initialize");
   Require(hintsInit, "hintsInit")
       .Initialize(Require(hintsView, "hintsView"), *uiController, *standartLevelsController,
                   &Require(restartButtonTransform, "restartButtonTransform"));
   Trace("hintsInit.Initialize");
-  Require(kittyHintsInit, "kittyHintsInit")
-      .Initialize(*hintsView, *gameController, *uiController, *kittyQuestController, *standartLevelsController);
-  Trace("kittyHintsInit.Initialize");
 }
 
 void Setup::OnConfigUpdate() {

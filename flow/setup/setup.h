@@ -55,14 +55,6 @@ class UIProfileView;
 class UIAchievementView;
 class UIAchievementPopUpView;
 class UIFlaskGameTypeViewBase;
-class KittyDebugView;
-class KittyHintsInit;
-class UIKittyBottleFillingPopUp;
-class UIKittyProgressPopUp;
-class UIKittyQuestButton;
-class UIKittyQuestProgressBar;
-class UIKittyQuestView;
-class UIKittyTodayCompletedPopUp;
 
 class Setup : public Engine::Component {
  public:
@@ -96,23 +88,13 @@ class Setup : public Engine::Component {
   const Engine::IDeviceInfo* deviceInfo = nullptr;
   Engine::IUrlOpener* urlOpener = nullptr;
   DebugView* debugView = nullptr;
-  // The configuration binding. Without one the shipped defaults stand in for the first
-  // configuration update once the data step has run (the Kitty enabling rule then applies).
+  // The configuration binding; start-up runs without one (nothing then enables the quest).
   IConfigBinding* quorManager = nullptr;
   // Analytics senders, notifications and the gameplay listeners (the common step).
   AnalyticsSdkManager* analyticsSdkManager = nullptr;
   AttributionManager* attributionManager = nullptr;
   NotificationManager* notificationManager = nullptr;
   AnalyticsInit* analyticsInit = nullptr;
-  // The Kitty quest's views.
-  KittyDebugView* kittyDebugView = nullptr;
-  UIKittyQuestView* kittyQuestView = nullptr;
-  UIKittyQuestButton* kittyQuestButton = nullptr;
-  UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
-  UIKittyBottleFillingPopUp* kittyBottleFillingPopUp = nullptr;
-  UIKittyProgressPopUp* kittyProgressPopUp = nullptr;
-  UIKittyTodayCompletedPopUp* kittyTodayCompletedPopUp = nullptr;
-  KittyHintsInit* kittyHintsInit = nullptr;
 
   void OnConfigUpdate();
   bool ConditionToEnableKitty(int levelId) const;

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "lumivar/attribution_tokens.h"
-#include "platform/analytics/attribution_sdk.h"
 #include "monetisation/advertising_type.h"
 #include "platform/analytics/attribution_sdk.h"
 

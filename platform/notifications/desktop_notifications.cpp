@@ -39,8 +39,16 @@ void DesktopNotifications::Initialize(const std::vector<NotificationChannel>& ch
   Arm();
 }
 
+// A check waits only while something is scheduled, so an empty set keeps no timer pending.
 void DesktopNotifications::Arm() {
+  if (!initialized_ || scheduled_.empty()) {
+    check_.Cancel();
+    return;
+  }
+  if (check_.Pending()) return;
   check_ = timers_.After(options_.checkSeconds, [this] {
+    Engine::TimerHandle running = std::move(check_);
+    running.Detach();
     CheckDue();
     Arm();
   }, "notifications check");
@@ -59,6 +67,7 @@ void DesktopNotifications::Schedule(const LocalNotification& notification) {
   }
   scheduled_.push_back(notification);
   Save();
+  Arm();
 }
 
 void DesktopNotifications::CancelAllScheduled() {
@@ -66,6 +75,7 @@ void DesktopNotifications::CancelAllScheduled() {
   if (scheduled_.empty()) return;
   scheduled_.clear();
   Save();
+  Arm();
 }
 
 void DesktopNotifications::CheckDue() {

@@ -9,25 +9,31 @@ namespace Lumivar {
 DesktopPerformanceTuner::DesktopPerformanceTuner(Engine::Scene& scene, double uploadSeconds)
     : scene_(scene), uploadSeconds_(uploadSeconds) {}
 
+DesktopPerformanceTuner::~DesktopPerformanceTuner() {
+  auto& sampler = scene_.System<TelemetrySampler>();
+  if (sampler.tuner == this) sampler.tuner = nullptr;
+}
+
+void TelemetrySampler::Update(Engine::Scene& /*scene*/) {
+  if (tuner) tuner->Sample();
+}
+
 TuningResult DesktopPerformanceTuner::Start(const FidelityParams& fidelity, const Annotation& annotation) {
   if (started_) return TuningResult::AlreadyStarted;
   started_ = true;
   current_.fidelity = fidelity;
   current_.annotation = annotation;
-  Sample();
-  // One sample a frame run, without asking for frames: an idle window sleeps.
-  sampleSubscription_ = scene_.OnFrameEnded.Attach([this] { Sample(); });
-  uploadTimer_ = Engine::TimerQueue::Of(scene_).After(uploadSeconds_, [this] { UploadNow(); }, "telemetry upload");
+  uploadDueAt_ = scene_.Time().unscaledTime + uploadSeconds_;
+  scene_.System<TelemetrySampler>().tuner = this;
   return TuningResult::Ok;
 }
 
 void DesktopPerformanceTuner::Sample() {
   const double frameMs = scene_.Time().unscaledDeltaTime * 1000.0;
-  if (scene_.Time().frameCount > 0) {
-    const int bucket = std::clamp(static_cast<int>(frameMs), 0, BUCKETS - 1);
-    ++current_.histogram[bucket];
-    ++current_.frames;
-  }
+  const int bucket = std::clamp(static_cast<int>(frameMs), 0, BUCKETS - 1);
+  ++current_.histogram[bucket];
+  ++current_.frames;
+  if (scene_.Time().unscaledTime + Engine::TIME_EPSILON >= uploadDueAt_) UploadNow();
 }
 
 void DesktopPerformanceTuner::UploadNow() {
@@ -36,7 +42,7 @@ void DesktopPerformanceTuner::UploadNow() {
   Engine::Log::Info("Performance tuning: uploaded {} frames as {}", current_.frames, current_.requestName);
   current_.histogram = {};
   current_.frames = 0;
-  uploadTimer_ = Engine::TimerQueue::Of(scene_).After(uploadSeconds_, [this] { UploadNow(); }, "telemetry upload");
+  uploadDueAt_ += uploadSeconds_;
   uploaded_.Raise(uploads_.back().requestName);
 }
 

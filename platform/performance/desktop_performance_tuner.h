@@ -17,6 +17,16 @@
 
 namespace Lumivar {
 
+class DesktopPerformanceTuner;
+
+// Calls the started tuner once a frame.
+class TelemetrySampler final : public Engine::ISceneSystem {
+ public:
+  explicit TelemetrySampler(Engine::Scene&) {}
+  void Update(Engine::Scene& scene) override;
+  DesktopPerformanceTuner* tuner = nullptr;
+};
+
 class DesktopPerformanceTuner final : public IPerformanceTuner {
  public:
   static constexpr int BUCKETS = 101;
@@ -29,6 +39,7 @@ class DesktopPerformanceTuner final : public IPerformanceTuner {
   };
 
   DesktopPerformanceTuner(Engine::Scene& scene, double uploadSeconds = 60.0);
+  ~DesktopPerformanceTuner() override;
 
   TuningResult Start(const FidelityParams& fidelity, const Annotation& annotation) override;
   Common::Event<const std::string&>& OnTelemetryUploaded() override { return uploaded_; }
@@ -37,6 +48,7 @@ class DesktopPerformanceTuner final : public IPerformanceTuner {
   const std::vector<Upload>& Uploads() const { return uploads_; }
 
  private:
+  friend class TelemetrySampler;
   void Sample();
   void UploadNow();
 
@@ -44,9 +56,8 @@ class DesktopPerformanceTuner final : public IPerformanceTuner {
   const double uploadSeconds_;
   bool started_ = false;
   Upload current_;
+  double uploadDueAt_ = 0;
   std::vector<Upload> uploads_;
-  Common::Subscription sampleSubscription_;
-  Engine::TimerHandle uploadTimer_;
   Common::Event<const std::string&> uploaded_;
 };
 

@@ -76,8 +76,10 @@ F& BuildFlask(Node& parent) {
   mask.insetBottom = WALL_BOTTOM;
   mask.bottomRadius = WALL_RADIUS;
   Node& column = liquid.AddChild("Segments");
-  column.Rect().SetStretch(WALL_SIDE, WALL_SIDE, WALL_BOTTOM, WALL_TOP);
+  // Pivot first: the stretch places the rectangle about it (set after, the column would sit
+  // 30 units low and the glass's bottom would hide most of the lowest unit).
   column.Rect().pivot = {0.5f, 0};
+  column.Rect().SetStretch(WALL_SIDE, WALL_SIDE, WALL_BOTTOM, WALL_TOP);
   Node& waterNode = column.AddChild("Water");
   waterNode.Rect().SetFixed({0.5f, 0}, {FLASK_SIZE.y * 2 + FLASK_SIZE.x, 0});
   waterNode.Rect().pivot = {0.5f, 0};
@@ -95,6 +97,7 @@ F& BuildFlask(Node& parent) {
   flask.topPositionTransform = mouth.GetHandle();
   flask.segmentsContent = column.GetHandle();
   flask.water = Engine::HandleOf(water);
+  flask.bottomRadius = WALL_RADIUS;
   flask.segmentTemplate = [](Node& p) -> UIFlaskSegment& { return CreateSegment(p); };
   flask.waterLineTemplate = [](Node& p) -> UIWaterLine& { return CreateStream(p); };
   flask.solvedAnimTemplate = [](Node& p) -> FlaskSolvedAnim& { return CreateFlaskSolvedAnim(p); };

@@ -20,7 +20,7 @@ using Engine::Vec2;
 namespace {
 
 // Share of the glass's inner height liquid may fill; the rest stays clear under the rim.
-constexpr float LIQUID_ROOM = 0.88f;
+constexpr float LIQUID_ROOM = 0.92f;
 
 // Destroys a node that is not already going with a dying subtree (hooks run while one is).
 void DestroyUnlessDying(Node* node) {
@@ -60,7 +60,25 @@ float UIFlask::LiquidHeight() const {
   float height = 0;
   for (const auto* segment : segments) height += segment->Height();
   for (const auto* segment : leaving) height += segment->Height();
-  return height;
+  const UIFlaskSegment* lowest = !segments.empty() ? segments.back() : (!leaving.empty() ? leaving.front() : nullptr);
+  return height + (lowest ? LowestExtra(*lowest) : 0);
+}
+
+float UIFlask::BottomRoom() const {
+  const Node* column = segmentsContent.Get();
+  if (!column || bottomRadius <= 0) return 0;
+  const float width = column->Rect().Size().x;
+  if (width <= 0) return 0;
+  // The corners the rounding cuts off a band of the rounded end's height.
+  const float r = std::min(bottomRadius, width / 2);
+  constexpr float PI = 3.14159265358979f;
+  return (2 * r * r - PI * r * r / 2) / width;
+}
+
+float UIFlask::LowestExtra(const UIFlaskSegment& lowest) const {
+  if (lowest.unitHeight <= 0) return 0;
+  // Grows with the unit, so liquid pouring into an empty flask rises smoothly.
+  return BottomRoom() * std::clamp(lowest.Height() / lowest.unitHeight, 0.0f, 1.0f);
 }
 
 float UIFlask::PourTime(float perUnit, int units) const {
@@ -127,7 +145,8 @@ UIFlaskSegment* UIFlask::CreateSegment(const FlaskSegment& segment, bool setSize
     view.unitHeight = segmentHeight;
   } else if (const int capacity = flask->MaxSegmentsCount(); capacity > 0) {
     // A flask of more units than the template was drawn for keeps its liquid inside the glass.
-    view.unitHeight = std::min(view.unitHeight, column->Rect().Size().y * LIQUID_ROOM / static_cast<float>(capacity));
+    view.unitHeight = std::min(view.unitHeight,
+                               (column->Rect().Size().y * LIQUID_ROOM - BottomRoom()) / static_cast<float>(capacity));
   }
   view.onHeightChanged = [this] { LayoutSegments(); };
   view.Init(segment, GetColorById(segment.colorId), setSize);
@@ -149,14 +168,16 @@ void UIFlask::LayoutSegments() {
   if (!column) return;
   // Bottom up: the list is top first, and a leaving segment sits above the ones that stay.
   float y = 0;
-  for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
-    (*it)->GetNode()->Rect().anchoredPosition.y = y;
-    y += (*it)->Height();
-  }
-  for (auto* segment : leaving) {
-    segment->GetNode()->Rect().anchoredPosition.y = y;
-    y += segment->Height();
-  }
+  bool lowest = true;
+  auto place = [&](UIFlaskSegment& segment) {
+    const float extra = lowest ? LowestExtra(segment) : 0;
+    lowest = false;
+    segment.GetNode()->Rect().anchoredPosition.y = y;
+    segment.SetDrawnExtra(extra);
+    y += segment.Height() + extra;
+  };
+  for (auto it = segments.rbegin(); it != segments.rend(); ++it) place(**it);
+  for (auto* segment : leaving) place(*segment);
   if (auto* w = water.Get()) w->GetNode()->Rect().anchoredPosition.y = y;
   const float tilt = Tilt();
   float scale = 1;

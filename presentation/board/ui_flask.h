@@ -65,6 +65,9 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   float segmentHeight = 0;
   // Keeps the liquid's volume in a tilted glass (off: the column only turns).
   bool keepLiquidVolume = true;
+  // Radius of the glass's rounded end (column units; 0: a flat bottom). The lowest unit is drawn
+  // taller by the room the rounding takes, so it holds as much colour as every other unit.
+  float bottomRadius = 0;
 
   // Parts.
   Engine::Handle<Engine::Node> animTransform;
@@ -93,6 +96,8 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   int SegmentSizeDelta() const;
   // Height of the liquid the column shows, in column units.
   float LiquidHeight() const;
+  // What the rounded end takes from a full lowest unit, as column height.
+  float BottomRoom() const;
 
   void Init(FlaskPtr flask, Engine::Node& animationViewParent);
   void OnClicked();
@@ -152,6 +157,7 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   // Per-unit time of a pour of `units`, capped at maxPourAnimTime.
   float PourTime(float perUnit, int units) const;
   void RestoreColumn();
+  float LowestExtra(const UIFlaskSegment& lowest) const;
 
   FlaskPtr flask;
   std::vector<UIFlaskSegment*> segments;

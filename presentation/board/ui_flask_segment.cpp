@@ -23,11 +23,15 @@ Engine::TweenHandle UIFlaskSegment::UpdateData(const FlaskSegment& segment, cons
 
 Engine::TweenHandle UIFlaskSegment::ScaleToZero(float animTime) { return AnimateHeight(0, animTime); }
 
-float UIFlaskSegment::Height() const { return GetNode()->Rect().sizeDelta.y; }
-
-void UIFlaskSegment::SetHeight(float height) {
-  GetNode()->Rect().sizeDelta.y = height;
+void UIFlaskSegment::SetHeight(float value) {
+  height = value;
+  GetNode()->Rect().sizeDelta.y = height + drawnExtra;
   if (onHeightChanged) onHeightChanged();
+}
+
+void UIFlaskSegment::SetDrawnExtra(float extra) {
+  drawnExtra = extra;
+  GetNode()->Rect().sizeDelta.y = height + drawnExtra;
 }
 
 Engine::TweenHandle UIFlaskSegment::AnimateHeight(float to, float animTime) {

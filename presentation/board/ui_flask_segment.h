@@ -27,8 +27,11 @@ class UIFlaskSegment : public UIImage {
                                  bool overrideAnimation);
   Engine::TweenHandle ScaleToZero(float animTime);
 
-  float Height() const;
+  // The height the run's units take (what the player reads as its amount).
+  float Height() const { return height; }
   void SetHeight(float height);
+  // Drawn this much taller than Height() (the lowest run fills the glass's rounded end).
+  void SetDrawnExtra(float extra);
   bool IsAnimating() const { return heightAnimation.IsActive(); }
 
   std::string TypeName() const override { return "UIFlaskSegment"; }
@@ -36,6 +39,8 @@ class UIFlaskSegment : public UIImage {
  private:
   Engine::TweenHandle AnimateHeight(float to, float animTime);
   Engine::TweenHandle heightAnimation;
+  float height = 0;
+  float drawnExtra = 0;
 };
 
 }  // namespace Lumivar

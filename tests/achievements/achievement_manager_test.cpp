@@ -5,6 +5,7 @@
 #include "achievements/kitty_achievement_conditions.h"
 #include "engine/core/sqlite_preferences.h"
 #include "tests/achievements/achievements_test_support.h"
+#include "tests/support/commit_recorder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,7 +44,7 @@ class AchievementManagerTest : public ::testing::Test {
     return *manager;
   }
 
-  Engine::MemoryPreferences prefs;
+  TestSupport::CommitRecorder prefs;
   FakeLevelsController controller;
   std::unique_ptr<AchievementManager> manager;
   std::vector<std::string> announced;
@@ -161,6 +162,23 @@ TEST_F(AchievementManagerTest, PassesAreQueuedForTheViewOnlyAndAnnouncedAlways) 
   EXPECT_EQ(Find(m, "Rookie")->PassedTimes(), 1);
   EXPECT_FLOAT_EQ(Find(m, "Rookie")->ProgressValue(), 10.0f);
   EXPECT_FLOAT_EQ(Find(m, "Explorer")->ProgressValue(), 11.0f);
+}
+
+// One win changes several records (every level-count achievement, a pass, the passes it sets
+// off); a kill must find all of them or none, so they are one commit.
+TEST_F(AchievementManagerTest, TheRecordsOfOneEventAreOneCommit) {
+  auto& m = Start(10);
+  auto sub = m.OnAchievementPassed.Attach([&m](const AchievementPtr&) {
+    m.Progress(AchievementProgress::AchievementPassed(1));  // as the game's wiring does
+  });
+  prefs.Forget();
+  m.Progress(AchievementProgress::LevelCompleted(1));
+  ASSERT_EQ(prefs.Commits().size(), 1u);
+  const auto& after = prefs.Commits().back();
+  using R = TestSupport::CommitRecorder;
+  EXPECT_NE(R::String(after, Key("Rookie")).find(R"("passedTimes":1)"), std::string::npos);
+  EXPECT_NE(R::String(after, Key("Explorer")).find(R"("value":10)"), std::string::npos);
+  EXPECT_NE(R::String(after, Key("Genius")).find(R"("value":1)"), std::string::npos);
 }
 
 TEST_F(AchievementManagerTest, NestedProgressFromAPassRunsBeforeTheOuterCallGoesOn) {

@@ -28,6 +28,16 @@ TEST(AutomationScript, LocalDateTimesAreStrict) {
                           "2026-12-23T24:00:00", "2026-12-23T10:00:00Z", "soon"}) {
     EXPECT_FALSE(ParseLocalDateTime(bad)) << bad;
   }
+  // The clock's range: past its edges a date would wrap into another one.
+  Engine::ManualWallClock clock;
+  clock.SetZone(std::chrono::hours(-14));
+  std::string error;
+  EXPECT_TRUE(LocalDateTimeToUtc("2261-12-31T23:59:59", clock, error)) << error;
+  EXPECT_TRUE(LocalDateTimeToUtc("1678-01-01T00:00:00", clock, error)) << error;
+  for (const char* outside : {"9999-12-31T23:59:59", "2262-01-01T00:00:00", "1677-12-31T23:59:59", "0001-01-01T00:00:00"}) {
+    EXPECT_FALSE(LocalDateTimeToUtc(outside, clock, error)) << outside;
+    EXPECT_NE(error.find("outside the dates the clock holds (1678-01-01 to 2261-12-31)"), std::string::npos) << error;
+  }
 }
 
 TEST(AutomationScript, EveryNamedControlHasAPlaceInTheScene) {

@@ -5,6 +5,7 @@
 #include "tests/support/seeded_random.h"
 
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <set>
 
 #include "engine/core/sqlite_preferences.h"
@@ -13,6 +14,7 @@
 #include "flow/config/config.h"
 #include "flow/config/constants.h"
 #include "puzzle/level_json.h"
+#include "tests/support/commit_recorder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -255,6 +257,18 @@ TEST_F(StandartLevelsTest, SavedLevelThatDoesNotFitIsDroppedAndTheLevelStartsFre
                                   empty + R"(],"UndoHistory":[]})"},
       {"negative size", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[{"segments":[{"colorId":3,"size":-1}],"maxSegmentsCount":4},)" +
                             one + "," + empty + R"(],"UndoHistory":[]})"},
+      // The state itself is sound; undoing would create or destroy liquid.
+      {"undo creates liquid", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," + empty +
+                                  R"(],"UndoHistory":[[{"id":3,"segments":[{"colorId":3,"size":1}],"maxSegmentsCount":4}]]})"},
+      {"undo destroys liquid", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," + empty +
+                                   R"(],"UndoHistory":[[{"id":1,"segments":[],"maxSegmentsCount":4}]]})"},
+      {"an older undo step destroys liquid",
+       R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," + empty +
+           R"(],"UndoHistory":[[{"id":2,"segments":[],"maxSegmentsCount":4}],)"
+           R"([{"id":2,"segments":[{"colorId":3,"size":1}],"maxSegmentsCount":4},{"id":3,"segments":[],"maxSegmentsCount":4}]]})"},
+      {"undo names a flask twice", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," +
+                                       empty + R"(],"UndoHistory":[[)" + R"({"id":3,"segments":[],"maxSegmentsCount":4},)" +
+                                       R"({"id":3,"segments":[],"maxSegmentsCount":4}]]})"},
   };
   for (const auto& test : cases) {
     Engine::MemoryPreferences store;
@@ -345,12 +359,61 @@ TEST_F(StandartLevelsTest, InconsistentRandomPhaseFallsBackToAUniformPick) {
   EXPECT_TRUE(log.Contains("no random level order"));
 }
 
-TEST_F(StandartLevelsTest, EveryPositionWriteIsFlushed) {
-  auto c = Make(prefs, 10);
-  c->LoadCurrentLevel();
-  const int before = prefs.SaveCount();
-  c->CompleteCurrentLevel();
-  EXPECT_GE(prefs.SaveCount() - before, 2);  // global id and tutorial index
+// A kill lands between two commits. Everything one step changes is one commit, so whatever
+// commit a kill leaves on disk, the number and the positions agree with each other.
+TEST_F(StandartLevelsTest, OneStepIsOneCommitSoAKillNeverLeavesItHalfDone) {
+  struct Case {
+    const char* name;
+    int levels;
+    int startAt;  // level number jumped to first (0: a fresh start)
+    int winsBefore;
+    int globalAfter, currentAfter, nextAfter;
+  };
+  const Case cases[] = {
+      {"tutorial preset", 10, 0, 0, 2, 0, 0},
+      {"last tutorial preset", 10, 0, 1, 3, 0, 1},
+      {"authored level", 10, 5, 0, 6, 3, 4},
+      {"last authored level", 10, 12, 0, 13, 10, 10},
+      {"random phase", 600, 2 + 1 + 600, 0, 2 + 1 + 601, 600, 601},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    TestSupport::CommitRecorder store;
+    scene = std::make_unique<Engine::Scene>();
+    auto c = Make(store, test.levels);
+    if (test.startAt > 0) c->LoadWithGlobalId(test.startAt);
+    c->LoadCurrentLevel();
+    for (int i = 0; i < test.winsBefore; ++i) Win(*c);
+    if (c->IsTutorialCompleted()) {
+      c->CurrentLevel()->TryMoveWater(c->CurrentLevel()->Flasks()[0], c->CurrentLevel()->Flasks()[2]);
+      ASSERT_TRUE(c->TrySaveLevelState());
+    }
+    store.Forget();
+    c->CompleteCurrentLevel();
+    ASSERT_EQ(store.Commits().size(), 1u);
+    const auto& after = store.Commits().back();
+    using R = TestSupport::CommitRecorder;
+    EXPECT_EQ(R::Int(after, Constants::GLOBAL_LEVEL_ID_KEY, 1), test.globalAfter);
+    EXPECT_EQ(R::Int(after, Constants::CURRENT_LEVEL_ID_KEY, 0), test.currentAfter);
+    EXPECT_EQ(R::Int(after, Constants::NEXT_LEVEL_ID_KEY, 0), test.nextAfter);
+    EXPECT_EQ(R::String(after, Constants::SAVED_LEVEL_KEY), "");
+
+    // A jump moves every position in one commit too.
+    store.Forget();
+    c->LoadWithGlobalId(8);
+    ASSERT_EQ(store.Commits().size(), 1u);
+    EXPECT_EQ(R::Int(store.Commits().back(), Constants::GLOBAL_LEVEL_ID_KEY, 1), 8);
+    EXPECT_EQ(R::Int(store.Commits().back(), Constants::CURRENT_LEVEL_ID_KEY, 0), 5);
+  }
+}
+
+TEST_F(StandartLevelsTest, TheLargestLevelNumberIsKeptThroughWinsNotWrapped) {
+  auto c = Make(prefs, 600);
+  c->LoadWithGlobalId(std::numeric_limits<int>::max() - 1);
+  for (int win = 0; win < 3; ++win) Win(*c);
+  EXPECT_EQ(c->GlobalLevelId(), std::numeric_limits<int>::max());
+  EXPECT_EQ(Make(prefs, 600)->GlobalLevelId(), std::numeric_limits<int>::max());
+  EXPECT_TRUE(c->CurrentLevel());
 }
 
 TEST_F(StandartLevelsTest, RandomOrderIsStoredAsJsonAndAbsentAsNull) {

@@ -14,6 +14,7 @@
 #include "flow/config/config.h"
 #include "flow/config/kitty_config.h"
 #include "flow/standart_levels_controller.h"
+#include "tests/support/commit_recorder.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/seeded_random.h"
 
@@ -76,7 +77,7 @@ class KittyQuestTest : public ::testing::Test {
 
   TestSupport::SeededRandom random;
   Engine::ManualWallClock clock;
-  Engine::MemoryPreferences prefs;
+  TestSupport::CommitRecorder prefs;  // also keeps what each commit made durable
   Engine::Scene scene;
   Engine::FrameTime frame;
   StandartLevelsController& standard =
@@ -316,6 +317,33 @@ TEST_F(KittyQuestTest, ADamagedStoredDateReadsAsNever) {
   EXPECT_TRUE(log.Contains("is not a date"));
   quest.UpdateData();
   EXPECT_EQ(quest.LastActivityDateTime(), quest.Today());
+}
+
+// What a kill can leave on disk is a commit: the day's end (finish date, streak count, the
+// set's positions) and a day update (streak reset, activity date) are each one.
+TEST_F(KittyQuestTest, TheDayEndAndTheDayUpdateAreEachOneCommit) {
+  Acknowledged();
+  levels.LoadWithGlobalId(KittyConfig::LEVELS_COUNT_TO_WIN);
+  prefs.Forget();
+  levels.CompleteCurrentLevel();
+  ASSERT_EQ(prefs.Commits().size(), 1u);
+  const auto& dayEnd = prefs.Commits().back();
+  const std::string record = TestSupport::CommitRecorder::String(dayEnd, "achievement.data.Kitty_7_days_passed");
+  EXPECT_NE(record.find(R"("value":1)"), std::string::npos) << record;
+  EXPECT_EQ(TestSupport::CommitRecorder::String(dayEnd, KittyConstants::LAST_FINISH_TIME_KEY),
+            KittyDate::Write(quest.Today(), clock));
+  EXPECT_EQ(dayEnd.count(KittyConstants::CURRENT_LEVEL_ID_KEY), 0u);
+
+  SetLocalNow(At(2026, 12, 26, 10));  // two days missed: the streak resets
+  prefs.Forget();
+  quest.UpdateData();
+  ASSERT_EQ(prefs.Commits().size(), 1u);
+  const auto& update = prefs.Commits().back();
+  EXPECT_EQ(TestSupport::CommitRecorder::String(update, KittyConstants::LAST_ACTIVITY_TIME_KEY),
+            KittyDate::Write(quest.Today(), clock));
+  EXPECT_EQ(quest.CompletedDaysInRow(), 0);
+  EXPECT_NE(TestSupport::CommitRecorder::String(update, "achievement.data.Kitty_7_days_passed").find(R"("passedTimes":0)"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ struct BackendServer::Reply {
   std::chrono::milliseconds delay{0};
   bool drop = false;
   bool gzip = false;
+  bool hold = false;
+  std::optional<std::string> location;
 };
 
 std::optional<std::string> RecordedRequest::Header(const std::string& name) const {
@@ -84,8 +86,16 @@ void BackendServer::Start() {
       _requests.push_back(request);
     }
     Reply reply = Answer(request);
+    if (reply.hold) {
+      std::unique_lock lock(_lock);
+      std::uint64_t generation = _releaseGeneration;
+      ++_held;
+      _released.wait(lock, [&] { return _stopping || _releaseGeneration != generation; });
+      --_held;
+    }
     if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
     out.status = reply.status;
+    if (reply.location) out.set_header("Location", *reply.location);
     if (reply.drop) {
       // Announce a body and close before sending it: the client sees the connection end.
       out.set_content_provider(
@@ -117,8 +127,24 @@ void BackendServer::Start() {
   while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void BackendServer::ReleaseHeld() {
+  std::lock_guard lock(_lock);
+  ++_releaseGeneration;
+  _released.notify_all();
+}
+
+int BackendServer::HeldCount() const {
+  std::lock_guard lock(_lock);
+  return _held;
+}
+
 void BackendServer::Stop() {
   if (!_server) return;
+  {
+    std::lock_guard lock(_lock);
+    _stopping = true;
+    _released.notify_all();
+  }
   _server->stop();
   if (_thread.joinable()) _thread.join();
   _server.reset();
@@ -180,17 +206,35 @@ BackendServer::Reply BackendServer::Answer(const RecordedRequest& request) {
     }
   }
 
-  if (auto fault = TakeFault(request.path)) {
+  std::optional<PathFault> fault = TakeFault(request.path);
+  bool holdOnly = fault && fault->hold && !fault->status && !fault->dropConnection && !fault->errorMessage &&
+                  !fault->body && !fault->gzip && !fault->redirectTo && !fault->bodyBytes && fault->delay.count() == 0;
+  if (holdOnly) {
+    // Held, then answered as the call would be.
+    Reply reply = AnswerCall(request);
+    reply.hold = true;
+    return reply;
+  }
+  if (fault) {
     Reply reply;
     reply.delay = fault->delay;
     reply.drop = fault->dropConnection;
     reply.gzip = fault->gzip;
+    reply.hold = fault->hold;
+    if (fault->redirectTo) {
+      reply.status = 302;
+      reply.location = fault->redirectTo;
+    }
+    if (fault->bodyBytes) reply.body = "\"" + std::string(*fault->bodyBytes > 2 ? *fault->bodyBytes - 2 : 0, 'x') + "\"";
     if (fault->status) reply.status = *fault->status;
     if (fault->errorMessage) reply.body = ErrorJson(*fault->errorMessage);
     if (fault->body) reply.body = *fault->body;
     return reply;
   }
+  return AnswerCall(request);
+}
 
+BackendServer::Reply BackendServer::AnswerCall(const RecordedRequest& request) {
   const std::string& path = request.path;
   const std::string& method = request.method;
   auto only = [&method](const char* expected) { return method == expected; };

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -47,6 +49,9 @@ struct PathFault {
   std::optional<std::string> errorMessage;       // reply {"error": message}
   std::optional<std::string> body;               // reply this body ("application/json")
   bool gzip = false;                             // compress the reply with gzip
+  bool hold = false;                             // answer only once ReleaseHeld() (or Stop) is called
+  std::optional<std::string> redirectTo;         // answer 302 with this Location
+  std::optional<std::size_t> bodyBytes;          // reply a JSON string body of this many bytes
   int times = -1;                                // how many requests it answers; -1 for all
 };
 
@@ -83,6 +88,10 @@ class BackendServer {
   void ClearRequests();
 
   void SetFault(const std::string& path, PathFault fault);
+  // Lets every held reply go (they are answered as their fault says otherwise).
+  void ReleaseHeld();
+  // Requests held now.
+  int HeldCount() const;
   void ClearFaults();
   void SetCampaign(std::optional<nlohmann::json> campaign);
   void SetRemoteConfigFile(std::optional<std::filesystem::path> file);
@@ -90,6 +99,7 @@ class BackendServer {
  private:
   struct Reply;
   Reply Answer(const RecordedRequest& request);
+  Reply AnswerCall(const RecordedRequest& request);
   std::optional<PathFault> TakeFault(const std::string& path);
 
   BackendServerOptions _options;
@@ -99,6 +109,10 @@ class BackendServer {
   mutable std::mutex _lock;
   std::vector<RecordedRequest> _requests;
   std::map<std::string, PathFault> _faults;
+  std::condition_variable _released;
+  std::uint64_t _releaseGeneration = 0;
+  int _held = 0;
+  bool _stopping = false;
 };
 
 }  // namespace Tools

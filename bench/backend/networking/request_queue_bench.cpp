@@ -1,7 +1,11 @@
 // The persistent request queue: draining 1,000 permanent requests against the local server, and
-// the cost of adding one request while 1,000 are pending (every change rewrites the whole file,
-// flushed to disk, atomically).
+// the cost of adding one request while 1,000 or 10,000 are pending (a journal append flushed to
+// disk, with a compaction now and then), against the baseline of the same run: one plain durable
+// append of a record of the same size.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <future>
 
@@ -46,24 +50,43 @@ void BM_Drain1000PermanentRequests(benchmark::State& state) {
 }
 BENCHMARK(BM_Drain1000PermanentRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_AddOneWith1000Pending(benchmark::State& state) {
+void AddOneWithPending(benchmark::State& state, int pending) {
   TestSupport::TempDir temp;
   JsonNetworkStorage storage(temp / JsonNetworkStorage::FILE_NAME);
   const std::string base = "http://127.0.0.1:1/";
-  for (int i = 0; i < 1000; ++i) storage.EnqueueRequest(Event(base, i), nullptr);
+  for (int i = 0; i < pending; ++i) storage.EnqueueRequest(Event(base, i), nullptr);
   storage.WaitForStores();
-  int next = 1000;  // each add meets 1,000 pending
+  int next = pending;  // each add meets `pending` requests waiting
   for (auto _ : state) {
     std::promise<void> stored;
     storage.EnqueueRequest(Event(base, next++), [&stored] { stored.set_value(); });
     stored.get_future().wait();
     state.PauseTiming();
-    storage.DequeueRequest();  // back to 1,000 pending
+    storage.DequeueRequest();  // back to `pending` waiting
     storage.WaitForStores();
     state.ResumeTiming();
   }
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(storage.Path()));
 }
+
+void BM_AddOneWith1000Pending(benchmark::State& state) { AddOneWithPending(state, 1000); }
 BENCHMARK(BM_AddOneWith1000Pending)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AddOneWith10000Pending(benchmark::State& state) { AddOneWithPending(state, 10000); }
+BENCHMARK(BM_AddOneWith10000Pending)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline: one record of a queued request's size appended to a file and flushed.
+void BM_DurableAppendOneRecord(benchmark::State& state) {
+  TestSupport::TempDir temp;
+  JsonNetworkRequestConverter converter;
+  const std::string record = "{\"add\":" + converter.JsonFromRequest(*Event("http://127.0.0.1:1/", 12345)) + "}\n";
+  int fd = ::open((temp / "append.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  for (auto _ : state) {
+    if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size())) state.SkipWithError("write");
+    ::fdatasync(fd);
+  }
+  ::close(fd);
+}
+BENCHMARK(BM_DurableAppendOneRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

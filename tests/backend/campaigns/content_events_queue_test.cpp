@@ -7,7 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include "backend/campaigns/content_events_storage.h"
 #include "backend/campaigns/content_events_tracker.h"
+#include "tests/support/temp_dir.h"
 
 namespace Tavrin::ContentEvents {
 namespace {
@@ -146,6 +148,32 @@ TEST_F(ContentEventsQueueTest, EveryRecordingIsSavedBeforeItIsSent) {
   Drain(*queue);
   ASSERT_TRUE(storage->saved.has_value());
   EXPECT_EQ(*storage->saved, Events(2));
+}
+
+// One event with text that is not UTF-8 would stop every later save of the file: repaired when
+// recorded, it is saved with the events after it, and a real file restores them all.
+TEST_F(ContentEventsQueueTest, TextThatIsNotUtf8IsRepairedWhenRecordedAndLaterEventsStillSave) {
+  TestSupport::TempDir dir;
+  auto file = std::make_shared<ContentEventsStorage>(dir / ContentEventsStorage::FILE_NAME);
+  auto queue = std::make_unique<ContentEventsQueue>(sender, file, 1min, DEFAULT_MAX_EVENTS_PER_REQUEST, timer);
+  auto broken = Events(1, "bad");
+  broken[0].Key = std::string("caf\xC3", 4);
+  broken[0].StringParameters = std::vector<std::string>{"\xFF\xFEok"};
+  queue->TrackEvents(broken);
+  queue->TrackEvents(Events(2, "after"));
+  Drain(*queue);
+  auto saved = ContentEventsStorage(dir / ContentEventsStorage::FILE_NAME).LoadEvents();
+  ASSERT_TRUE(saved.has_value());
+  ASSERT_EQ(saved->size(), 3u);
+  EXPECT_EQ((*saved)[0].Key, "caf\xEF\xBF\xBD");
+  EXPECT_EQ((*saved)[0].StringParameters->front(), "\xEF\xBF\xBD\xEF\xBF\xBDok");
+  EXPECT_EQ((*saved)[2].Key, "after1");
+}
+
+// Without the core's storage directory there is no tracker: never a file in the working folder.
+TEST(ContentEventsTrackerCreateTest, WithoutAStorageDirectoryItFailsInsteadOfUsingTheWorkingFolder) {
+  EXPECT_THROW(ContentEventsTracker::Create(false, std::nullopt), std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(ContentEventsStorage::FILE_NAME));
 }
 
 TEST_F(ContentEventsQueueTest, AZeroIntervalNeverStartsTheTimer) {

@@ -77,7 +77,9 @@ TEST_F(ContentEventsStorageTest, DamagedItemsAreSkippedAndTheRestKept) {
     {"Key": "no value", "EntityId": "x"},
     {"Key": "too big", "EntityId": "x", "Value": 3000000000},
     "junk",
-    {"Key": "legacy", "EntityId": "y", "Value": 1, "LongParameters": [], "StringParameters": []}
+    {"Key": "legacy", "EntityId": "y", "Value": 1, "LongParameters": [], "StringParameters": []},
+    {"Key": "beyond the calendar", "EntityId": "z", "Value": 1, "Date": "9891-05-01T00:00:00+00:00"},
+    {"Key": "not a date", "EntityId": "z", "Value": 1, "Date": "someday"}
   ]})");
   TestSupport::LogCapture log;
   auto loaded = storage.LoadEvents();
@@ -89,7 +91,7 @@ TEST_F(ContentEventsStorageTest, DamagedItemsAreSkippedAndTheRestKept) {
   EXPECT_EQ((*loaded)[1].Key, "legacy");
   EXPECT_EQ((*loaded)[1].Date, clock->UtcNow()) << "an item without a date is dated at loading";
   EXPECT_EQ((*loaded)[1].DateOffset, std::chrono::seconds(-5 * 3600));
-  EXPECT_TRUE(log.Contains("skipped 4 damaged item(s)"));
+  EXPECT_TRUE(log.Contains("skipped 6 damaged item(s)"));
 }
 
 TEST_F(ContentEventsStorageTest, AFailedSaveIsLoggedAndKeepsTheOldFile) {
@@ -122,7 +124,9 @@ TEST(ContentEventDateTest, LocalTimeWithItsOffsetBothWays) {
   }
   Engine::SystemTime date;
   std::chrono::seconds offset;
-  for (const char* bad : {"", "2024-05-01", "2024-13-01T00:00:00+00:00", "2024-05-01T13:45:10+02:00x"}) {
+  // Years the clock cannot hold are refused rather than wrapped into another date.
+  for (const char* bad : {"", "2024-05-01", "2024-13-01T00:00:00+00:00", "2024-05-01T13:45:10+02:00x",
+                          "9891-05-01T00:00:00+00:00", "99999-01-01T00:00:00+00:00", "0001-01-01T00:00:00+00:00"}) {
     EXPECT_FALSE(ParseEventDate(bad, date, offset)) << bad;
   }
 }

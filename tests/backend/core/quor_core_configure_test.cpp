@@ -38,7 +38,8 @@ class QuorCoreConfigureTest : public ::testing::Test {
     return QuorCore({.applicationSupportDirectory = [path = temp.Path().string()] { return path; },
                      .applicationId = "com.example.game",
                      .reachability = nullptr,
-                     .isDevice = false});
+                     .isDevice = false,
+                 .watchReachability = std::nullopt});
   }
   QuorCoreOptions Options(QuorCoreEnvironment environment, Networking::QuorServer serverChoice) {
     QuorCoreOptions options;
@@ -103,7 +104,8 @@ TEST(QuorCoreContentEventsTest, TheSharedCoreHasNoTrackerBeforeConfigureAndTheDe
   QuorCore::SetSharedEnvironment({.applicationSupportDirectory = [path = temp.Path()] { return path.string(); },
                                   .applicationId = "com.example.game",
                                   .reachability = nullptr,
-                                  .isDevice = false});
+                                  .isDevice = false,
+                 .watchReachability = std::nullopt});
   Networking::QuorNetworkingSetup setup;
   setup.timings.timers = std::make_shared<NetworkTestSupport::ManualTimerSource>();
   setup.mainThread = pump.Handoff();

@@ -15,7 +15,8 @@ TEST(QuorCoreTest, StorageDirectoryIsSupportDirectoryJoinedWithTheApplicationIdA
   QuorCore core({.applicationSupportDirectory = [&] { return (temp / "support" / "nested").string(); },
                  .applicationId = "com.example.game",
                  .reachability = nullptr,
-                 .isDevice = false});
+                 .isDevice = false,
+                 .watchReachability = std::nullopt});
   ASSERT_TRUE(core.StorageDirectory().has_value());
   EXPECT_EQ(*core.StorageDirectory(), temp / "support" / "nested" / "com.example.game");
   EXPECT_TRUE(std::filesystem::is_directory(*core.StorageDirectory()));
@@ -29,7 +30,8 @@ TEST(QuorCoreTest, AStorageDirectoryThatCannotBeCreatedIsAbsentAndLogged) {
   QuorCore core({.applicationSupportDirectory = [&] { return (temp / "blocker").string(); },
                  .applicationId = "com.example.game",
                  .reachability = nullptr,
-                 .isDevice = false});
+                 .isDevice = false,
+                 .watchReachability = std::nullopt});
   EXPECT_FALSE(core.StorageDirectory().has_value());
   EXPECT_TRUE(log.Contains("[QUORCore] Failed to create storage directory: "));
   EXPECT_TRUE(TorvelMainThreadDispatcher::Exists()) << "the hand-off exists even without storage";
@@ -41,7 +43,8 @@ TEST(QuorCoreTest, RepublishesTheObserversEvents) {
   QuorCore core({.applicationSupportDirectory = [&] { return temp.Path().string(); },
                  .applicationId = "id",
                  .reachability = &reachability,
-                 .isDevice = true});
+                 .isDevice = true,
+                 .watchReachability = std::nullopt});
   std::vector<std::string> events;
   Common::Subscriptions subscriptions;
   subscriptions += core.OnApplicationPaused.Attach([&] { events.push_back("paused"); });
@@ -60,7 +63,8 @@ TEST(QuorCoreTest, DevicePlatformFollowsTheOptionsUnlessAutomatic) {
   QuorCore core({.applicationSupportDirectory = [&] { return temp.Path().string(); },
                  .applicationId = "id",
                  .reachability = nullptr,
-                 .isDevice = false});
+                 .isDevice = false,
+                 .watchReachability = std::nullopt});
   EXPECT_EQ(core.DevicePlatform(), QuorDevicePlatform::Automatic) << "a desktop build";
   core.SetOptionsDevicePlatform(QuorDevicePlatform::IOS);
   EXPECT_EQ(core.DevicePlatform(), QuorDevicePlatform::IOS);

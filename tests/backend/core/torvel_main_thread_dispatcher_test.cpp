@@ -27,16 +27,24 @@ TEST(TorvelMainThreadDispatcherTest, ItemsFromAWorkerRunInOrderInTheSameFrame) {
   EXPECT_EQ(ran.size(), 2u) << "each item runs once";
 }
 
-TEST(TorvelMainThreadDispatcherTest, WorkEnqueuedByAnItemRunsInTheSameFrame) {
+// A drain runs a snapshot: an item that re-queues itself cannot stall the frame.
+TEST(TorvelMainThreadDispatcherTest, WorkEnqueuedByAnItemRunsInTheNextFrame) {
   TorvelMainThreadDispatcher dispatcher;
   std::vector<std::string> ran;
+  std::function<void()> again = [&] {
+    ran.push_back("again");
+    dispatcher.Enqueue(again);
+  };
   dispatcher.Enqueue([&] {
     ran.push_back("outer");
     dispatcher.Enqueue([&] { ran.push_back("inner"); });
   });
+  dispatcher.Enqueue(again);
   dispatcher.OnUpdate();
-  EXPECT_EQ(ran, (std::vector<std::string>{"outer", "inner"}));
-  EXPECT_EQ(dispatcher.PendingCount(), 0u);
+  EXPECT_EQ(ran, (std::vector<std::string>{"outer", "again"}));
+  dispatcher.OnUpdate();
+  EXPECT_EQ(ran, (std::vector<std::string>{"outer", "again", "inner", "again"}));
+  EXPECT_EQ(dispatcher.PendingCount(), 1u);
 }
 
 TEST(TorvelMainThreadDispatcherTest, AFailingItemIsLoggedAndTheRestStillRun) {

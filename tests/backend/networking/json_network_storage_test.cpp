@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -46,6 +47,8 @@ TEST_F(JsonNetworkStorageTest, TheFileListsPendingRequestsHeadFirstInTheStoredFo
   EnqueueAndWait(storage, Event(1));
   auto bare = std::make_shared<NetworkRequest>("http://127.0.0.1:1/", "nexum/api/sessions", "POST");
   EnqueueAndWait(storage, bare);
+  storage.Compact();
+  storage.WaitForStores();
   EXPECT_EQ(Read(file),
             R"([{"base_uri":"http://127.0.0.1:1/","path":"nexum/api/event/new","method":"POST",)"
             R"("params":{"n":1,"tags":["a","b"]},"uri_params":{"idfv":"X"}},)"
@@ -53,9 +56,11 @@ TEST_F(JsonNetworkStorageTest, TheFileListsPendingRequestsHeadFirstInTheStoredFo
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".temp")) << "the temporary file only exists while rewriting";
 
   EXPECT_EQ(storage.DequeueRequest()->Path(), "nexum/api/event/new");
+  storage.Compact();
   storage.WaitForStores();
   EXPECT_EQ(Read(file).find("event/new"), std::string::npos);
   storage.DequeueRequest();
+  storage.Compact();
   storage.WaitForStores();
   EXPECT_EQ(Read(file), "[]");
   EXPECT_EQ(storage.DequeueRequest(), nullptr);
@@ -140,6 +145,82 @@ TEST_F(JsonNetworkStorageTest, AFailedStoreIsLoggedAndKeepsTheQueueInMemory) {
   EXPECT_TRUE(log.Contains("[QUORNetworking] Error jsonNetworkStorage: "));
   EXPECT_EQ(storage.Count(), 1u);
   EXPECT_NE(storage.PeekRequest(), nullptr);
+}
+
+// Between compactions the changes live in the journal: one line each, appended and flushed.
+TEST_F(JsonNetworkStorageTest, ChangesAreJournalledAndARestartReplaysThem) {
+  {
+    JsonNetworkStorage storage(file);
+    for (int n = 1; n <= 5; ++n) EnqueueAndWait(storage, Event(n));
+    storage.DequeueRequest();
+    storage.DequeueRequest();
+    storage.WaitForStores();
+    EXPECT_EQ(Read(file).find("\"n\":2"), std::string::npos) << "the array is not rewritten for every change";
+  }
+  std::string journal = Read(file.string() + JsonNetworkStorage::JOURNAL_SUFFIX);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 7) << "a header and six changes";
+  JsonNetworkStorage restored(file);
+  ASSERT_EQ(restored.Count(), 3u);
+  for (int n = 3; n <= 5; ++n) EXPECT_EQ(restored.DequeueRequest()->Parameters()->at("n"), n);
+}
+
+TEST_F(JsonNetworkStorageTest, ATornLastChangeAndAStaleJournalAreIgnored) {
+  {
+    JsonNetworkStorage storage(file);
+    EnqueueAndWait(storage, Event(1));
+    EnqueueAndWait(storage, Event(2));
+  }
+  const std::string journalPath = file.string() + JsonNetworkStorage::JOURNAL_SUFFIX;
+  const std::string base = Read(file);
+  const std::string journal = Read(journalPath);
+  struct Case {
+    const char* name;
+    std::string journal;
+    std::vector<int> expected;
+  } cases[] = {
+      {"intact", journal, {1, 2}},
+      {"a change cut short by a crash", journal + R"({"add":{"base_uri":"http://h/","pa)", {1, 2}},
+      {"a damaged change and what follows", journal + "{garbage}\n{\"remove\":1}\n", {1, 2}},
+      // A compaction replaced the array and died before the new journal: the old one is stale.
+      {"a journal of another array", R"({"journal":1,"base":"0000000000000000"})" "\n{\"remove\":1}\n", {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(journalPath, c.journal);
+    TestSupport::LogCapture log;
+    JsonNetworkStorage restored(file);
+    std::vector<int> numbers;
+    while (auto request = restored.DequeueRequest()) numbers.push_back(request->Parameters()->at("n").get<int>());
+    restored.WaitForStores();
+    EXPECT_EQ(numbers, c.expected);
+    // What a restore leaves behind must restore too, and to what the changes made.
+    JsonNetworkStorage after(file);
+    EXPECT_EQ(after.Count(), 0u);
+    after.WaitForStores();
+    Write(file, base);
+  }
+}
+
+TEST_F(JsonNetworkStorageTest, TextThatIsNotUtf8IsRefusedAndLaterRequestsAreStillStored) {
+  TestSupport::LogCapture log;
+  {
+    JsonNetworkStorage storage(file);
+    EnqueueAndWait(storage, Event(1));
+    auto broken = Event(2);
+    broken->AddParameter("name", std::string("caf\xC3", 4));
+    bool completed = false;
+    storage.EnqueueRequest(broken, [&completed] { completed = true; });
+    EnqueueAndWait(storage, Event(3));
+    storage.Compact();
+    storage.WaitForStores();
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(storage.Count(), 2u);
+  }
+  EXPECT_TRUE(log.Contains("[QUORNetworking] Error jsonNetworkStorage: a request to nexum/api/event/new was refused"));
+  JsonNetworkStorage restored(file);
+  ASSERT_EQ(restored.Count(), 2u);
+  EXPECT_EQ(restored.DequeueRequest()->Parameters()->at("n"), 1);
+  EXPECT_EQ(restored.DequeueRequest()->Parameters()->at("n"), 3) << "a request after the bad one survives a restart";
 }
 
 TEST(JsonNetworkRequestConverterTest, JsonRoundTripAndAbsentText) {

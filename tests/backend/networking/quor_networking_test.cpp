@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "backend/networking/json_network_storage.h"
 #include "backend/networking/quor_network_exception.h"
 #include "backend/networking/quor_network_request.h"
@@ -23,7 +25,7 @@ const std::string TOKEN = "TestToken00000000000000000000000000000000000000000000
 
 class FakeAdvertisingIdProvider final : public Platform::IAdvertisingIdProvider {
  public:
-  enum class Mode { Answer, AnswerTwice, Never, Throw };
+  enum class Mode { Answer, AnswerTwice, Never, Throw, Hold };
   Mode mode = Mode::Answer;
   std::string identifier = "AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE";
   std::atomic<bool> trackingAllowed{true};
@@ -43,11 +45,28 @@ class FakeAdvertisingIdProvider final : public Platform::IAdvertisingIdProvider 
       case Mode::Answer:
         callback(identifier, trackingAllowed, error);
         return;
+      case Mode::Hold: {
+        std::lock_guard lock(heldLock_);
+        held_.push_back(std::move(callback));
+        return;
+      }
     }
+  }
+
+  // Answers the held requests, the newest first (as a plug-in under load may).
+  void AnswerHeldNewestFirst() {
+    std::vector<Callback> held;
+    {
+      std::lock_guard lock(heldLock_);
+      held.swap(held_);
+    }
+    for (auto it = held.rbegin(); it != held.rend(); ++it) (*it)(identifier, trackingAllowed, "");
   }
 
  private:
   Callback kept_;
+  std::mutex heldLock_;
+  std::vector<Callback> held_;
 };
 
 class QuorNetworkingTest : public ::testing::Test {
@@ -174,7 +193,7 @@ TEST_F(QuorNetworkingTest, TheServerReceivesTheBackendHeadersInOrder) {
   EXPECT_EQ(request.Header("Accept"), "application/json");
   EXPECT_EQ(request.Header("User-Agent"), QuorAuthenticator::userAgent());
   EXPECT_EQ(request.Header("X-Client-Time"), "2024-03-05T14:07:09");
-  EXPECT_EQ(request.Header("Accept-Encoding"), "gzip;q=1.0, compress;q=0.5");
+  EXPECT_EQ(request.Header("Accept-Encoding"), "gzip;q=1.0, deflate;q=0.5");
 }
 
 TEST(QuorAuthenticatorTest, AddsTheHeadersInOrder) {
@@ -303,6 +322,51 @@ TEST_F(QuorNetworkingTest, PermanentRequestsAreQueuedExceptGets) {
   ASSERT_TRUE(WaitFor([&] { return server->RequestsTo("nexum/api/event/new").size() == 1; }));
   EXPECT_TRUE(server->RequestsTo("nexum/api/user/feature/all").empty());
   EXPECT_EQ(nlohmann::json::parse(server->RequestsTo("nexum/api/event/new").front().body).at("idfv"), "IDFV-1");
+}
+
+TEST_F(QuorNetworkingTest, PermanentRequestsReachTheServerInTheOrderOfTheCalls) {
+  auto& networking = ConfigureShared(Setup());
+  provider->mode = FakeAdvertisingIdProvider::Mode::Hold;
+  for (int n = 1; n <= 20; ++n) {
+    ParameterMap event;
+    event["n"] = n;
+    networking.PermanentRequest(QuorNetworkRequest::SendEvent(&event));
+  }
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        provider->AnswerHeldNewestFirst();
+        return server->RequestsTo("nexum/api/event/new").size() == 20;
+      },
+      30s));
+  std::vector<int> order;
+  for (const auto& request : server->RequestsTo("nexum/api/event/new")) {
+    order.push_back(nlohmann::json::parse(request.body).at("n").get<int>());
+  }
+  std::vector<int> expected(20);
+  std::iota(expected.begin(), expected.end(), 1);
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(QuorNetworkingTest, WithoutSourcesTheDeviceInformationIsTheInstalledDevicesAndProvidersOwn) {
+  auto device = std::make_shared<Engine::FixedDeviceInfo>();
+  device->deviceUniqueIdentifier = "feedfacefeedfacefeedfacefeedface";
+  device->deviceModel = "Desk 9";
+  device->version = "2.0.1";
+  DeviceInfoSources::InstallDefaults(device, provider);
+  QuorNetworkingSetup setup = Setup();
+  setup.deviceInfo = {};
+  auto& networking = ConfigureShared(std::move(setup));
+  EXPECT_EQ(networking.DeviceInfo().Idfv(), "feedfacefeedfacefeedfacefeedface");
+  EXPECT_EQ(networking.DeviceInfo().Device(), "Desk 9");
+  EXPECT_EQ(networking.DeviceInfo().AppVersion(), "2.0.1");
+  EXPECT_EQ(networking.DeviceInfo().Idfa(), provider->identifier);
+  ASSERT_TRUE(WaitFor([&] { return server->RequestsTo("nexum/api/sessions").size() == 1; }));
+  auto body = nlohmann::json::parse(server->RequestsTo("nexum/api/sessions").front().body);
+  EXPECT_EQ(body.value("vendor_id", ""), "feedfacefeedfacefeedfacefeedface") << "the session start says who asks";
+  EXPECT_EQ(body.value("idfa", ""), provider->identifier);
+  DeviceInfoSources::InstallDefaults(nullptr, nullptr);
+  auto bare = RunAndWait(DeviceInfo::GetInfo({}, 1s, nullptr));
+  EXPECT_FALSE(bare.Idfa().has_value());
 }
 
 TEST_F(QuorNetworkingTest, TheFirstAnswerOfTheProviderCountsAndItsErrorIsLogged) {

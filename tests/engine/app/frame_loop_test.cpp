@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -389,3 +390,72 @@ TEST_F(FrameLoopIdle, HeadlessLoopsNeverSleep) {
 
 }  // namespace
 
+namespace Engine {
+namespace {
+
+class UpdateJournal final : public Component {
+ public:
+  explicit UpdateJournal(std::vector<std::string>& journal) : journal_(journal) {}
+  void OnUpdate() override { journal_.push_back("update"); }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+// The main-thread hand-off: drained once a frame, before the components, from a snapshot; a
+// post from another thread wakes the loop; a poster kept past the queue is harmless.
+TEST(FrameLoopHandoffTest, QueuedWorkRunsOncePerFrameBeforeTheComponentsFromASnapshot) {
+  Scene scene;
+  ManualMonotonicClock clock;
+  std::vector<std::string> journal;
+  FakePlatform platform{true, journal};
+  int wakes = 0;
+  FrameLoopOptions options;
+  options.wake = [&wakes] { ++wakes; };
+  FrameLoop loop{scene, platform, clock, nullptr, options};
+  std::vector<std::string> ran;
+  scene.CreateNode("C").AddComponent<UpdateJournal>(ran);
+  auto queue = std::make_shared<MainThreadQueue>();
+  loop.DrainEachFrame(queue);
+
+  std::thread worker([&] { queue->Post([&] { ran.push_back("from worker"); }); });
+  worker.join();
+  EXPECT_EQ(wakes, 1);
+  EXPECT_TRUE(loop.TakeWake());
+  EXPECT_FALSE(loop.TakeWake());
+  std::function<void()> again = [&] {
+    ran.push_back("again");
+    queue->Post(again);
+  };
+  queue->Post(again);
+  queue->Post([] { throw std::runtime_error("broken item"); });
+  queue->Post([&] { ran.push_back("after the failure"); });
+  {
+    TestSupport::LogCapture log;
+    loop.Step();
+    EXPECT_TRUE(log.Contains("broken item"));
+  }
+  EXPECT_EQ(ran, (std::vector<std::string>{"from worker", "again", "after the failure", "update"}));
+  loop.Step();
+  EXPECT_EQ(ran.size(), 6u) << "the re-queued item ran once more, in the next frame";
+
+  MainThreadQueue::Poster poster = queue->MakePoster();
+  EXPECT_TRUE(poster.Post([] {}));
+  queue.reset();
+  EXPECT_TRUE(poster.Alive()) << "the loop still holds the queue";
+}
+
+TEST(FrameLoopHandoffTest, APosterOutlivingItsQueueDropsTheWork) {
+  MainThreadQueue::Poster poster;
+  {
+    MainThreadQueue queue;
+    poster = queue.MakePoster();
+    EXPECT_TRUE(poster.Post([] {}));
+    EXPECT_EQ(queue.Pending(), 1u);
+  }
+  EXPECT_FALSE(poster.Alive());
+  EXPECT_FALSE(poster.Post([] { FAIL() << "never runs"; }));
+}
+
+}  // namespace
+}  // namespace Engine

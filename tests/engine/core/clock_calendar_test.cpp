@@ -45,6 +45,35 @@ TEST(Calendar, NextMidnightStartsTheFollowingDay) {
 }
 
 // Central European zone: +1 h, +2 h from 2026-03-29 01:00 UTC, +1 h again from 2026-10-25 01:00 UTC.
+// Calendar values reach years the clocks' nanosecond time points cannot hold; converted
+// unchecked they wrap (9891 became 1707). Only values inside the clocks' whole years convert.
+TEST(Calendar, OnlyDatesTheClockHoldsConvertToIt) {
+  struct Case {
+    CivilDate date;
+    bool fits;        // input is taken (whole years inside the clock's range)
+    bool converts;    // the clock's time point can hold it
+  };
+  const Case cases[] = {
+      {{1678, 1, 1}, true, true},     {{2261, 12, 31}, true, true},  {{2026, 12, 25}, true, true},
+      {{1677, 12, 31}, false, true},  {{2262, 1, 1}, false, true},   {{2263, 1, 1}, false, false},
+      {{9891, 5, 1}, false, false},   {{9999, 12, 31}, false, false}, {{1, 1, 1}, false, false},
+  };
+  for (const auto& c : cases) {
+    Engine::Calendar::CivilDateTime value;
+    value.date = c.date;
+    value.hour = 23;
+    const auto wall = Engine::Calendar::Join(value);
+    EXPECT_EQ(Engine::Calendar::FitsClock(wall), c.fits) << c.date.year;
+    EXPECT_EQ(Engine::Calendar::FitsClock(c.date), c.fits) << c.date.year;
+    const auto converted = Engine::Calendar::TryToSystemTime(wall);
+    ASSERT_EQ(converted.has_value(), c.converts) << c.date.year;
+    if (converted) EXPECT_EQ(Engine::Calendar::Split(*converted).date, c.date);
+  }
+  // A year whose join alone would overflow is refused before joining.
+  EXPECT_FALSE(Engine::Calendar::FitsClock(CivilDate{99999, 1, 1}));
+  EXPECT_FALSE(Engine::Calendar::FitsClock(CivilDate{-99999, 1, 1}));
+}
+
 TEST(ManualWallClock, OffsetFollowsDaylightSavingTransitions) {
   Engine::ManualWallClock clock(At(2026, 3, 28, 20, 0));
   clock.SetZone(hours(1), {{At(2026, 3, 29, 1), hours(2)}, {At(2026, 10, 25, 1), hours(1)}});

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -86,17 +88,153 @@ TEST_F(SqlitePreferencesTest, DestructorCommitsUnsavedWrites) {
   EXPECT_EQ(SqlitePreferences(file).GetInt("quit"), 1);
 }
 
-TEST_F(SqlitePreferencesTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << "this is not a database, just some bytes that look nothing like one";
+// What the game finds at start, and what it must make of it: only SQLite's verdict of damage
+// (or a zero-byte file, which SQLite would read as a fresh store) sets the file aside; an
+// intact store that cannot be written is read and kept.
+TEST_F(SqlitePreferencesTest, OnlyDamageSetsAStoreAsideAndAnIntactOneIsKeptReadOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> harm;
+    bool movedAside;
+    bool progressRead;
+    bool canSave;
+    const char* logged;
+  };
+  auto garbage = [](const std::filesystem::path& f) {
+    std::ofstream(f, std::ios::trunc) << "this is not a database, just some bytes that look nothing like one";
+  };
+  auto zeroBytes = [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc); };
+  auto headerOnlyKept = [](const std::filesystem::path& f) {
+    // Damage past the header: the first page survives, the table pages are overwritten.
+    std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(4096);
+    io << std::string(8192, '\x5a');
+  };
+  auto walBlocked = [](const std::filesystem::path& f) {
+    auto wal = f;
+    wal += "-wal";
+    std::filesystem::create_directories(wal / "in-the-way");
+  };
+  const Case cases[] = {
+      {"not a database", garbage, true, false, true, "damaged store (file is not a database) moved to"},
+      {"zero bytes", zeroBytes, true, false, true, "damaged store (the file is empty (zero bytes)) moved to"},
+      {"corrupt pages", headerOnlyKept, true, false, true, "moved to"},
+      {"-wal path blocked", walBlocked, false, true, false, "cannot be written"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    TestSupport::TempDir caseDir;
+    const auto store = caseDir / "prefs.sqlite";
+    {
+      SqlitePreferences prefs(store);
+      prefs.SetInt("globalLevelId", 57);
+      for (int i = 0; i < 200; ++i) prefs.SetString("filler" + std::to_string(i), std::string(100, 'f'));
+      prefs.Save();
+    }
+    test.harm(store);
+    TestSupport::LogCapture log;
+    SqlitePreferences prefs(store);
+    EXPECT_EQ(prefs.DamagedCopy().has_value(), test.movedAside);
+    if (prefs.DamagedCopy()) EXPECT_TRUE(std::filesystem::exists(*prefs.DamagedCopy()));
+    EXPECT_EQ(prefs.GetInt("globalLevelId", 1), test.progressRead ? 57 : 1);
+    EXPECT_EQ(!prefs.CannotSaveReason().has_value(), test.canSave);
+    EXPECT_TRUE(log.Contains(test.logged)) << ::testing::PrintToString(log.Lines());
+    if (!test.movedAside) {
+      EXPECT_FALSE(log.Contains("starting with an empty store"));
+      EXPECT_FALSE(std::filesystem::exists(caseDir / "prefs.sqlite.damaged"));
+    }
+    if (test.canSave) {
+      prefs.SetInt("fresh", 1);
+      prefs.Save();
+      EXPECT_EQ(SqlitePreferences(store).GetInt("fresh"), 1);
+    } else {
+      prefs.SetInt("globalLevelId", 58);
+      prefs.Save();
+      EXPECT_TRUE(log.Contains("progress cannot be saved"));
+    }
+  }
+}
+
+// The same on a folder the game cannot write (run as an unprivileged user when the tests run
+// as root, who may write anywhere): the progress is read, nothing is moved, and a damaged file
+// that cannot be moved is reported so, not as moved.
+TEST_F(SqlitePreferencesTest, OnAReadOnlyFolderTheProgressIsReadAndNothingIsMoved) {
+  char pattern[] = "/tmp/lumivar-ro-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  const auto intact = folder / "intact.sqlite";
+  {
+    SqlitePreferences prefs(intact);
+    prefs.SetInt("globalLevelId", 57);
+  }
+  std::ofstream(folder / "garbage.sqlite") << "not a database at all, only text";
+  std::filesystem::permissions(intact, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                           std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    std::string failures;
+    {
+      TestSupport::LogCapture log;
+      SqlitePreferences prefs(intact);
+      if (prefs.GetInt("globalLevelId", 1) != 57) failures += "progress not read; ";
+      if (prefs.DamagedCopy()) failures += "an intact store was set aside; ";
+      if (!prefs.CannotSaveReason()) failures += "no reason why saving is impossible; ";
+      if (log.Contains("starting with an empty store")) failures += "logged a move; ";
+    }
+    {
+      TestSupport::LogCapture log;
+      SqlitePreferences prefs(folder / "garbage.sqlite");
+      if (prefs.DamagedCopy()) failures += "claims a copy it could not make; ";
+      if (log.Contains("starting with an empty store")) failures += "logged a move that failed; ";
+      if (!log.Contains("could not be moved")) failures += "the failed move is not reported; ";
+    }
+    (void)!write(report[1], failures.data(), failures.size());
+    _exit(0);
+  }
+  close(report[1]);
+  std::string failures;
+  char buffer[512];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) failures.append(buffer, static_cast<std::size_t>(n));
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  EXPECT_TRUE(std::filesystem::exists(intact));
+  EXPECT_TRUE(std::filesystem::exists(folder / "garbage.sqlite"));
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged child did not run";
+  EXPECT_EQ(failures, "");
+}
+
+// A value of another type than the one read (a hand edit, a damaged write) is not read as a
+// silent fresh start: it is logged and the store is copied aside before anything overwrites it.
+TEST_F(SqlitePreferencesTest, AWrongTypedValueIsLoggedAndTheStoreKeptAsACopy) {
+  {
+    SqlitePreferences prefs(file);
+    prefs.SetString("globalLevelId", "57");
+  }
   TestSupport::LogCapture log;
   SqlitePreferences prefs(file);
+  EXPECT_EQ(prefs.GetInt("globalLevelId", 1), 1);
+  EXPECT_TRUE(log.Contains("'globalLevelId' holds another type than the integer read"));
   ASSERT_TRUE(prefs.DamagedCopy().has_value());
-  EXPECT_TRUE(std::filesystem::exists(*prefs.DamagedCopy()));
-  EXPECT_TRUE(log.Contains("damaged store moved"));
-  prefs.SetInt("fresh", 1);
-  prefs.Save();
-  EXPECT_EQ(SqlitePreferences(file).GetInt("fresh"), 1);
+  EXPECT_EQ(SqlitePreferences(*prefs.DamagedCopy()).GetString("globalLevelId"), "57");
+  // Once per key, and a rewrite with the right type ends it.
+  prefs.GetInt("globalLevelId", 1);
+  auto lines = log.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("the default is used") != std::string::npos; }),
+            1);
+  prefs.SetInt("globalLevelId", 3);
+  EXPECT_EQ(prefs.GetInt("globalLevelId", 1), 3);
 }
 
 // A flush is durable: a process killed with SIGKILL right after it loses nothing flushed,

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/calendar.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -40,6 +41,20 @@ TEST(TimeZone, NamesThatAreNotZonesNeverReachTheFileSystem) {
   std::ofstream(dir / "secret") << "TZif2 not really";
   for (const char* name : {"", "../secret", "Europe/../../secret", "/etc/passwd", "Europe//Berlin", ".hidden", "a b"}) {
     EXPECT_FALSE(Engine::LoadTimeZone(name, dir / "zones")) << name;
+  }
+}
+
+// Names that pass the name check but are no zone file: a folder (it used to throw out of the
+// stream), a device, an oversized file. Each is refused with a warning, never read for ever.
+TEST(TimeZone, WhatIsNotAZoneFileIsRefused) {
+  TestSupport::TempDir dir;
+  std::filesystem::create_directories(dir / "zones" / "Europe");
+  std::ofstream(dir / "zones" / "Huge", std::ios::binary) << "TZif2" << std::string(2 << 20, '\0');
+  std::filesystem::create_symlink("/dev/zero", dir / "zones" / "Zero");
+  for (const char* name : {"Europe", "Huge", "Zero", "Missing"}) {
+    TestSupport::LogCapture log;
+    EXPECT_FALSE(Engine::LoadTimeZone(name, dir / "zones")) << name;
+    EXPECT_TRUE(log.Contains("Time zone")) << name;
   }
 }
 

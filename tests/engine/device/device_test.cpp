@@ -163,6 +163,19 @@ TEST_F(DeviceInfoTest, DamagedIdentifierFileIsReplaced) {
   }
 }
 
+// An identifier that is there but cannot be read is the device's identity all the same: it is
+// kept as it is, with a warning, and this run alone uses another one.
+TEST_F(DeviceInfoTest, AnUnreadableIdentifierIsKeptAndOnlyThisRunUsesAnother) {
+  const auto file = dir.Path() / "data" / "device_id";
+  std::filesystem::create_directories(file / "in-the-way");  // read() fails: it is a folder
+  TestSupport::LogCapture log;
+  const std::string id = DesktopDeviceInfo(Options()).DeviceUniqueIdentifier();
+  EXPECT_TRUE(DesktopDeviceInfo::IsValidIdentifier(id)) << id;
+  EXPECT_TRUE(log.Contains("cannot be read")) << ::testing::PrintToString(log.Lines());
+  EXPECT_FALSE(log.Contains("damaged"));
+  EXPECT_TRUE(std::filesystem::is_directory(file / "in-the-way")) << "the unreadable file was replaced";
+}
+
 TEST_F(DeviceInfoTest, UnwritableFolderStillGivesAnIdentifierForThisRun) {
   std::ofstream(dir / "blocker") << "a file where the folder should be";
   auto options = Options();

@@ -1,7 +1,8 @@
 // Screenshots of boards of 5, 10 and 16 flasks, of pours mid-tilt and of a solved flask, drawn by the software
-// renderer into the build tree for people to look at.
+// renderer into the build tree for people to look at, each checked where it shows the liquid.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/render/headless_platform.h"
@@ -20,8 +21,63 @@ class BoardScreenshots : public BoardFixture {
     platform.Render(scene);
     EXPECT_TRUE(platform.Screenshot(std::filesystem::path(LUMIVAR_SCREENSHOT_DIR) / (name + ".png")));
   }
+  // Pixels inside the flask's glass nearer to `color` than to any of `others` (and close to it).
+  int PixelsOf(UIFlask& view, const Engine::Color& color, const std::vector<Engine::Color>& others) {
+    const Engine::Rect glass = view.animTransform.Get()->Rect().WorldRect();
+    const float scale = static_cast<float>(platform.Width()) / Engine::RectTransform::CANVAS_WIDTH;
+    auto distance = [](const Engine::Color& a, const Engine::Color& b) {
+      return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+    };
+    int count = 0;
+    for (int y = static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - glass.y - glass.height) * scale);
+         y < static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - glass.y) * scale); ++y)
+      for (int x = static_cast<int>(glass.x * scale); x < static_cast<int>((glass.x + glass.width) * scale); ++x) {
+        const Engine::Color pixel = platform.PixelAt(x, y);
+        const float own = distance(pixel, color);
+        bool nearest = own < 0.3f;
+        for (const auto& other : others) nearest = nearest && own < distance(pixel, other);
+        count += nearest;
+      }
+    return count;
+  }
+  // Every run of every flask is drawn in its colour at its middle.
+  void ExpectEveryRunDrawn() {
+    const float scale = static_cast<float>(platform.Width()) / Engine::RectTransform::CANVAS_WIDTH;
+    for (UIFlask* view : board->FlaskViews())
+      for (const UIFlaskSegment* segment : view->Segments()) {
+        const Engine::Vec2 centre = segment->GetNode()->Rect().WorldRect().Center();
+        const Engine::Color pixel =
+            platform.PixelAt(static_cast<int>(centre.x * scale),
+                             static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - centre.y) * scale));
+        const Engine::Color want = segment->Color().color1;
+        EXPECT_LT(std::fabs(pixel.r - want.r) + std::fabs(pixel.g - want.g) + std::fabs(pixel.b - want.b), 0.3f)
+            << view->GetNode()->Name() << ", run of colour " << segment->colorId;
+      }
+  }
+  Engine::Color Liquid(int id) { return UIResources::DisplayColorById(GameType::Standart, id).color1; }
   Engine::HeadlessPlatform platform;
 };
+
+// The lowest unit fills the glass's rounded end: it shows as much colour as a unit above it.
+TEST_F(BoardScreenshots, TheLowestUnitShowsAsMuchLiquidAsTheOthers) {
+  Play({{1, 4}, {4, 1, 1}, {}});
+  RunUntil(Now() + 0.6);
+  Shoot("lowest_unit");
+  const Engine::Color yellow = Liquid(1), violet = Liquid(4);
+  // The backdrop as seen through an empty glass.
+  const Engine::Vec2 empty = View(2).GetNode()->Rect().WorldRect().Center();
+  const float scale = static_cast<float>(platform.Width()) / Engine::RectTransform::CANVAS_WIDTH;
+  const Engine::Color backdrop = platform.PixelAt(static_cast<int>(empty.x * scale),
+                                                  static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - empty.y) * scale));
+  const int bottom = PixelsOf(View(0), yellow, {violet, backdrop});
+  const int above = PixelsOf(View(0), violet, {yellow, backdrop});
+  ASSERT_GT(above, 200);
+  EXPECT_NEAR(static_cast<double>(bottom) / above, 1.0, 0.1) << bottom << " pixels of the lowest unit, " << above
+                                                              << " of the one above";
+  const int lowestViolet = PixelsOf(View(1), violet, {yellow, backdrop});
+  const int twoYellow = PixelsOf(View(1), yellow, {violet, backdrop});
+  EXPECT_NEAR(static_cast<double>(twoYellow) / lowestViolet, 2.0, 0.2);
+}
 
 // Mixed runs as a shuffled level has them; the last two flasks empty.
 Columns Mixed(int count) {
@@ -42,6 +98,7 @@ TEST_F(BoardScreenshots, Boards) {
     TapFlask(0);
     RunUntil(Now() + 0.6);
     Shoot("board_" + std::to_string(count));
+    ExpectEveryRunDrawn();
     board->Exit();
     RunUntil(Now() + 0.3);
   }
@@ -66,6 +123,7 @@ TEST_F(BoardScreenshots, SolvedFlask) {
   TapFlask(0);
   RunUntil(Now() + 0.33 + 0.4 + 0.35);
   Shoot("flask_solved");
+  ExpectEveryRunDrawn();
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(FlaskBoard, AFlaskOfMoreUnitsKeepsItsLiquidInsideTheGlass) {
   Play({{1, 1, 1, 1, 1, 1}, {}}, 6);
   const auto& view = View(0);
   const float column = view.segmentsContent.Get()->Rect().Size().y;
-  EXPECT_LE(view.LiquidHeight(), column * 0.9f);
+  EXPECT_LE(view.LiquidHeight(), column * 0.93f);
   EXPECT_GT(view.LiquidHeight(), column * 0.8f);
 }
 
