@@ -32,9 +32,12 @@ TEST_F(IdleFrames, AStillScreenSleepsAndEveryAnimationKeepsItsFrames) {
   Play("tap flask 0\nsettle");
   EXPECT_TRUE(Still()) << "put back and at rest";
 
-  // A win, and the finish screen once its animations are over.
+  // A win: the finish screen's halo turns for as long as it shows; the next level at rest
+  // lets the loop sleep again.
   Play("solve\nsettle");
-  EXPECT_TRUE(Still()) << "the finish screen at rest";
+  EXPECT_FALSE(Still()) << "the finish screen's endless halo is on screen";
+  Play("tap next\nsettle");
+  EXPECT_TRUE(Still()) << "the next level at rest";
 }
 
 }  // namespace
