@@ -40,6 +40,7 @@
 #include "engine/device/url_opener.h"
 #include "platform/review/desktop_in_app_review.h"
 #include "engine/render/headless_platform.h"
+#include "engine/render/sprite.h"
 #include "engine/core/calendar.h"
 #include "engine/core/paths.h"
 #include "engine/core/sqlite_preferences.h"
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
   if (assetsDir) pathOptions.assetsOverride = std::filesystem::path(*assetsDir);
   pathOptions.executable = RunningExecutable(argv[0]);
   const Engine::AppPaths paths = Engine::ResolvePaths(pathOptions);
+  // Pictures come from the same assets folder as the rest: the installed one, or --assets-dir.
+  Engine::SpriteLibrary::Shared().SetSearchPaths(Engine::SpriteLibrary::DefaultSearchPaths(paths.assetsPath));
 
   Lumivar::PlatformRequest request;
   request.headless = headless || script.has_value();

@@ -80,10 +80,15 @@ TimerQueue::TimerQueue(Scene& scene) : scene_(scene), shared_(std::make_shared<T
 TimerQueue::~TimerQueue() = default;
 
 TimerHandle TimerQueue::After(double seconds, std::function<void()> callback, std::string who, TimerKind kind) {
-  std::lock_guard lock(shared_->mutex);
-  const std::uint64_t id = shared_->nextId++;
-  const double due = shared_->now + std::max(0.0, seconds);
-  shared_->entries.push_back({id, due, std::move(callback), std::move(who), kind});
+  std::uint64_t id = 0;
+  {
+    std::lock_guard lock(shared_->mutex);
+    id = shared_->nextId++;
+    const double due = shared_->now + std::max(0.0, seconds);
+    shared_->entries.push_back({id, due, std::move(callback), std::move(who), kind});
+  }
+  // An idle loop computed its wait before this timer existed.
+  scene_.Wake();
   return TimerHandle(shared_, id);
 }
 

@@ -12,7 +12,8 @@
 //   callback that re-arms itself cannot stall the frame;
 // - a cancelled timer never runs; a handle that goes out of scope cancels its timer unless
 //   it was detached; a handle outliving its queue is harmless;
-// - After may be called from any thread (the callback still runs on the main thread);
+// - After may be called from any thread (the callback still runs on the main thread) and
+//   wakes an idle frame loop;
 // - an exception escaping a callback is logged through Scene::Guard and the rest still run.
 #pragma once
 
@@ -77,6 +78,7 @@ class TimerQueue final : public ISceneSystem {
   std::optional<double> NextDueIn(bool includeBackground = true) const;
 
   void Update(Scene& scene) override;
+  std::optional<double> NextFrameIn() const override { return NextDueIn(); }
 
  private:
   Scene& scene_;
