@@ -32,7 +32,7 @@ Text& Words(Node& node, const char* key, float size, Color color, bool bold) {
   text.raycastTarget = false;
   if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
   if (key) node.AddComponent<TranslatableText>(key);
-  return text;
+  return FitToBox(text, false);
 }
 
 // A wide green button with a translated label.
@@ -107,6 +107,8 @@ UIRateView& CreateRateView(Node& parent) {
   Node& typed = Child(box, "Text", MID, {740, 170}, {0, 0});
   auto& typedText = Words(typed, nullptr, 42, TITLE_INK, false);
   typedText.alignment = Engine::TextAlign::Left;
+  typedText.bestFit = false;  // the player's own words wrap at their size
+  typedText.wrap = true;
   Node& placeholder = Child(box, "Placeholder", MID, {740, 170}, {0, 0});
   auto& placeholderText = Words(placeholder, TextKeys::RATE_US_FEEDBACK_HINT, 42, Color::Rgba(0xA7ABC4FF), false);
   placeholderText.alignment = Engine::TextAlign::Left;
@@ -123,7 +125,7 @@ UIRateView& CreateRateView(Node& parent) {
   Node& mark = Child(check, "Mark", MID, {96, 96}, {0, 0});
   AddImage(mark, "icon_check");
   Node& thanksText = Child(thanks, "Text", MID, {820, 160}, {0, -90});
-  Words(thanksText, TextKeys::RATE_US_THANKS, 56, TITLE_INK, true);
+  Words(thanksText, TextKeys::RATE_US_THANKS, 56, TITLE_INK, true).wrap = true;
   thanks.SetActive(false);
 
   auto& view = root.AddComponent<UIRateView>();

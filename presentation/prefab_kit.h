@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/vec2.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace Lumivar::Prefabs {
 
@@ -26,6 +27,19 @@ inline Engine::Image& AddImage(Engine::Node& node, const std::string& sprite,
   image.raycastTarget = false;
   if (sliced) image.type = Engine::Image::Type::Sliced;
   return image;
+}
+
+}  // namespace Lumivar::Prefabs
+
+namespace Lumivar::Prefabs {
+
+// A long translation shrinks to fit its box instead of running over its neighbours: on one
+// line, or wrapped at spaces when `wrapped`, down to `smallest` of the authored size.
+inline Engine::Text& FitToBox(Engine::Text& text, bool wrapped, float smallest = 0.6f) {
+  text.bestFit = true;
+  text.wrap = wrapped;
+  text.minFontSize = text.fontSize * smallest;
+  return text;
 }
 
 }  // namespace Lumivar::Prefabs
