@@ -48,6 +48,7 @@
 #include "presentation/hints/hints_init.h"
 #include "presentation/hints/hints_prefabs.h"
 #include "presentation/multi_image_button.h"
+#include "presentation/prefab_kit.h"
 #include "presentation/ui_ad_button.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
@@ -92,6 +93,7 @@ Engine::Text& Label(Node& node, const std::string& text, float size, Color color
   label.color = color;
   label.raycastTarget = false;
   if (bold) label.SetFont(Engine::Font::Default(true));
+  Prefabs::FitToBox(label, true);
   return label;
 }
 

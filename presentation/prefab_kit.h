@@ -43,3 +43,16 @@ inline Engine::Text& Words(Engine::Node& node, const char* key, float size, Engi
 }
 
 }  // namespace Lumivar::Prefabs
+
+namespace Lumivar::Prefabs {
+
+// A long translation shrinks to fit its box instead of running over its neighbours: on one
+// line, or wrapped at spaces when `wrapped`, down to `smallest` of the authored size.
+inline Engine::Text& FitToBox(Engine::Text& text, bool wrapped, float smallest = 0.6f) {
+  text.bestFit = true;
+  text.wrap = wrapped;
+  text.minFontSize = text.fontSize * smallest;
+  return text;
+}
+
+}  // namespace Lumivar::Prefabs
