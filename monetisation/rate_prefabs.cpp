@@ -25,16 +25,6 @@ constexpr Vec2 MID{0.5f, 0.5f};
 const Color TITLE_INK = Color::Rgba(0x2B2F4AFF);
 const Color BODY_INK = Color::Rgba(0x5E6385FF);
 
-Text& Words(Node& node, const char* key, float size, Color color, bool bold) {
-  auto& text = node.AddComponent<Text>();
-  text.fontSize = size;
-  text.color = color;
-  text.raycastTarget = false;
-  if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
-  if (key) node.AddComponent<TranslatableText>(key);
-  return text;
-}
-
 // A wide green button with a translated label.
 MultiImageButton& WideButton(Node& parent, const std::string& name, const char* key, Vec2 position) {
   Node& node = Child(parent, name, MID, {460, 140}, position);
