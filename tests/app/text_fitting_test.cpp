@@ -84,6 +84,15 @@ const CodeSetText CODE_SET_TEXTS[] = {
     {"InputField/Text$", [](const Context&) { return Texts{""}; }},  // the player's own words wrap
     {"PopUpView/Mark$", [](const Context&) { return Texts{"!"}; }},
     {"/Debug/", [](const Context&) { return Texts{}; }},  // development builds only, in English
+    {"/KittyDebug/", [](const Context&) { return Texts{}; }},  // development builds only, in English
+    {"PopUpView/Badge/Mark$", [](const Context&) { return Texts{"!"}; }},
+    {"TodayCompletedPopUp/Card/Description$",
+     [](const Context& c) { return Texts{c.Translate(KittyConstants::KITTY_TODAY_COMPLETED_POPUP_TEXT_KEY, {"23:59:59"})}; }},
+    {"Kitty Board/ProgressBar/Track/Value$", [](const Context&) { return Texts{"10/10"}; }},
+    // The desktop ad network's own cards are the network's, in its own words.
+    {"AdSdk/Screen/Countdown/Text$", [](const Context&) { return Texts{"30"}; }},
+    {"AdSdk/.*AdMark/Text$", [](const Context&) { return Texts{"AD"}; }},
+    {"AdSdk/.*/Name$", [](const Context&) { return Texts{"Lumivar"}; }},
 };
 
 // What a text can show in a language: its key's translation, a code-set row's texts, or for a
