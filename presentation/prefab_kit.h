@@ -7,7 +7,10 @@
 #include "engine/render/color.h"
 #include "engine/scene/node.h"
 #include "engine/scene/vec2.h"
+#include "engine/render/font.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "localization/translatable_text.h"
 
 namespace Lumivar::Prefabs {
 
@@ -26,6 +29,30 @@ inline Engine::Image& AddImage(Engine::Node& node, const std::string& sprite,
   image.raycastTarget = false;
   if (sliced) image.type = Engine::Image::Type::Sliced;
   return image;
+}
+
+// A label in the game's face that taps go through; translated from `key` when one is given.
+inline Engine::Text& Words(Engine::Node& node, const char* key, float size, Engine::Color color, bool bold) {
+  auto& text = node.AddComponent<Engine::Text>();
+  text.fontSize = size;
+  text.color = color;
+  text.raycastTarget = false;
+  if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
+  if (key) node.AddComponent<TranslatableText>(key);
+  return text;
+}
+
+}  // namespace Lumivar::Prefabs
+
+namespace Lumivar::Prefabs {
+
+// A long translation shrinks to fit its box instead of running over its neighbours: on one
+// line, or wrapped at spaces when `wrapped`, down to `smallest` of the authored size.
+inline Engine::Text& FitToBox(Engine::Text& text, bool wrapped, float smallest = 0.6f) {
+  text.bestFit = true;
+  text.wrap = wrapped;
+  text.minFontSize = text.fontSize * smallest;
+  return text;
 }
 
 }  // namespace Lumivar::Prefabs

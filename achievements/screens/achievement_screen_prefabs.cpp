@@ -35,7 +35,7 @@ Text& AddText(Node& node, float size, Color color, bool bold, Engine::TextAlign 
   text.raycastTarget = false;
   text.alignment = align;
   if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
-  return text;
+  return FitToBox(text, false);
 }
 
 Text& AddLabel(Node& node, const char* key, float size, Color color, bool bold) {
@@ -135,7 +135,7 @@ UIAchievementItem& CreateAchievementItem(Node& parent) {
   Node& description = Child(card, "Description", {0, 0.5f}, {560, 50}, {490, -2});
   auto& descriptionText = AddText(description, 32, MUTED_INK, false, Engine::TextAlign::Left);
 
-  Node& bar = Child(card, "Progress", {0, 0.5f}, {420, 34}, {420, -58});
+  Node& bar = Child(card, "Progress", {0, 0.5f}, {370, 34}, {395, -58});
   Capsule(bar, Color::Rgba(0xE6E2F5FF), 34);
   Node& fillArea = bar.AddChild("Fill Area");
   fillArea.Rect().SetStretch();
@@ -145,7 +145,8 @@ UIAchievementItem& CreateAchievementItem(Node& parent) {
   auto& slider = bar.AddComponent<Engine::Slider>();
   slider.interactable = false;
   slider.fillRect = fill.GetHandle();
-  Node& progress = Child(card, "ProgressText", {0, 0.5f}, {130, 44}, {710, -58});
+  // Wide enough for "3000/3000".
+  Node& progress = Child(card, "ProgressText", {0, 0.5f}, {210, 44}, {700, -58});
   auto& progressText = AddText(progress, 32, INK, true, Engine::TextAlign::Right);
 
   auto& item = card.AddComponent<UIAchievementItem>();
@@ -190,7 +191,7 @@ UIProfileView& CreateProfileView(Node& parent) {
   feedbackPlate.pixelsPerUnitMultiplier = 1.2f;
   Node& mail = Child(feedbackNode, "Icon", {0, 0.5f}, {74, 74}, {70, 2});
   auto& mailImage = AddImage(mail, "icon_mail");
-  Node& feedbackLabel = Child(feedbackNode, "Label", CENTRE, {270, 90}, {40, 2});
+  Node& feedbackLabel = Child(feedbackNode, "Label", CENTRE, {250, 90}, {58, 2});  // clear of the icon
   auto& feedbackText = AddLabel(feedbackLabel, TextKeys::PROFILE_FEEDBACK, 44, Color::White(), true);
   auto& feedback = feedbackNode.AddComponent<MultiImageButton>();
   feedback.targetGraphic = Engine::HandleOf<Engine::Graphic>(feedbackPlate);
