@@ -15,6 +15,8 @@ packages=(
   clang-16 libclang-rt-16-dev
   # The kill soak reads what a killed game left in its store.
   sqlite3
+  # The rounded display face of titles and buttons (Latin, Latin Extended, Cyrillic).
+  fonts-comfortaa
 )
 
 missing=()
