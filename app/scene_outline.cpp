@@ -21,6 +21,8 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/kitty_hints_init.h"
+#include "kitty/screens/kitty_prefabs.h"
 #include "localization/localization_manager.h"
 #include "localization/text_keys.h"
 #include "localization/translatable_text.h"
@@ -51,6 +53,12 @@
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
 #include "sound/sound_controller.h"
+#include "backend/core/mono_utils.h"
+#include "monetisation/ads/ads.h"
+#include "monetisation/ads/ads_init.h"
+#include "monetisation/consent/gdpr_prefabs.h"
+#include "platform/ads/desktop_ad_mediation_sdk.h"
+#include "presentation/result_prefabs.h"
 
 namespace Lumivar {
 namespace {
@@ -191,11 +199,16 @@ UIGameView& BuildGameScreen(Node& canvas, GameScene& built) {
   extraButton.targetAdIcon = ad.GetHandle();
   extraButton.isAdIconEnabled = true;
   screen.addFlaskButton = Engine::HandleOf(extraButton);
+
+  // The Kitty quest on the game screen: the kitty button and the Kitty board's progress bar.
+  built.kittyQuestButton = &Prefabs::CreateKittyQuestButton(root);
+  built.kittyQuestProgressBar = &Prefabs::CreateKittyProgressBar(*kittyBoard.GetNode());
+  kittyBoard.progressBar = built.kittyQuestProgressBar;
   return screen;
 }
 
 // A full screen that later fills with its own content: a shade over the game and a panel.
-UIState& BuildTitledScreen(Node& canvas, UIViews key, const char* titleKey) {
+[[maybe_unused]] UIState& BuildTitledScreen(Node& canvas, UIViews key, const char* titleKey) {
   Node& root = Stretched(canvas, ToString(key));
   root.AddComponent<Engine::CanvasGroup>();
   auto& screen = root.AddComponent<UIState>(key);
@@ -253,6 +266,38 @@ DebugView& BuildDebugPanel(Node& canvas, Engine::IPreferences& preferences) {
   // The panel has no opening button of its own in this layout.
   view.SetShownImmediately(false);
   return view;
+}
+
+// Ads and consent: the message pop-up and the consent screen over the screens, the ad SDK's
+// overlay above everything, the policy among the systems. The banner's height stays free at the
+// bottom of the game screen: the in-level buttons and the boards' flask areas move up.
+void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServices& services, GameScene& built) {
+  Tavrin::Consent::ConsentKitSetup consent{&services.preferences, {}};
+  if (services.regionCode) consent.regionCode = [code = *services.regionCode] { return code; };
+  Tavrin::Consent::ConsentKit::SetSharedEnvironment(std::move(consent));
+  built.consentKit = &Tavrin::Consent::ConsentKit::Shared();
+  Tavrin::Core::MonoUtils::Instance(scene);
+  built.adMediationSdk = services.adMediationSdk;
+  if (!built.adMediationSdk) {
+    built.ownAdMediationSdk = std::make_shared<DesktopAdMediationSdk>(canvas, services.reachability);
+    built.desktopAds = built.ownAdMediationSdk.get();
+    built.adMediationSdk = built.desktopAds;
+  }
+  built.gdprView->consentKit = built.consentKit;
+  auto& policy = systems.AddChild("AdsInit").AddComponent<AdsInit>();
+  policy.consentKit = built.consentKit;
+  policy.bannerHeight = built.desktopAds ? DesktopAdMediationSdk::BANNER_HEIGHT : 0;
+  UIGameView* game = built.gameView;
+  std::vector<UIFlaskGameTypeViewBase*> boards = {built.standartGameTypeView, built.kittyQuestGameTypeView};
+  policy.onBannerInset = [game, boards](float inset) {
+    if (Node* bar = game->GetNode()->Find("BottomBar")) bar->Rect().anchoredPosition.y = 40 + inset;
+    Engine::Rect area = Prefabs::BOARD_SAFE_AREA;
+    area.y += inset;
+    area.height -= inset;
+    for (auto* board : boards) board->SetSafeArea(area);
+  };
+  game->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
+  built.adsInit = &policy;
 }
 
 // Analytics senders, gameplay listeners, notifications and performance tuning over their
@@ -320,7 +365,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.screens[UIViews::Game] = built.gameView;
   built.finishView = &Prefabs::CreateFinishView(canvas);
   built.screens[UIViews::Finish] = built.finishView;
-  built.screens[UIViews::KittyQuest] = &BuildTitledScreen(canvas, UIViews::KittyQuest, TextKeys::KITTY_WELCOME_TEXT);
+  built.kittyQuestView = &Prefabs::CreateKittyQuestView(canvas);
+  built.screens[UIViews::KittyQuest] = built.kittyQuestView;
   built.rateView = &Prefabs::CreateRateView(canvas);
   built.screens[UIViews::Rate] = built.rateView;
   built.achievementView = &Prefabs::CreateAchievementView(canvas);
@@ -329,6 +375,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.gameView->profileView = built.profileView;
   built.achievementPopUpView = &Prefabs::CreateAchievementPopUpView(canvas);
   built.hintsView = &Prefabs::CreateHintsView(canvas);
+  built.popUpView = &Prefabs::CreatePopUpView(canvas);
+  built.gdprView = &Prefabs::CreateGdprView(canvas);
 
   if (!services.deviceInfo) {
     auto device = std::make_shared<Engine::FixedDeviceInfo>();
@@ -339,6 +387,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>(Engine::TimerQueue::Of(scene));
   built.rateView->SetReviewService(services.review ? *services.review : *built.ownReview);
   built.debugView = &BuildDebugPanel(canvas, services.preferences);
+  BuildAds(scene, canvas, systems, services, built);
+  built.kittyDebugView = &Prefabs::CreateKittyDebugView(canvas);
   auto& back = systems.AddChild("BackKey").AddComponent<BackKey>();
   back.uiController = built.uiController;
   back.debugView = built.debugView;
@@ -374,11 +424,25 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
   setup.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
   setup.quorManager = services.configBinding;
+  setup.adsInit = built.adsInit;
+  setup.adMediationSdk = built.adMediationSdk;
+  setup.reachability = services.reachability;
+  setup.popUpView = built.popUpView;
+  setup.gdprView = built.gdprView;
+  built.gdprView->urlOpener = setup.urlOpener;
   if (services.backend) {
     built.quorManager = &systems.AddChild("QuorManager").AddComponent<QuorManager>(*services.backend);
     setup.quorManager = built.quorManager;
   }
   BuildAnalytics(scene, systems, services, built, setup);
+  setup.kittyDebugView = built.kittyDebugView;
+  setup.kittyQuestView = built.kittyQuestView;
+  setup.kittyQuestButton = built.kittyQuestButton;
+  setup.kittyQuestProgressBar = built.kittyQuestProgressBar;
+  setup.kittyBottleFillingPopUp = built.kittyQuestView->bottleFillingPopUp;
+  setup.kittyProgressPopUp = built.kittyQuestView->progressPopUp;
+  setup.kittyTodayCompletedPopUp = built.kittyQuestView->todayCompletedPopUp;
+  setup.kittyHintsInit = &systems.AddChild("KittyHintsInit").AddComponent<KittyHintsInit>();
   built.setup = &setup;
   return built;
 }

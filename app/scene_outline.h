@@ -6,7 +6,8 @@
 //   ├─ Game            UIGameView (Game): the standard and Kitty boards (backdrop, title,
 //   │                  flasks), top bar (menu, restart), bottom bar (undo with its count, extra flask)
 //   ├─ Finish          UIFinishView: the level-complete animation and the next button
-//   ├─ KittyQuest      UIState: a titled panel over the game screen (filled later)
+//   ├─ KittyQuest      UIKittyQuestView: the Kitty quest's pop-ups (first start, reminders,
+//   │                  bottle filling, final, progress, today completed)
 //   ├─ Rate            UIRateView: stars, store review or feedback form
 //   ├─ Achievement     UIAchievementView: the passes not yet shown, one after another
 //   ├─ Profile         UIProfileView (pop-up): achievements, sound, feedback
@@ -14,6 +15,7 @@
 //   ├─ HintsView       UIHintsView: the hint bubble (the restart hint)
 //   ├─ DebugTapArea    hidden tap area of the debug panel (development builds)
 //   ├─ Debug           DebugView: server name, game type and level, close
+//   ├─ KittyDebug      KittyDebugView: jump inside the Kitty set (development builds)
 //   └─ Game Systems    Setup, localization, resources, sound, GameController, UIController,
 //                      levels controllers, Kitty quest, achievements, QuorManager (nothing drawn)
 #pragma once
@@ -21,10 +23,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <memory>
 
 #include "app/game_content.h"
+#include "backend/core/consent_kit.h"
 #include "engine/device/device_info.h"
+#include "engine/device/reachability.h"
 #include "engine/device/url_opener.h"
 #include "platform/review/in_app_review.h"
 #include "common/event.h"
@@ -68,6 +73,15 @@ class StandartLevelsController;
 class UIController;
 class UIResources;
 class UIState;
+class AdsInit;
+class IAdMediationSdk;
+class DesktopAdMediationSdk;
+class UIPopUpView;
+class UIGdprView;
+class KittyDebugView;
+class UIKittyQuestButton;
+class UIKittyQuestProgressBar;
+class UIKittyQuestView;
 
 struct SceneServices {
   Engine::IPreferences& preferences;
@@ -85,6 +99,11 @@ struct SceneServices {
   const Engine::IDeviceInfo* deviceInfo = nullptr;
   Engine::IUrlOpener* urlOpener = nullptr;
   IInAppReview* review = nullptr;
+  // Ads and consent: the device's network (none: online), its region code (none: the native
+  // bridge's) and the ad mediation SDK (none: the desktop stand-in).
+  const Engine::IReachability* reachability = nullptr;
+  std::optional<std::string> regionCode = {};
+  IAdMediationSdk* adMediationSdk = nullptr;
   // Analytics and notifications: the data folder of their files (empty: memory only), the
   // seconds before the analytics service reports ready, and whether a notification opened the game.
   std::filesystem::path dataFolder = {};
@@ -114,12 +133,24 @@ struct GameScene {
   UIAchievementView* achievementView = nullptr;
   UIAchievementPopUpView* achievementPopUpView = nullptr;
   UIRateView* rateView = nullptr;
+  UIKittyQuestView* kittyQuestView = nullptr;
+  UIKittyQuestButton* kittyQuestButton = nullptr;
+  UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
+  KittyDebugView* kittyDebugView = nullptr;
   QuorManager* quorManager = nullptr;
   std::map<UIViews, UIState*> screens;
   // The stand-ins made when the services gave none.
   std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;
   std::shared_ptr<Engine::IUrlOpener> ownUrlOpener;
   std::shared_ptr<IInAppReview> ownReview;
+  // Ads and consent; desktopAds is the stand-in when it is the SDK in use.
+  AdsInit* adsInit = nullptr;
+  UIPopUpView* popUpView = nullptr;
+  UIGdprView* gdprView = nullptr;
+  Tavrin::Consent::ConsentKit* consentKit = nullptr;
+  IAdMediationSdk* adMediationSdk = nullptr;
+  DesktopAdMediationSdk* desktopAds = nullptr;
+  std::shared_ptr<DesktopAdMediationSdk> ownAdMediationSdk;
   // Analytics, notifications and performance tuning with their desktop stand-ins.
   AnalyticsInit* analyticsInit = nullptr;
   NotificationManager* notificationManager = nullptr;

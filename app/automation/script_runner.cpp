@@ -11,6 +11,7 @@
 #include <regex>
 #include <thread>
 
+#include "app/automation/ads_dump.h"
 #include "app/automation/autoplay.h"
 #include "app/automation/state_dump.h"
 #include "app/automation/analytics_dump.h"
@@ -18,11 +19,15 @@
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
 #include "engine/scene/timer_queue.h"
+#include "engine/skeleton/skeleton_animation.h"
 #include "engine/tween/tween_manager.h"
 #include "flow/game_controller.h"
 #include "flow/quor_manager.h"
 #include "flow/standart_levels_controller.h"
 #include "kitty/kitty_levels_controller.h"
+#include "kitty/screens/ui_kitty_quest_button.h"
+#include "kitty/screens/ui_kitty_quest_progress_bar.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
 #include "flow/ui_base.h"
 #include "flow/ui_controller.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
@@ -66,6 +71,24 @@ ILevelsController* CurrentLevels(const GameScene& game) {
   return game.gameController ? game.gameController->CurrentLevelsController() : nullptr;
 }
 
+// The Kitty quest's controls, found where they are drawn now: the kitty button, the current
+// pop-up's OK (or next) button, the progress bar, the final pop-up's skip control of its step.
+const Engine::Node* KittyControl(const GameScene& game, const std::string& name) {
+  auto node = [](const auto* component) -> const Engine::Node* { return component ? component->GetNode() : nullptr; };
+  if (name == "kitty") return node(game.kittyQuestButton);
+  if (name == "kitty.progress") return node(game.kittyQuestProgressBar);
+  const UIKittyPopUp* popUp = game.kittyQuestView ? game.kittyQuestView->CurrentPopUp() : nullptr;
+  if (name == "kitty.ok") return popUp ? node(popUp->okButton.Get()) : nullptr;
+  if (name == "kitty.skip") {
+    const auto* final = dynamic_cast<const UIKittyFinalPopUp*>(popUp);
+    if (!final) return nullptr;
+    return node(final->Step() == 3 ? final->skipThirdButton.Get() : final->skipFourthButton.Get());
+  }
+  return nullptr;
+}
+
+bool IsKittyControl(const std::string& name) { return name == "kitty" || name.rfind("kitty.", 0) == 0; }
+
 }  // namespace
 
 const std::map<std::string, std::string>& ControlPaths() {
@@ -88,8 +111,28 @@ const std::map<std::string, std::string>& ControlPaths() {
       {"rate.send", "RateView/Card/FeedbackView/SendButton"},
       {"rate.close", "RateView/Card/CloseButton"},
       {"achievement.skip", "AchievementView/SkipArea"},
+      // Ads and consent; "|" separates the places of one name (the one on screen is tapped).
+      {"ad.close", "AdSdk/Screen/Close"},
+      {"consent.agree", "GdprView/MiniView/Card/Agree|GdprView/FullView/Card/Agree"},
+      {"consent.readmore", "GdprView/MiniView/Card/ReadMore"},
+      {"consent.cancel", "GdprView/FullView/Card/Cancel"},
+      {"consent.privacy", "GdprView/FullView/Card/PrivacyPolicy"},
   };
   return paths;
+}
+
+const Engine::Node* FindControl(const Engine::Scene& scene, const std::string& name) {
+  const auto it = ControlPaths().find(name);
+  if (it == ControlPaths().end()) return nullptr;
+  const std::string& paths = it->second;
+  const Engine::Node* node = nullptr;
+  for (std::size_t from = 0; from <= paths.size();) {
+    const std::size_t bar = std::min(paths.find('|', from), paths.size());
+    const Engine::Node* place = scene.Find(paths.substr(from, bar - from));
+    if (place && (!node || (!node->ActiveInHierarchy() && place->ActiveInHierarchy()))) node = place;
+    from = bar + 1;
+  }
+  return node;
 }
 
 ScriptRunner::ScriptRunner(Session session) : session_(session) {
@@ -152,7 +195,7 @@ void ScriptRunner::Wait(double seconds) {
 // runs (endless ones, like a turning halo, never settle and are left out), or an answer is
 // still due on the timer queue before `limit` (a stand-in's reply, a countdown).
 bool ScriptRunner::IsBusy(double limit) const {
-  if (const auto due = Engine::TimerQueue::Of(session_.scene).NextDueIn();
+  if (const auto due = Engine::TimerQueue::Of(session_.scene).NextDueIn(false);
       due && session_.loop.Time().unscaledTime + *due <= limit)
     return true;
   const auto* board = session_.game.gameView ? session_.game.gameView->CurrentGameTypeView() : nullptr;
@@ -160,6 +203,10 @@ bool ScriptRunner::IsBusy(double limit) const {
   if (Engine::TweenManager::Of(session_.scene).FiniteActiveCount() > 0) return true;
   for (const auto* view : session_.scene.FindAll<UIBase>()) {
     if (view->IsFading()) return true;
+  }
+  // A character's animation played once (the kitty's entrance, a story's step).
+  for (const auto* skeleton : session_.scene.FindAll<Engine::SkeletonAnimation>(false)) {
+    if (skeleton->IsPlayingOnce()) return true;
   }
   return false;
 }
@@ -218,11 +265,28 @@ void ScriptRunner::Solve(const Command& command) {
     throw ScriptError(command.line, std::string("the level cannot be won from here (") +
                                         Levels::ToString(result.status) + ")");
   }
-  for (const auto& move : result.moves) {
-    TapFlask(move.from, command);
-    TapFlask(move.to, command);
-    Settle();
+  for (std::size_t i = 0; i < result.moves.size(); ++i) {
+    TapFlask(result.moves[i].from, command);
+    TapFlask(result.moves[i].to, command);
+    if (i + 1 < result.moves.size()) {
+      Settle();
+    } else {
+      SettlePours();
+    }
   }
+}
+
+// The winning pour back in place and nothing more: what the win starts (the finish screen, a
+// Kitty pop-up and its timers) is left to the script's next command, so it can look at a moment.
+void ScriptRunner::SettlePours() {
+  const double limit = session_.loop.Time().unscaledTime + SETTLE_LIMIT_SECONDS;
+  Step();
+  const auto pouring = [this] {
+    const auto* board = session_.game.gameView ? session_.game.gameView->CurrentGameTypeView() : nullptr;
+    return board && board->HasPourInFlight();
+  };
+  while (!quit_ && session_.loop.Time().unscaledTime < limit && pouring()) Step();
+  Step();
 }
 
 // The dump's state; a dump moves on what is reported "since the last dump" (sounds, requests),
@@ -232,6 +296,10 @@ nlohmann::ordered_json ScriptRunner::State(bool consume) {
   auto state = DumpState(session_.game, session_.scene, consume ? soundsSeen_ : sounds);
   state["levelRequests"] = levelRequests_;
   if (consume) levelRequests_.clear();
+  std::size_t adsShown = adsShownSeen_;
+  state["ads"] = AdsState(session_.game, consume ? adsShownSeen_ : adsShown);
+  state["consent"] = ConsentState(session_.game);
+  state["message"] = MessageState(session_.game);
   AddAnalyticsState(session_.game, consume, state);
   return state;
 }
@@ -263,10 +331,16 @@ void ScriptRunner::Execute(const Command& command) {
       return;
     }
     ExpectArgs(command, 1);
+    if (IsKittyControl(command.args[0])) {
+      const Engine::Node* node = KittyControl(session_.game, command.args[0]);
+      if (!node) throw ScriptError(command.line, "'" + command.args[0] + "' is not on screen");
+      TapAt(*node, command);
+      return;
+    }
     const auto& paths = ControlPaths();
     const auto it = paths.find(command.args[0]);
     if (it == paths.end()) throw ScriptError(command.line, "no control named '" + command.args[0] + "'");
-    const Engine::Node* node = session_.scene.Find(it->second);
+    const Engine::Node* node = FindControl(session_.scene, command.args[0]);
     if (!node) throw ScriptError(command.line, "'" + command.args[0] + "' is not on screen");
     TapAt(*node, command);
   } else if (name == "key") {
@@ -343,6 +417,9 @@ void ScriptRunner::Execute(const Command& command) {
     const auto state = State(true);
     session_.out << (command.args.empty() ? state : StateMember(state, command.args[0], command)).dump() << '\n';
     session_.out.flush();
+  } else if (name == "ads") {
+    const std::string problem = AdsCommand(session_.game, command.args);
+    if (!problem.empty()) throw ScriptError(command.line, problem);
   } else {
     throw ScriptError(command.line, "unknown command '" + name + "'");
   }

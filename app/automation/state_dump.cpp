@@ -20,6 +20,10 @@
 #include "flow/ui_state.h"
 #include "presentation/hints/ui_hints_view.h"
 #include "sound/sound_controller.h"
+#include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/ui_kitty_quest_button.h"
+#include "kitty/screens/ui_kitty_quest_progress_bar.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
 
 namespace Lumivar::Automation {
 namespace {
@@ -105,6 +109,40 @@ ordered_json SoundsSince(std::size_t& seen) {
   return names;
 }
 
+// The Kitty quest as the player sees it: the day's flags, the button, the pop-up, the bar.
+ordered_json KittyState(const GameScene& game) {
+  const KittyQuestController* kitty = game.kittyQuestController;
+  if (!kitty) return nullptr;
+  ordered_json state;
+  state["enabled"] = kitty->IsEnabled;
+  state["firstStart"] = kitty->IsFirstStart;
+  state["todayCompleted"] = kitty->IsTodayCompleted();
+  state["threeDaysInactive"] = kitty->IsThreeDaysInactive;
+  state["fourDaysActive"] = kitty->IsFourDaysActive;
+  state["streak"] = kitty->CompletedDaysInRow();
+  state["cooldown"] = kitty->IsTodayCompleted()
+                          ? ordered_json(UIKittyTodayCompletedPopUp::FormatCooldown(kitty->CooldownTime()))
+                          : ordered_json(nullptr);
+  const KittyLevelsController* levels = kitty->LevelsController();
+  state["currentLevelId"] = levels ? levels->CurrentLevelId() : 0;
+  state["globalLevelId"] = levels ? levels->GlobalLevelId() : 0;
+  const UIKittyPopUp* popUp = game.kittyQuestView ? game.kittyQuestView->CurrentPopUp() : nullptr;
+  state["popup"] = popUp ? ordered_json(popUp->PopUpName()) : ordered_json(nullptr);
+  state["button"] = game.kittyQuestButton ? game.kittyQuestButton->State() : "hidden";
+  const auto* bar = game.kittyQuestProgressBar;
+  const bool barShown = bar && game.gameView && game.gameView->CurrentGameTypeView() == game.kittyQuestGameTypeView &&
+                        bar->GetNode()->ActiveInHierarchy();
+  state["progress"] = barShown ? ordered_json(bar->Text()) : ordered_json(nullptr);
+  const Engine::SkeletonAnimation* shown = popUp ? popUp->ShownKitty() : nullptr;
+  if (!popUp && game.kittyQuestButton) {
+    const auto* buttonKitty = game.kittyQuestButton->Kitty();
+    if (buttonKitty && buttonKitty->GetNode()->ActiveInHierarchy()) shown = buttonKitty;
+  }
+  state["animation"] = shown && !shown->CurrentAnimation().empty() ? ordered_json(shown->CurrentAnimation())
+                                                                   : ordered_json(nullptr);
+  return state;
+}
+
 }  // namespace
 
 ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::size_t& soundsSeen) {
@@ -163,6 +201,7 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   ordered_json queue;
   state["achievements"] = Achievements(game, queue);
   state["passedQueue"] = std::move(queue);
+  state["kitty"] = KittyState(game);
   // The remote configuration as the game holds it now.
   ordered_json config;
   config["fetched"] = Config::IsQUORConfigFetched;

@@ -55,7 +55,9 @@ std::vector<std::filesystem::path> Font::DefaultCandidates(bool bold) {
       std::filesystem::path("/usr/share/fonts/TTF") / name,
       std::filesystem::path("/usr/local/share/fonts") / name,
       std::filesystem::path("/Library/Fonts") / name,
+#if LUMIVAR_DEVELOPMENT
       std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets" / "fonts" / name,
+#endif
   };
 }
 

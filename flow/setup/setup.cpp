@@ -15,6 +15,11 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/kitty_debug_view.h"
+#include "kitty/screens/kitty_hints_init.h"
+#include "kitty/screens/ui_kitty_quest_button.h"
+#include "kitty/screens/ui_kitty_quest_progress_bar.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
 #include "localization/localization_manager.h"
 #include "monetisation/analytics/analytics_init.h"
 #include "monetisation/analytics/analytics_sdk_manager.h"
@@ -30,6 +35,9 @@
 #include "presentation/ui_finish_view.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
+#include "monetisation/ads/ads.h"
+#include "monetisation/ads/ads_init.h"
+#include "presentation/ui_pop_up_view.h"
 
 namespace Lumivar {
 namespace {
@@ -79,6 +87,8 @@ void Setup::InitializeDebug() {
   Log("InitializeDebug started");
   Require(debugView, "debugView").Initialize(gameController, achievementManager, gameView);
   Trace("debugView.Initialize");
+  Require(kittyDebugView, "kittyDebugView").Initialize(gameController, kittyQuestController, gameView);
+  Trace("kittyDebugView.Initialize");
   Log("InitializeDebug finished");
 }
 
@@ -121,6 +131,9 @@ Engine::Routine Setup::CoInitializeData() {
       failed = true;
     }
     if (failed) co_return;
+  } else {
+    // No binding in this build: the compiled defaults are the configuration.
+    OnConfigUpdate();
   }
   Log("InitializeData finished");
 }
@@ -128,6 +141,13 @@ Engine::Routine Setup::CoInitializeData() {
 void Setup::InitializeCommon() {
   Log("InitializeCommon started");
   InitializeAnalytics();
+  // e. The ad wrapper joins this object; the ad policy takes it from here.
+  Ads& ads = GetNode()->AddComponent<Ads>(Require(adMediationSdk, "adMediationSdk"), reachability);
+  Trace("Ads added");
+  Require(adsInit, "adsInit")
+      .Initialize({standartLevelsController, kittyLevelsController}, *gameController, *uiController, ads,
+                  &Require(popUpView, "popUpView"), &Require(gdprView, "gdprView"));
+  Trace("adsInit.Initialize");
   Require(achievementsInit, "achievementsInit").Initialize(*standartLevelsController, *achievementManager);
   Trace("achievementsInit.Initialize");
   Log("InitializeCommon finished");
@@ -159,6 +179,8 @@ void Setup::InitializeUI() {
   Trace("achievementView.Initialize");
   // Every achievement is listed by now, the Kitty streak included: their badges can load.
   LoadAchievementSprites(*resources, achievementManager->AllAchievements());
+  Require(kittyQuestView, "kittyQuestView").Initialize(*gameController, *kittyQuestController, Require(hintsView, "hintsView"));
+  Trace("kittyQuestView.Initialize");
   Require(profileView, "profileView")
       .Initialize(*achievementManager, Require(deviceInfo, "deviceInfo"), Require(urlOpener, "urlOpener"));
   Trace("profileView.Initialize");
@@ -166,12 +188,25 @@ void Setup::InitializeUI() {
   Trace("finishView.Initialize");
   uiController->SetDefaultState();
   Trace("uiController.ChangeState(initialState)");
+  Require(kittyQuestButton, "kittyQuestButton")
+      .Initialize(*gameController, *kittyQuestController, *standartLevelsController, *uiController, *kittyQuestView,
+                  *hintsView);
+  Trace("kittyQuestButton.Initialize");
+  Require(kittyQuestProgressBar, "kittyQuestProgressBar").Initialize(*kittyQuestView, *kittyQuestController);
+  Trace("kittyQuestProgressBar.Initialize");
+  Require(kittyProgressPopUp, "kittyProgressPopUp").Initialize(*kittyQuestController);
+  Require(kittyTodayCompletedPopUp, "kittyTodayCompletedPopUp").Initialize(*kittyQuestController);
+  Require(kittyBottleFillingPopUp, "kittyBottleFillingPopUp").Initialize(*kittyQuestController);
+  Trace("kitty pop-ups.Initialize");
   Require(achievementPopUpView, "achievementPopUpView").Initialize(*achievementManager);
   Trace("achievementPopUpView.Initialize");
   Require(hintsInit, "hintsInit")
       .Initialize(Require(hintsView, "hintsView"), *uiController, *standartLevelsController,
                   &Require(restartButtonTransform, "restartButtonTransform"));
   Trace("hintsInit.Initialize");
+  Require(kittyHintsInit, "kittyHintsInit")
+      .Initialize(*hintsView, *gameController, *uiController, *kittyQuestController, *standartLevelsController);
+  Trace("kittyHintsInit.Initialize");
 }
 
 void Setup::OnConfigUpdate() {

@@ -22,6 +22,7 @@
 
 #include "common/event.h"
 #include "engine/device/device_info.h"
+#include "engine/device/reachability.h"
 #include "engine/device/url_opener.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
@@ -55,6 +56,18 @@ class UIProfileView;
 class UIAchievementView;
 class UIAchievementPopUpView;
 class UIFlaskGameTypeViewBase;
+class AdsInit;
+class IAdMediationSdk;
+class UIPopUpView;
+class UIBase;
+class KittyDebugView;
+class KittyHintsInit;
+class UIKittyBottleFillingPopUp;
+class UIKittyProgressPopUp;
+class UIKittyQuestButton;
+class UIKittyQuestProgressBar;
+class UIKittyQuestView;
+class UIKittyTodayCompletedPopUp;
 
 class Setup : public Engine::Component {
  public:
@@ -88,13 +101,30 @@ class Setup : public Engine::Component {
   const Engine::IDeviceInfo* deviceInfo = nullptr;
   Engine::IUrlOpener* urlOpener = nullptr;
   DebugView* debugView = nullptr;
-  // The configuration binding; start-up runs without one (nothing then enables the quest).
+  // The configuration binding. Without one the shipped defaults stand in for the first
+  // configuration update once the data step has run (the Kitty enabling rule then applies).
   IConfigBinding* quorManager = nullptr;
+  // Ads: the placement policy, the mediation SDK the wrapper talks to, the device's network,
+  // the message pop-up and the consent screen.
+  AdsInit* adsInit = nullptr;
+  IAdMediationSdk* adMediationSdk = nullptr;
+  const Engine::IReachability* reachability = nullptr;
+  UIPopUpView* popUpView = nullptr;
+  UIBase* gdprView = nullptr;
   // Analytics senders, notifications and the gameplay listeners (the common step).
   AnalyticsSdkManager* analyticsSdkManager = nullptr;
   AttributionManager* attributionManager = nullptr;
   NotificationManager* notificationManager = nullptr;
   AnalyticsInit* analyticsInit = nullptr;
+  // The Kitty quest's views.
+  KittyDebugView* kittyDebugView = nullptr;
+  UIKittyQuestView* kittyQuestView = nullptr;
+  UIKittyQuestButton* kittyQuestButton = nullptr;
+  UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
+  UIKittyBottleFillingPopUp* kittyBottleFillingPopUp = nullptr;
+  UIKittyProgressPopUp* kittyProgressPopUp = nullptr;
+  UIKittyTodayCompletedPopUp* kittyTodayCompletedPopUp = nullptr;
+  KittyHintsInit* kittyHintsInit = nullptr;
 
   void OnConfigUpdate();
   bool ConditionToEnableKitty(int levelId) const;

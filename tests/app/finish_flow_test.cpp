@@ -22,6 +22,8 @@ namespace {
 class FinishFlowTest : public GameFixture {
  protected:
   void WinCurrentLevel() { Play("solve\nsettle\nwait 1\nsettle"); }
+  // A Kitty win up to the moment its pop-up is on screen (a settle would wait its story out).
+  void WinKittyLevel() { Play("solve\nwait 1.5"); }
   int StandartLevel() { return game.standartLevelsController->GlobalLevelId(); }
   bool AnimationShown() { return game.finishView->defaultAnim->IsShown(); }
 };
@@ -157,7 +159,7 @@ TEST_F(FinishFlowTest, AKittyWinThatCompletesTheDayReturnsToTheStandartGame) {
     kitty.LoadNextLevel();
   }
   Play("settle");
-  WinCurrentLevel();
+  WinKittyLevel();
   ASSERT_TRUE(game.kittyQuestController->IsTodayCompleted());
   EXPECT_EQ(Screen(), UIViews::KittyQuest);
   EXPECT_EQ(game.gameController->GetGameType(), GameType::Standart);
@@ -174,7 +176,7 @@ TEST_F(FinishFlowTest, AKittyWinMidDayShowsTheProgressAndComesStraightBack) {
   Start();
   game.gameController->SetGameType(GameType::KittyQuest);
   Play("settle");
-  WinCurrentLevel();
+  WinKittyLevel();
   EXPECT_FALSE(game.kittyQuestController->IsTodayCompleted());
   EXPECT_EQ(Screen(), UIViews::KittyQuest);
   EXPECT_EQ(game.gameController->GetGameType(), GameType::KittyQuest);

@@ -26,7 +26,7 @@ Units Join(std::initializer_list<Units> parts) {
 
 const Units ENGINE_LOW = {"common", "engine/core", "engine/device"};
 const Units ENGINE = Join({ENGINE_LOW, {"engine/scene", "engine/tween", "engine/render", "engine/ui", "engine/input",
-                                        "engine/audio"}});
+                                        "engine/audio", "engine/skeleton"}});
 const Units LEAVES = {"flow/config", "flow/devlog"};
 const Units BACKEND = {"backend/core", "backend/networking", "backend/config", "backend/campaigns", "backend/sdk"};
 // The game's subsystems use one another freely; their start-up sits above them.
@@ -46,6 +46,7 @@ const std::map<std::string, Units>& Allowed() {
     t["engine/audio"] = Join({ENGINE_LOW, {"engine/scene"}});
     t["engine/ui"] = Join({ENGINE_LOW, {"engine/scene", "engine/tween", "engine/render"}});
     t["engine/input"] = Join({ENGINE_LOW, {"engine/scene", "engine/tween", "engine/render", "engine/ui"}});
+    t["engine/skeleton"] = Join({ENGINE_LOW, {"engine/scene", "engine/tween", "engine/render"}});
     t["engine/app"] = ENGINE;
     t["flow/config"] = {"common"};
     t["flow/devlog"] = {"common", "engine/core"};
