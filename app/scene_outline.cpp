@@ -218,7 +218,7 @@ UIGameView& BuildGameScreen(Node& canvas, GameScene& built) {
   Picture(panel, "panel_rounded").type = Engine::Image::Type::Sliced;
   Node& heading = panel.AddChild("Title");
   heading.Rect().SetFixed({0.5f, 1}, {760, 140}, {0, -130});
-  Label(heading, "", 72, TEXT_DARK);
+  Prefabs::DisplayFace(Label(heading, "", 72, TEXT_DARK));
   heading.AddComponent<TranslatableText>(titleKey);
   screen.SetShownImmediately(false);
   return screen;

@@ -36,7 +36,7 @@ MultiImageButton& WideButton(Node& parent, const std::string& name, const char* 
   auto& plate = AddImage(node, "button_rounded", Color::Rgba(0x52C46BFF), true);
   plate.raycastTarget = true;
   Node& label = Child(node, "Label", MID, {420, 110}, {0, 4});
-  auto& text = FittedWords(label, key, 54, Color::White(), true);
+  auto& text = DisplayFace(FittedWords(label, key, 54, Color::White(), true));
   auto& button = node.AddComponent<MultiImageButton>();
   button.targetGraphic = Engine::HandleOf<Engine::Graphic>(plate);
   button.m_graphics = {Engine::HandleOf<Engine::Graphic>(plate), Engine::HandleOf<Engine::Graphic>(text)};
@@ -75,7 +75,7 @@ UIRateView& CreateRateView(Node& parent) {
   // Stars.
   Node& rate = Child(card, "RateUsView", MID, {900, 600}, {0, -80});
   Node& title = Child(rate, "Title", MID, {860, 100}, {0, 120});
-  FittedWords(title, TextKeys::RATE_US_TITLE, 66, TITLE_INK, true);
+  DisplayFace(FittedWords(title, TextKeys::RATE_US_TITLE, 66, TITLE_INK, true));
   Node& hint = Child(rate, "Text", MID, {860, 80}, {0, 40});
   FittedWords(hint, TextKeys::RATE_US_TEXT, 44, BODY_INK, false);
   std::vector<Engine::Handle<NotifyButton>> stars;
@@ -94,7 +94,7 @@ UIRateView& CreateRateView(Node& parent) {
   // Feedback form.
   Node& feedback = Child(card, "FeedbackView", MID, {900, 600}, {0, -80});
   Node& feedbackTitle = Child(feedback, "Title", MID, {860, 100}, {0, 150});
-  FittedWords(feedbackTitle, TextKeys::RATE_US_FEEDBACK_TITLE, 58, TITLE_INK, true);
+  DisplayFace(FittedWords(feedbackTitle, TextKeys::RATE_US_FEEDBACK_TITLE, 58, TITLE_INK, true));
   Node& outline = Child(feedback, "InputOutline", MID, {810, 210}, {0, 0});
   AddImage(outline, "panel_rounded", Color::Rgba(0xCFCAE6FF), true);
   Node& box = Child(feedback, "InputField", MID, {800, 200}, {0, 0});
@@ -120,7 +120,7 @@ UIRateView& CreateRateView(Node& parent) {
   Node& mark = Child(check, "Mark", MID, {96, 96}, {0, 0});
   AddImage(mark, "icon_check");
   Node& thanksText = Child(thanks, "Text", MID, {820, 160}, {0, -90});
-  FittedWords(thanksText, TextKeys::RATE_US_THANKS, 56, TITLE_INK, true).wrap = true;
+  DisplayFace(FittedWords(thanksText, TextKeys::RATE_US_THANKS, 56, TITLE_INK, true)).wrap = true;
   thanks.SetActive(false);
 
   auto& view = root.AddComponent<UIRateView>();

@@ -31,7 +31,7 @@ MultiImageButton& NextButton(Node& parent) {
   text.fontSize = 66;
   text.color = Color::White();
   text.raycastTarget = false;
-  text.SetFont(Engine::Font::Default(true));
+  DisplayFace(text);
   FitToBox(text, false);
   label.AddComponent<TranslatableText>(TextKeys::BUTTON_NEXT);
   Node& arrow = Child(node, "Arrow", {1, 0.5f}, {84, 84}, {-92, 2});

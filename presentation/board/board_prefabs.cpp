@@ -230,6 +230,7 @@ Board& BuildBoard(Node& parent, const char* name, Color backgroundColor, Color c
   auto& label = labelNode.AddComponent<Engine::Text>();
   label.fontSize = 84;
   label.raycastTarget = false;
+  DisplayFace(label);
   FitToBox(label, false);
 
   Node& content = root.AddChild("FlaskContent");

@@ -3,6 +3,7 @@
 // numbers it can hold), and is laid out at the design size and at a small window's. A text bound
 // to a key (TranslatableText) is checked by itself; a text that code sets must have a row in
 // CODE_SET_TEXTS below, so a new screen's texts cannot slip past — add its rows there.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "achievements/achievement_manager.h"
+#include "engine/render/font.h"
 #include "engine/ui/text.h"
 #include "flow/config/constants.h"
 #include "flow/config/kitty_config.h"
@@ -155,6 +157,42 @@ TEST_F(TextFitting, EveryTextOfEveryScreenStaysInItsBoxInEveryLanguage) {
   }
   for (const auto& path : unknown) ADD_FAILURE() << path << " is set by code: give it a row in CODE_SET_TEXTS";
   EXPECT_GT(checked, 2000);
+}
+
+// Every letter of every translation is drawn by the faces that draw it: the display face of
+// titles and buttons, and the body faces (regular and bold) — no missing-glyph boxes.
+TEST_F(TextFitting, TheFacesHaveEveryLetterOfEveryLanguage) {
+  Start();
+  auto display = Engine::Font::Display();
+  ASSERT_TRUE(display && display->IsDisplay()) << "fonts-comfortaa is installed by scripts/install-deps.sh";
+  const std::pair<const char*, Engine::FontPtr> faces[] = {
+      {"display", display}, {"body", Engine::Font::Default(false)}, {"bold body", Engine::Font::Default(true)}};
+  const auto languages = game.localizationManager->AvailableLangKeys();
+  ASSERT_EQ(languages.size(), 10u);
+  for (const auto& lang : languages) {
+    game.localizationManager->ChangeLanguage(lang);
+    const auto& fields = LocalizationManager::Fields().at(lang);
+    std::set<char32_t> letters;
+    for (const auto& [key, value] : fields) {
+      for (std::size_t i = 0; i < value.size();) {
+        const auto lead = static_cast<unsigned char>(value[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < value.size(); ++k) code = (code << 6) | (value[i + k] & 0x3F);
+        if (code > ' ') letters.insert(code);
+        i += length;
+      }
+    }
+    ASSERT_GT(letters.size(), 20u) << lang;
+    for (const auto& [role, face] : faces) {
+      TTF_Font* sized = face->AtSize(32);
+      ASSERT_NE(sized, nullptr) << role;
+      for (char32_t letter : letters) {
+        EXPECT_TRUE(TTF_GlyphIsProvided32(sized, letter))
+            << lang << ": the " << role << " face has no U+" << std::hex << static_cast<unsigned>(letter);
+      }
+    }
+  }
 }
 
 }  // namespace
