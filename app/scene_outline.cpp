@@ -331,6 +331,7 @@ void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& se
                                    .AddComponent<NotificationManager>(*built.notifications, services.clock,
                                                                       services.preferences);
   setup.notificationManager = built.notificationManager;
+  built.notificationManager->GetNode()->AddComponent<DesktopNotificationsAppState>(*built.notifications);
   systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(*built.performanceTuner);
 }
 
