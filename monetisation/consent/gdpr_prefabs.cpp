@@ -89,7 +89,7 @@ UIGdprView& CreateGdprView(Node& parent) {
   Node& mini = Form(root, "MiniView");
   Node& miniCard = Card(mini, {960, 1000});
   Shield(miniCard, -150);
-  Words(Child(miniCard, "Title", TOP, {880, 110}, {0, -330}), TextKeys::CONSENT_TITLE, 66, TITLE_INK, true);
+  DisplayFace(FitToBox(Words(Child(miniCard, "Title", TOP, {880, 110}, {0, -330}), TextKeys::CONSENT_TITLE, 66, TITLE_INK, true), false));
   Words(Child(miniCard, "Text", TOP, {860, 250}, {0, -510}), TextKeys::CONSENT_TEXT, 44, BODY_INK, false);
   auto& miniAgree = AgreeButton(miniCard, 260);
   Node& check = Child(*miniAgree.GetNode(), "CheckMark", {0, 0.5f}, {96, 96}, {72, 0});
@@ -107,7 +107,7 @@ UIGdprView& CreateGdprView(Node& parent) {
   Node& full = Form(root, "FullView");
   Node& fullCard = Card(full, {960, 1560});
   Shield(fullCard, -150);
-  Words(Child(fullCard, "Title", TOP, {880, 110}, {0, -330}), TextKeys::CONSENT_TITLE, 66, TITLE_INK, true);
+  DisplayFace(FitToBox(Words(Child(fullCard, "Title", TOP, {880, 110}, {0, -330}), TextKeys::CONSENT_TITLE, 66, TITLE_INK, true), false));
   auto& fullText = Words(Child(fullCard, "Text", TOP, {860, 560}, {0, -680}), TextKeys::CONSENT_FULL_TEXT, 42,
                          BODY_INK, false);
   fullText.verticalAlignment = Text::VerticalAlign::Top;
