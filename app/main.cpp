@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <cctype>
 #include <thread>
 
 #include "app/automation/autoplay.h"
@@ -23,6 +24,7 @@
 #include "app/game_content.h"
 #include "app/platform_choice.h"
 #include "app/scene_outline.h"
+#include "backend/core/async.h"
 #include "backend/core/quor_core.h"
 #include "backend/networking/device_info.h"
 #include "backend/networking/quor_networking.h"
@@ -38,6 +40,7 @@
 #include "engine/device/url_opener.h"
 #include "platform/review/desktop_in_app_review.h"
 #include "engine/render/headless_platform.h"
+#include "engine/render/sprite.h"
 #include "engine/core/calendar.h"
 #include "engine/core/paths.h"
 #include "engine/core/sqlite_preferences.h"
@@ -47,6 +50,9 @@
 #include "localization/culture_option.h"
 #include "flow/standart_levels_controller.h"
 #include "lumivar/build_settings.h"
+#include "backend/core/native_utilities.h"
+#include "backend/core/shim_editor.h"
+#include "engine/device/culture.h"
 
 namespace {
 
@@ -91,6 +97,10 @@ std::filesystem::path RunningExecutable(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Declared first, so it runs last: the backend's workers end before the process's statics do.
+  struct StopBackendWorkers {
+    ~StopBackendWorkers() { Tavrin::Core::Async::StopPools(); }
+  } stopBackendWorkers;
   CLI::App cli{"Lumivar: sort the coloured liquid until every flask holds one colour."};
   cli.set_version_flag("--version", std::string("Lumivar ") + BuildSettings::VERSION);
   bool headless = false;
@@ -120,6 +130,14 @@ int main(int argc, char** argv) {
                  "The game plays itself for N levels: at a watchable pace in a window, at full speed with --headless")
       ->check(WholeNumberFrom(1, 1'000'000))
       ->excludes("--script");
+  // The device's region decides whether the consent rules apply (default: the locale's region).
+  std::optional<std::string> region;
+  cli.add_option("--region", region, "The device's region code, such as DE or US (default: the locale's)")
+      ->check([](const std::string& value) {
+        const bool letters = value.size() == 2 && std::isalpha(static_cast<unsigned char>(value[0])) &&
+                             std::isalpha(static_cast<unsigned char>(value[1]));
+        return letters ? std::string() : "not a region code: " + value;
+      });
   cli.add_option("--screenshot", screenshot, "Save the last frame as PNG when the run ends (with --frames)");
   // The backend: another server (development, tests, the local backend server) and a device
   // that starts offline. Scripts start offline unless they name a server.
@@ -167,6 +185,8 @@ int main(int argc, char** argv) {
   if (assetsDir) pathOptions.assetsOverride = std::filesystem::path(*assetsDir);
   pathOptions.executable = RunningExecutable(argv[0]);
   const Engine::AppPaths paths = Engine::ResolvePaths(pathOptions);
+  // Pictures come from the same assets folder as the rest: the installed one, or --assets-dir.
+  Engine::SpriteLibrary::Shared().SetSearchPaths(Engine::SpriteLibrary::DefaultSearchPaths(paths.assetsPath));
 
   Lumivar::PlatformRequest request;
   request.headless = headless || script.has_value();
@@ -299,6 +319,18 @@ int main(int argc, char** argv) {
   services.dataFolder = paths.persistentDataPath;
   services.analyticsReadyAfter = analyticsReadyAfter;
   services.fromNotification = fromNotification;
+  // The native bridge answers with the region: the option's, else the locale's ("de-DE" → DE).
+  if (!region) {
+    const std::string culture = Engine::SystemCulture([](const char* name) -> std::optional<std::string> {
+      const char* value = std::getenv(name);
+      return value ? std::optional<std::string>(value) : std::nullopt;
+    });
+    const auto dash = culture.find('-');
+    region = dash == std::string::npos ? std::string() : culture.substr(dash + 1);
+  }
+  Tavrin::Native::NativeUtilities::SetInstance(std::make_shared<Tavrin::Native::ShimEditor>(
+      paths.persistentDataPath, Tavrin::Native::ShimEditor::DescribeOperatingSystem(), *region));
+  services.reachability = &reachability;
   const Lumivar::GameScene game = Lumivar::BuildGameScene(scene, services);
   Engine::SystemMonotonicClock clock;
   Engine::FrameLoop loop(scene, *choice.platform, clock, &preferences);

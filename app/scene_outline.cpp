@@ -48,10 +48,17 @@
 #include "presentation/hints/hints_init.h"
 #include "presentation/hints/hints_prefabs.h"
 #include "presentation/multi_image_button.h"
+#include "presentation/prefab_kit.h"
 #include "presentation/ui_ad_button.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
 #include "sound/sound_controller.h"
+#include "backend/core/mono_utils.h"
+#include "monetisation/ads/ads.h"
+#include "monetisation/ads/ads_init.h"
+#include "monetisation/consent/gdpr_prefabs.h"
+#include "platform/ads/desktop_ad_mediation_sdk.h"
+#include "presentation/result_prefabs.h"
 
 namespace Lumivar {
 namespace {
@@ -86,6 +93,7 @@ Engine::Text& Label(Node& node, const std::string& text, float size, Color color
   label.color = color;
   label.raycastTarget = false;
   if (bold) label.SetFont(Engine::Font::Default(true));
+  Prefabs::FitToBox(label, true);
   return label;
 }
 
@@ -210,7 +218,7 @@ UIGameView& BuildGameScreen(Node& canvas, GameScene& built) {
   Picture(panel, "panel_rounded").type = Engine::Image::Type::Sliced;
   Node& heading = panel.AddChild("Title");
   heading.Rect().SetFixed({0.5f, 1}, {760, 140}, {0, -130});
-  Label(heading, "", 72, TEXT_DARK);
+  Prefabs::DisplayFace(Label(heading, "", 72, TEXT_DARK));
   heading.AddComponent<TranslatableText>(titleKey);
   screen.SetShownImmediately(false);
   return screen;
@@ -260,6 +268,38 @@ DebugView& BuildDebugPanel(Node& canvas, Engine::IPreferences& preferences) {
   return view;
 }
 
+// Ads and consent: the message pop-up and the consent screen over the screens, the ad SDK's
+// overlay above everything, the policy among the systems. The banner's height stays free at the
+// bottom of the game screen: the in-level buttons and the boards' flask areas move up.
+void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServices& services, GameScene& built) {
+  Tavrin::Consent::ConsentKitSetup consent{&services.preferences, {}};
+  if (services.regionCode) consent.regionCode = [code = *services.regionCode] { return code; };
+  Tavrin::Consent::ConsentKit::SetSharedEnvironment(std::move(consent));
+  built.consentKit = &Tavrin::Consent::ConsentKit::Shared();
+  Tavrin::Core::MonoUtils::Instance(scene);
+  built.adMediationSdk = services.adMediationSdk;
+  if (!built.adMediationSdk) {
+    built.ownAdMediationSdk = std::make_shared<DesktopAdMediationSdk>(canvas, services.reachability);
+    built.desktopAds = built.ownAdMediationSdk.get();
+    built.adMediationSdk = built.desktopAds;
+  }
+  built.gdprView->consentKit = built.consentKit;
+  auto& policy = systems.AddChild("AdsInit").AddComponent<AdsInit>();
+  policy.consentKit = built.consentKit;
+  policy.bannerHeight = built.desktopAds ? DesktopAdMediationSdk::BANNER_HEIGHT : 0;
+  UIGameView* game = built.gameView;
+  std::vector<UIFlaskGameTypeViewBase*> boards = {built.standartGameTypeView, built.kittyQuestGameTypeView};
+  policy.onBannerInset = [game, boards](float inset) {
+    if (Node* bar = game->GetNode()->Find("BottomBar")) bar->Rect().anchoredPosition.y = 40 + inset;
+    Engine::Rect area = Prefabs::BOARD_SAFE_AREA;
+    area.y += inset;
+    area.height -= inset;
+    for (auto* board : boards) board->SetSafeArea(area);
+  };
+  game->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
+  built.adsInit = &policy;
+}
+
 // Analytics senders, gameplay listeners, notifications and performance tuning over their
 // desktop stand-ins: what they send lands in analytics.jsonl, what they schedule in
 // notifications.json, both in the data folder.
@@ -291,6 +331,7 @@ void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& se
                                    .AddComponent<NotificationManager>(*built.notifications, services.clock,
                                                                       services.preferences);
   setup.notificationManager = built.notificationManager;
+  built.notificationManager->GetNode()->AddComponent<DesktopNotificationsAppState>(*built.notifications);
   systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(*built.performanceTuner);
 }
 
@@ -335,6 +376,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.gameView->profileView = built.profileView;
   built.achievementPopUpView = &Prefabs::CreateAchievementPopUpView(canvas);
   built.hintsView = &Prefabs::CreateHintsView(canvas);
+  built.popUpView = &Prefabs::CreatePopUpView(canvas);
+  built.gdprView = &Prefabs::CreateGdprView(canvas);
 
   if (!services.deviceInfo) {
     auto device = std::make_shared<Engine::FixedDeviceInfo>();
@@ -345,6 +388,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>(Engine::TimerQueue::Of(scene));
   built.rateView->SetReviewService(services.review ? *services.review : *built.ownReview);
   built.debugView = &BuildDebugPanel(canvas, services.preferences);
+  BuildAds(scene, canvas, systems, services, built);
   built.kittyDebugView = &Prefabs::CreateKittyDebugView(canvas);
   auto& back = systems.AddChild("BackKey").AddComponent<BackKey>();
   back.uiController = built.uiController;
@@ -381,6 +425,12 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
   setup.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
   setup.quorManager = services.configBinding;
+  setup.adsInit = built.adsInit;
+  setup.adMediationSdk = built.adMediationSdk;
+  setup.reachability = services.reachability;
+  setup.popUpView = built.popUpView;
+  setup.gdprView = built.gdprView;
+  built.gdprView->urlOpener = setup.urlOpener;
   if (services.backend) {
     built.quorManager = &systems.AddChild("QuorManager").AddComponent<QuorManager>(*services.backend);
     setup.quorManager = built.quorManager;

@@ -23,10 +23,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <memory>
 
 #include "app/game_content.h"
+#include "backend/core/consent_kit.h"
 #include "engine/device/device_info.h"
+#include "engine/device/reachability.h"
 #include "engine/device/url_opener.h"
 #include "platform/review/in_app_review.h"
 #include "common/event.h"
@@ -70,6 +73,11 @@ class StandartLevelsController;
 class UIController;
 class UIResources;
 class UIState;
+class AdsInit;
+class IAdMediationSdk;
+class DesktopAdMediationSdk;
+class UIPopUpView;
+class UIGdprView;
 class KittyDebugView;
 class UIKittyQuestButton;
 class UIKittyQuestProgressBar;
@@ -91,6 +99,11 @@ struct SceneServices {
   const Engine::IDeviceInfo* deviceInfo = nullptr;
   Engine::IUrlOpener* urlOpener = nullptr;
   IInAppReview* review = nullptr;
+  // Ads and consent: the device's network (none: online), its region code (none: the native
+  // bridge's) and the ad mediation SDK (none: the desktop stand-in).
+  const Engine::IReachability* reachability = nullptr;
+  std::optional<std::string> regionCode = {};
+  IAdMediationSdk* adMediationSdk = nullptr;
   // Analytics and notifications: the data folder of their files (empty: memory only), the
   // seconds before the analytics service reports ready, and whether a notification opened the game.
   std::filesystem::path dataFolder = {};
@@ -130,6 +143,14 @@ struct GameScene {
   std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;
   std::shared_ptr<Engine::IUrlOpener> ownUrlOpener;
   std::shared_ptr<IInAppReview> ownReview;
+  // Ads and consent; desktopAds is the stand-in when it is the SDK in use.
+  AdsInit* adsInit = nullptr;
+  UIPopUpView* popUpView = nullptr;
+  UIGdprView* gdprView = nullptr;
+  Tavrin::Consent::ConsentKit* consentKit = nullptr;
+  IAdMediationSdk* adMediationSdk = nullptr;
+  DesktopAdMediationSdk* desktopAds = nullptr;
+  std::shared_ptr<DesktopAdMediationSdk> ownAdMediationSdk;
   // Analytics, notifications and performance tuning with their desktop stand-ins.
   AnalyticsInit* analyticsInit = nullptr;
   NotificationManager* notificationManager = nullptr;

@@ -7,7 +7,11 @@
 #include "engine/render/color.h"
 #include "engine/scene/node.h"
 #include "engine/scene/vec2.h"
+#include "engine/render/font.h"
 #include "engine/ui/image.h"
+#include "engine/render/font.h"
+#include "engine/ui/text.h"
+#include "localization/translatable_text.h"
 
 namespace Lumivar::Prefabs {
 
@@ -26,6 +30,36 @@ inline Engine::Image& AddImage(Engine::Node& node, const std::string& sprite,
   image.raycastTarget = false;
   if (sliced) image.type = Engine::Image::Type::Sliced;
   return image;
+}
+
+// A label in the game's face that taps go through; translated from `key` when one is given.
+inline Engine::Text& Words(Engine::Node& node, const char* key, float size, Engine::Color color, bool bold) {
+  auto& text = node.AddComponent<Engine::Text>();
+  text.fontSize = size;
+  text.color = color;
+  text.raycastTarget = false;
+  if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
+  if (key) node.AddComponent<TranslatableText>(key);
+  return text;
+}
+
+}  // namespace Lumivar::Prefabs
+
+namespace Lumivar::Prefabs {
+
+// A long translation shrinks to fit its box instead of running over its neighbours: on one
+// line, or wrapped at spaces when `wrapped`, down to `smallest` of the authored size.
+// Titles and buttons speak in the rounded display face; body text keeps the readable default.
+inline Engine::Text& DisplayFace(Engine::Text& text) {
+  if (auto face = Engine::Font::Display()) text.SetFont(face);
+  return text;
+}
+
+inline Engine::Text& FitToBox(Engine::Text& text, bool wrapped, float smallest = 0.6f) {
+  text.bestFit = true;
+  text.wrap = wrapped;
+  text.minFontSize = text.fontSize * smallest;
+  return text;
 }
 
 }  // namespace Lumivar::Prefabs

@@ -174,6 +174,8 @@ bool UIGameView::TapByKey(Engine::IPointerHandler* handler, Engine::Node* node) 
 
 void UIGameView::OnKey(std::int32_t key, std::uint16_t mods) {
   if (!stateMachine || stateMachine->CurrentState() != this) return;
+  // A full-screen ad covers the game: its keys wait for it to close, as its taps do.
+  if (isAdsWillDisplayed && isAdsWillDisplayed()) return;
   if (profileView && profileView->IsShown()) {
     if (key == KEY_ESCAPE) profileView->Hide();
     return;

@@ -15,6 +15,11 @@ packages=(
   clang-16 libclang-rt-16-dev
   # The kill soak reads what a killed game left in its store.
   sqlite3
+  # Ogg Vorbis encoding of the synthesised sounds; Xvfb and xauth for the window benchmarks
+  # and screenshots; dpkg-dev for packaging.
+  libvorbis-dev xvfb xauth dpkg-dev
+  # The rounded display face of titles and buttons (Latin, Latin Extended, Cyrillic).
+  fonts-comfortaa
 )
 
 missing=()

@@ -7,7 +7,8 @@
 
 #include "flow/devlog/dev_log.h"
 
-#ifndef LUMIVAR_SOUNDS_BUILD_DIR
+#if !LUMIVAR_DEVELOPMENT || !defined(LUMIVAR_SOUNDS_BUILD_DIR)
+#undef LUMIVAR_SOUNDS_BUILD_DIR
 #define LUMIVAR_SOUNDS_BUILD_DIR ""
 #endif
 
@@ -64,7 +65,7 @@ SoundTables ParseSoundTables(const std::string& text, const ClipLoader& loadClip
 }
 
 std::vector<std::filesystem::path> SoundSearchPaths(const std::filesystem::path& assetsPath) {
-  std::vector<std::filesystem::path> folders{assetsPath / "sounds" / "wav"};
+  std::vector<std::filesystem::path> folders{assetsPath / "sounds"};
   if (std::string built = LUMIVAR_SOUNDS_BUILD_DIR; !built.empty()) folders.emplace_back(built);
   return folders;
 }

@@ -1,11 +1,12 @@
 // The authored sound tables: assets/sounds/sound_table.json names, for every sound and every
 // pour range, the clip files and volumes:
-//   { "sounds":     [ { "key": "SYSTEM_BUTTON", "file": "system_button.wav", "volume": 0.7 }, … ],
-//     "pourSounds": [ { "min": 0.5, "max": 1.5, "file": "pour_1_a.wav",
-//                       "alternative": "pour_1_b.wav", "volume": 0.8 }, … ] }
-// The clips are synthesised at build time (tools/sounds) into the build tree; an installed game
-// carries them in <assets>/sounds/wav. A clip that cannot be found leaves its entry without a
-// clip (logged), so the rest of the game's sounds still play.
+//   { "sounds":     [ { "key": "SYSTEM_BUTTON", "file": "system_button.ogg", "volume": 0.7 }, … ],
+//     "pourSounds": [ { "min": 0.5, "max": 1.5, "file": "pour_1_a.ogg",
+//                       "alternative": "pour_1_b.ogg", "volume": 0.8 }, … ] }
+// The clips are synthesised and encoded as Ogg Vorbis at build time (tools/sounds) into the
+// build tree's staged assets; an installed game carries them beside the table in
+// <assets>/sounds. A clip that cannot be found leaves its entry without a clip (logged), so the
+// rest of the game's sounds still play.
 #pragma once
 
 #include <filesystem>
@@ -33,7 +34,8 @@ using ClipLoader = std::function<Engine::AudioClipPtr(const std::string& file)>;
 // Throws SoundTableError on malformed JSON or a wrong shape.
 SoundTables ParseSoundTables(const std::string& text, const ClipLoader& loadClip);
 
-// Folders searched for the clip files, in order: <assets>/sounds/wav, then the build tree's.
+// Folders searched for the clip files, in order: <assets>/sounds, then (development builds)
+// the build tree's.
 std::vector<std::filesystem::path> SoundSearchPaths(const std::filesystem::path& assetsPath);
 
 // Reads <assets>/sounds/sound_table.json and loads its clips through `device`.

@@ -1,7 +1,5 @@
 #include "achievements/screens/achievement_sprites.h"
 
-#include <SDL.h>
-
 #include <cctype>
 
 #include "engine/core/log.h"
@@ -32,12 +30,12 @@ int LoadAchievementSprites(UIResources& resources, const std::vector<Achievement
     for (const std::string& key : {achievement->IconPassedKey(), achievement->IconNotPassedKey()}) {
       if (Has(resources, key)) continue;
       auto art = Engine::SpriteLibrary::Shared().Get(AchievementArtName(key));
-      SDL_Surface* copy = art && art->Surface() ? SDL_DuplicateSurface(art->Surface()) : nullptr;
-      if (!copy) {
+      if (!art || art->Width() <= 0) {
         Engine::Log::Warning("No badge art for achievement icon {}", key);
         continue;
       }
-      resources.spriteResources.push_back(std::make_shared<Engine::Sprite>(key, copy, art->Border()));
+      // The badge under its icon key shares the art's pixels.
+      resources.spriteResources.push_back(art->Alias(key));
       ++added;
     }
   }

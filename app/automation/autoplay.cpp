@@ -1,5 +1,8 @@
 #include "app/automation/autoplay.h"
 
+#include "monetisation/consent/ui_gdpr_view.h"
+#include "platform/ads/desktop_ad_mediation_sdk.h"
+
 #include <sys/resource.h>
 
 #include "app/automation/script_runner.h"
@@ -21,10 +24,7 @@ namespace {
 constexpr double STALL_LIMIT_SECONDS = 60;
 
 const Engine::Node* Control(const GameScene& game, const std::string& name) {
-  const auto& paths = ControlPaths();
-  const auto it = paths.find(name);
-  if (it == paths.end() || !game.gameView) return nullptr;
-  return game.gameView->GetScene().Find(it->second);
+  return game.gameView ? FindControl(game.gameView->GetScene(), name) : nullptr;
 }
 
 }  // namespace
@@ -113,6 +113,15 @@ void Autoplayer::BeforeFrame() {
     return;
   }
   if (now < nextActionAt_ || !game_.uiController || !game_.setup || !game_.setup->IsInitialized()) return;
+  // Ads and consent, answered as a player does: the ad closed once it can be, consent agreed.
+  if (const auto* ads = game_.desktopAds; ads && ads->Showing()) {
+    if (ads->CanClose()) Tap(Control(game_, "ad.close"));
+    return;
+  }
+  if (game_.gdprView && game_.gdprView->IsShown()) {
+    if (game_.gdprView->ShownForm() == "mini" && !game_.gdprView->IsFading()) Tap(Control(game_, "consent.agree"));
+    return;
+  }
   const UIState* current = game_.uiController->CurrentState();
   if (!current || current->IsFading()) return;
   switch (current->State()) {

@@ -1,8 +1,9 @@
 // Autoplayer: the game plays itself through real taps, level after level, with the solver
 // choosing the moves. In a window it plays at a watchable pace (a demo); headless it acts as
 // soon as the game lets it (a soak). It answers every screen a player meets on the way: the
-// finish screen's next button, rate-us (closed), the achievement screen (skipped) and the
-// profile pop-up (closed).
+// finish screen's next button, rate-us (closed), the achievement screen (skipped), the
+// profile pop-up (closed), a full-screen ad (closed once it can be) and the consent screen
+// (agreed).
 //
 // Contract:
 // - BeforeFrame() is called once before every frame; it injects at most one tap.

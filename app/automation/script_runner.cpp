@@ -11,6 +11,7 @@
 #include <regex>
 #include <thread>
 
+#include "app/automation/ads_dump.h"
 #include "app/automation/autoplay.h"
 #include "app/automation/state_dump.h"
 #include "app/automation/analytics_dump.h"
@@ -110,8 +111,28 @@ const std::map<std::string, std::string>& ControlPaths() {
       {"rate.send", "RateView/Card/FeedbackView/SendButton"},
       {"rate.close", "RateView/Card/CloseButton"},
       {"achievement.skip", "AchievementView/SkipArea"},
+      // Ads and consent; "|" separates the places of one name (the one on screen is tapped).
+      {"ad.close", "AdSdk/Screen/Close"},
+      {"consent.agree", "GdprView/MiniView/Card/Agree|GdprView/FullView/Card/Agree"},
+      {"consent.readmore", "GdprView/MiniView/Card/ReadMore"},
+      {"consent.cancel", "GdprView/FullView/Card/Cancel"},
+      {"consent.privacy", "GdprView/FullView/Card/PrivacyPolicy"},
   };
   return paths;
+}
+
+const Engine::Node* FindControl(const Engine::Scene& scene, const std::string& name) {
+  const auto it = ControlPaths().find(name);
+  if (it == ControlPaths().end()) return nullptr;
+  const std::string& paths = it->second;
+  const Engine::Node* node = nullptr;
+  for (std::size_t from = 0; from <= paths.size();) {
+    const std::size_t bar = std::min(paths.find('|', from), paths.size());
+    const Engine::Node* place = scene.Find(paths.substr(from, bar - from));
+    if (place && (!node || (!node->ActiveInHierarchy() && place->ActiveInHierarchy()))) node = place;
+    from = bar + 1;
+  }
+  return node;
 }
 
 ScriptRunner::ScriptRunner(Session session) : session_(session) {
@@ -174,7 +195,7 @@ void ScriptRunner::Wait(double seconds) {
 // runs (endless ones, like a turning halo, never settle and are left out), or an answer is
 // still due on the timer queue before `limit` (a stand-in's reply, a countdown).
 bool ScriptRunner::IsBusy(double limit) const {
-  if (const auto due = Engine::TimerQueue::Of(session_.scene).NextDueIn();
+  if (const auto due = Engine::TimerQueue::Of(session_.scene).NextDueIn(false);
       due && session_.loop.Time().unscaledTime + *due <= limit)
     return true;
   const auto* board = session_.game.gameView ? session_.game.gameView->CurrentGameTypeView() : nullptr;
@@ -275,6 +296,10 @@ nlohmann::ordered_json ScriptRunner::State(bool consume) {
   auto state = DumpState(session_.game, session_.scene, consume ? soundsSeen_ : sounds);
   state["levelRequests"] = levelRequests_;
   if (consume) levelRequests_.clear();
+  std::size_t adsShown = adsShownSeen_;
+  state["ads"] = AdsState(session_.game, consume ? adsShownSeen_ : adsShown);
+  state["consent"] = ConsentState(session_.game);
+  state["message"] = MessageState(session_.game);
   AddAnalyticsState(session_.game, consume, state);
   return state;
 }
@@ -315,7 +340,7 @@ void ScriptRunner::Execute(const Command& command) {
     const auto& paths = ControlPaths();
     const auto it = paths.find(command.args[0]);
     if (it == paths.end()) throw ScriptError(command.line, "no control named '" + command.args[0] + "'");
-    const Engine::Node* node = session_.scene.Find(it->second);
+    const Engine::Node* node = FindControl(session_.scene, command.args[0]);
     if (!node) throw ScriptError(command.line, "'" + command.args[0] + "' is not on screen");
     TapAt(*node, command);
   } else if (name == "key") {
@@ -392,6 +417,9 @@ void ScriptRunner::Execute(const Command& command) {
     const auto state = State(true);
     session_.out << (command.args.empty() ? state : StateMember(state, command.args[0], command)).dump() << '\n';
     session_.out.flush();
+  } else if (name == "ads") {
+    const std::string problem = AdsCommand(session_.game, command.args);
+    if (!problem.empty()) throw ScriptError(command.line, problem);
   } else {
     throw ScriptError(command.line, "unknown command '" + name + "'");
   }

@@ -48,6 +48,8 @@ inline constexpr double MAX_WAIT_SECONDS = 3600.0;
 
 // The named controls a script can tap, and where each is drawn in the scene.
 const std::map<std::string, std::string>& ControlPaths();
+// The node of a named control; of several places ("a|b"), the one on screen.
+const Engine::Node* FindControl(const Engine::Scene& scene, const std::string& name);
 
 class ScriptRunner {
  public:
@@ -86,6 +88,7 @@ class ScriptRunner {
   Common::Subscriptions levelEvents_;
   bool quit_ = false;
   std::size_t soundsSeen_ = 0;
+  std::size_t adsShownSeen_ = 0;
   int line_ = 0;  // of the command being carried out
 };
 

@@ -41,6 +41,13 @@ asio::thread_pool& BlockingPool() {
   return *instance;
 }
 
+void StopPools() {
+  Pool().stop();
+  BlockingPool().stop();
+  Pool().join();
+  BlockingPool().join();
+}
+
 void Spawn(Task<void> task, const char* tag) {
   asio::co_spawn(Executor(), std::move(task), [tag](std::exception_ptr error) { LogEscapedError(tag, error); });
 }

@@ -55,6 +55,11 @@ unsigned BlockingPoolSize();
 
 inline Strand MakeStrand() { return asio::make_strand(Pool()); }
 
+// Ends both pools' threads once what each runs now has returned (a send ends within its time-out):
+// called as the process ends, so no worker outlives what the process's statics hold (the log).
+// Work not yet started is dropped; the pools take no more after it.
+void StopPools();
+
 // Starts a task on the pool and forgets it; an escaping error is logged with the given tag.
 void Spawn(Task<void> task, const char* tag = "[QUOR]");
 

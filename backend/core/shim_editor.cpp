@@ -14,6 +14,11 @@ namespace Tavrin::Native {
 ShimEditor::ShimEditor(std::filesystem::path persistentDataPath, std::string operatingSystem)
     : _persistentDataPath(std::move(persistentDataPath)), _operatingSystem(std::move(operatingSystem)) {}
 
+ShimEditor::ShimEditor(std::filesystem::path persistentDataPath, std::string operatingSystem, std::string regionCode)
+    : ShimEditor(std::move(persistentDataPath), std::move(operatingSystem)) {
+  _regionCode = std::move(regionCode);
+}
+
 namespace {
 std::filesystem::path PersistentDataPath() {
   Engine::PathOptions options;

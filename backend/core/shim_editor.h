@@ -13,6 +13,8 @@ class ShimEditor final : public INativeShim {
  public:
   // The engine's persistent data folder and operating-system description.
   ShimEditor(std::filesystem::path persistentDataPath, std::string operatingSystem);
+  // The same, in a region ("DE", "US"; the automation mode's and the command line's choice).
+  ShimEditor(std::filesystem::path persistentDataPath, std::string operatingSystem, std::string regionCode);
   // Resolves both from the engine for this application.
   ShimEditor();
 
@@ -21,7 +23,7 @@ class ShimEditor final : public INativeShim {
   std::string OperatingSystem() override { return _operatingSystem; }
   int LocalePreferredLanguagesCount() override { return 1; }
   std::string LocalePreferredLanguageAtIndex(int) override { return "en"; }
-  std::string LocaleCurrentRegionCode() override { return "en"; }
+  std::string LocaleCurrentRegionCode() override { return _regionCode; }
   std::string DirectoryCache() override { return _persistentDataPath.string(); }
   std::string DirectoryApplicationSupport() override { return _persistentDataPath.string(); }
   std::string AssetsFileContent(const std::string& fileName) override;
@@ -35,6 +37,7 @@ class ShimEditor final : public INativeShim {
  private:
   std::filesystem::path _persistentDataPath;
   std::string _operatingSystem;
+  std::string _regionCode = "en";
 };
 
 // Reads a whole file; FileNotFoundError when it cannot be opened. Shared with ShimAndroid,

@@ -3,6 +3,7 @@
 // 1080x1920. The pours are started the way a player starts them (taps at the flasks' places);
 // when the first of them is about to return, the level is reloaded and the taps repeated off
 // the clock, so every measured frame animates exactly four pours.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,6 +23,8 @@
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/render/headless_platform.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "flow/setup/setup.h"
 #include "flow/standart_levels_controller.h"
 #include "localization/localization_data.h"
@@ -159,8 +162,9 @@ class GameScreen {
   Common::Subscription input_;
 };
 
-void RunGameScreenFrames(benchmark::State& state, bool render) {
+void RunGameScreenFrames(benchmark::State& state, bool render, bool layerCache = true) {
   GameScreen screen(render);
+  screen.Renderer().SetLayerCache(layerCache);
   std::string error = screen.Start();
   if (error.empty()) error = screen.StartPours();
   // The pours' window is the same every time: simulated time moves in fixed steps.
@@ -200,9 +204,35 @@ void RunGameScreenFrames(benchmark::State& state, bool render) {
 
 void BM_GameScreenUpdateFourPours(benchmark::State& state) { RunGameScreenFrames(state, false); }
 void BM_GameScreenUpdateAndRenderFourPours(benchmark::State& state) { RunGameScreenFrames(state, true); }
+// The same with every big layer scaled from its picture each frame, as before the layer cache.
+void BM_GameScreenUpdateAndRenderFourPoursUncachedLayers(benchmark::State& state) {
+  RunGameScreenFrames(state, true, false);
+}
 BENCHMARK(BM_GameScreenUpdateFourPours)->Unit(benchmark::kMicrosecond);
 // Long enough to cover several whole pour windows, not only their first frames.
 BENCHMARK(BM_GameScreenUpdateAndRenderFourPours)->MinTime(5.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenUpdateAndRenderFourPoursUncachedLayers)->MinTime(5.0)->Unit(benchmark::kMillisecond);
+
+// The baseline of the two above: what any software frame at this size costs at least — a
+// clear and one full-screen see-through picture copied over it, presented.
+void BM_ClearAndOneFullScreenSeeThroughCopy(benchmark::State& state) {
+  Engine::HeadlessPlatform platform(CANVAS_WIDTH, CANVAS_HEIGHT);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(CANVAS_WIDTH) * CANVAS_HEIGHT);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0x6080C000u | static_cast<std::uint32_t>(64 + i % 128);
+  const auto layer = Engine::Sprite::FromPixels("layer", CANVAS_WIDTH, CANVAS_HEIGHT, pixels);
+  Engine::Renderer& renderer = platform.GetRenderer();
+  const float w = CANVAS_WIDTH, h = CANVAS_HEIGHT;
+  const Engine::Quad screen = {Engine::Point{0, 0}, Engine::Point{w, 0}, Engine::Point{w, h}, Engine::Point{0, h}};
+  for (auto _ : state) {
+    renderer.BeginFrame(Engine::Color::Rgba(0x101426FF));
+    renderer.DrawSprite(layer, screen, Engine::Color{1, 1, 1, 1});
+    renderer.EndFrame();
+    SDL_RenderPresent(renderer.Native());
+    benchmark::ClobberMemory();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ClearAndOneFullScreenSeeThroughCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Lumivar

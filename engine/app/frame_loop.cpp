@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -18,9 +19,12 @@ FrameLoop::FrameLoop(Scene& scene, IPlatform& platform, const IMonotonicClock& c
       targetFrameRate_(options_.targetFrameRate) {
   if (!options_.sleep) options_.sleep = [](std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); };
   scene_.SetFrameRateSettings(this);
+  // Timers scheduled from other threads wake the loop as queued work does.
+  scene_.SetWaker([this] { Wake(); });
 }
 
 FrameLoop::~FrameLoop() {
+  scene_.SetWaker(nullptr);
   for (auto& queue : drained_) queue->SetWake(nullptr);
   if (&scene_.FrameRate() == this) scene_.SetFrameRateSettings(nullptr);
 }
@@ -34,6 +38,7 @@ void FrameLoop::DrainEachFrame(std::shared_ptr<MainThreadQueue> queue) {
 void FrameLoop::Wake() {
   wakeRequested_.store(true);
   if (options_.wake) options_.wake();
+  platform_.Wake();
 }
 
 void FrameLoop::SavePreferences(const char* when) {
@@ -102,6 +107,22 @@ double FrameLoop::NextDelta() {
   return std::clamp(delta, 0.0, static_cast<double>(options_.maximumDeltaTime));
 }
 
+double FrameLoop::IdleWait() const {
+  if (platform_.IsHeadless() || quit_ || !injected_.empty() || time_.frameCount == 0) return 0;
+  const std::optional<double> next = scene_.NextFrameIn();
+  const double longest = std::max(0.0, options_.maximumIdleSeconds);
+  return next ? std::min(*next, longest) : longest;
+}
+
+void FrameLoop::SleepWhileIdle() {
+  const double wait = IdleWait();
+  // Shorter than a frame: the pacing sleep already covers it.
+  if (wait <= FixedStep()) return;
+  platform_.WaitForEvents(wait);
+  sleptIdle_ = true;
+  ++idleSleeps_;
+}
+
 void FrameLoop::Pace(std::chrono::nanoseconds frameStart) {
   if (platform_.IsHeadless() || targetFrameRate_ <= 0 || vSyncCount_ > 0) return;
   auto period = std::chrono::nanoseconds(1'000'000'000LL / targetFrameRate_);
@@ -111,16 +132,24 @@ void FrameLoop::Pace(std::chrono::nanoseconds frameStart) {
 
 bool FrameLoop::Step() {
   if (quit_) return false;
+  SleepWhileIdle();
   HandleEvents();
   if (quit_) return false;
 
   const auto frameStart = clock_.Now();
-  const double delta = NextDelta();
+  const auto previousStart = lastFrameStart_;
+  double advance = NextDelta();
+  double delta = advance;
+  if (std::exchange(sleptIdle_, false)) {
+    // The whole sleep passes for deadlines; animations start from one frame step.
+    advance = std::max(advance, std::chrono::duration<double>(lastFrameStart_ - previousStart).count());
+    delta = FixedStep();
+  }
   time_.frameCount += 1;
   time_.unscaledDeltaTime = static_cast<float>(delta);
   time_.deltaTime = static_cast<float>(delta * time_.timeScale);
-  time_.unscaledTime += delta;
-  time_.time += delta * time_.timeScale;
+  time_.unscaledTime += advance;
+  time_.time += advance * time_.timeScale;
   time_.smoothDeltaTime =
       time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + 0.2f * (time_.deltaTime - time_.smoothDeltaTime);
 

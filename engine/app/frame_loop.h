@@ -10,6 +10,14 @@
 // capped at maximumDeltaTime (a stall does not teleport animations), and the loop sleeps to
 // keep to the target frame rate. timeScale slows or speeds scaled time only.
 //
+// Idle: with a window, a frame after which the scene needs no frame soon (Scene::NextFrameIn:
+// no tween, routine or animation running) is followed by a sleep until input, a wake (Wake,
+// from any thread), the scene's next deadline (a timer, a routine's wait) or at most
+// maximumIdleSeconds (the occasional frame that rechecks routines' conditions and polled
+// state). Time then advances by the real time slept, so deadlines fall due, while that
+// frame's delta is one frame step: nothing was moving, so nothing jumps. Headless loops never
+// sleep and run exactly as before.
+//
 // Application state: Pause(true) saves the preferences store after the components have
 // heard of it, so writes not yet flushed are committed before the system may end the process;
 // quitting delivers Pause(true) first when not already paused (as a phone does before it
@@ -42,6 +50,8 @@ namespace Engine {
 struct FrameLoopOptions {
   int targetFrameRate = 60;
   float maximumDeltaTime = 1.0f / 3.0f;
+  // Longest idle sleep with a window (see the class comment).
+  double maximumIdleSeconds = 0.5;
   // Pacing with a window; tests replace it.
   std::function<void(std::chrono::nanoseconds)> sleep;
   // Called from any thread when work is queued for the main thread (see Wake()).
@@ -67,6 +77,11 @@ class FrameLoop final : public IFrameRateSettings {
 
   // Handled at the start of the next frame, before the platform's own events.
   void Inject(const PlatformEvent& event) { injected_.push_back(event); }
+  // Seconds the loop would sleep before the next frame; 0 when it runs the next at once.
+  double IdleWait() const;
+  // Frames after which the loop slept, for tests and benchmarks.
+  std::uint64_t IdleSleeps() const { return idleSleeps_; }
+
   // Ends the application the way closing the window does.
   void Quit();
   bool HasQuit() const { return quit_; }
@@ -85,7 +100,8 @@ class FrameLoop final : public IFrameRateSettings {
 
   // Drains `queue` once per frame (see the class comment) while the loop lives.
   void DrainEachFrame(std::shared_ptr<MainThreadQueue> queue);
-  // Thread-safe: work waits for the main thread. A sleeping loop should wake up.
+  // Thread-safe: work waits for the main thread. Ends an idle sleep now (through the
+  // platform) and raises the `wake` option.
   void Wake();
   // Whether Wake() was called since the last call of this (then cleared).
   bool TakeWake() { return wakeRequested_.exchange(false); }
@@ -99,6 +115,7 @@ class FrameLoop final : public IFrameRateSettings {
   void SetPaused(bool paused);
   void SavePreferences(const char* when);
   double NextDelta();
+  void SleepWhileIdle();
   double FixedStep() const;
   void Pace(std::chrono::nanoseconds frameStart);
 
@@ -113,6 +130,8 @@ class FrameLoop final : public IFrameRateSettings {
   bool paused_ = false;
   bool quit_ = false;
   bool measuredOnce_ = false;
+  bool sleptIdle_ = false;
+  std::uint64_t idleSleeps_ = 0;
   std::chrono::nanoseconds lastFrameStart_{0};
   std::deque<PlatformEvent> injected_;
   std::vector<std::shared_ptr<MainThreadQueue>> drained_;

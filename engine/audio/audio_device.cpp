@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/clip_length.h"
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -21,15 +22,7 @@ AudioClipPtr NullAudioDevice::LoadClip(const std::filesystem::path& file) {
     Log::Error("Audio clip {} not found", file.string());
     return nullptr;
   }
-  float length = 0;
-  SDL_AudioSpec spec;
-  Uint8* buffer = nullptr;
-  Uint32 bytes = 0;
-  if (SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &bytes)) {
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes > 0 && spec.freq > 0) length = static_cast<float>(bytes) / frameBytes / spec.freq;
-    SDL_FreeWAV(buffer);
-  }
+  const float length = static_cast<float>(ClipLengthSeconds(file).value_or(0));
   return std::make_shared<AudioClip>(file.stem().string(), length);
 }
 

@@ -62,8 +62,9 @@ struct AudioRecord {
 class NullAudioDevice final : public IAudioDevice {
  public:
   bool IsNull() const override { return true; }
-  // Reads the length of WAV files so callers that schedule the end of a clip still can; other
-  // formats get length 0. A missing file is an error as on the real device.
+  // Reads the length of WAV and Ogg Vorbis files from their headers so callers that schedule
+  // the end of a clip still can; other formats get length 0. A missing file is an error as on
+  // the real device.
   AudioClipPtr LoadClip(const std::filesystem::path& file) override;
   VoiceId Play(const AudioClipPtr& clip, float volume, bool loop) override;
   void SetVolume(VoiceId voice, float volume) override;

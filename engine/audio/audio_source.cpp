@@ -78,7 +78,9 @@ void AudioSource::Advance(float seconds) {
 }
 
 void AudioSource::OnUpdate() {
-  if (fading_ && GetNode()) Advance(GetNode()->GetScene().Time().unscaledDeltaTime);
+  if (!fading_ || !GetNode()) return;
+  Advance(GetNode()->GetScene().Time().unscaledDeltaTime);
+  if (fading_) GetNode()->GetScene().RequestFrame();
 }
 
 void AudioSource::OnDestroyed() { Stop(); }

@@ -103,9 +103,10 @@ std::unique_ptr<IAudioDevice> CreateMixerAudioDevice() {
   }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::Warning("No audio device: {}", Mix_GetError());
+    Log::Warning("No audio device ({}); playing silently", Mix_GetError());
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Closing the audio subsystem now would wait up to 100 ms for SDL's device-watch thread
+    // to notice; it is left open (idle) until the process ends.
     return nullptr;
   }
   Mix_AllocateChannels(INITIAL_CHANNELS);

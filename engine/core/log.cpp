@@ -15,9 +15,10 @@ std::shared_ptr<spdlog::logger> MakeLogger() {
   if (const char* level = std::getenv("LUMIVAR_LOG_LEVEL")) logger->set_level(spdlog::level::from_str(level));
   return logger;
 }
+// Never destroyed: a line written while the process ends (a worker thread's last words) finds it.
 std::shared_ptr<spdlog::logger>& Instance() {
-  static std::shared_ptr<spdlog::logger> logger = MakeLogger();
-  return logger;
+  static auto* logger = new std::shared_ptr<spdlog::logger>(MakeLogger());
+  return *logger;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/core/paths.h"
 
 #include <cstdlib>
+#include <vector>
 #include <system_error>
 
 namespace Engine {
@@ -24,20 +25,37 @@ AppPaths ResolvePaths(const PathOptions& options) {
     paths.persistentDataPath = std::filesystem::temp_directory_path() / options.applicationId;
   }
 
-  if (options.assetsOverride) {
-    paths.assetsPath = *options.assetsOverride;
-  } else {
-    std::error_code ec;
-    auto dir = options.executable.parent_path();
-    for (auto candidate : {dir / "assets", dir / ".." / "share" / "lumivar" / "assets"}) {
-      if (!dir.empty() && std::filesystem::is_directory(candidate, ec)) {
-        paths.assetsPath = std::filesystem::weakly_canonical(candidate, ec);
-        break;
-      }
-    }
-    if (paths.assetsPath.empty()) paths.assetsPath = std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets";
-  }
+  paths.assetsPath = options.assetsOverride ? *options.assetsOverride : BundledAssetsFolder(options.executable);
   return paths;
+}
+
+std::filesystem::path BundledAssetsFolder(const std::filesystem::path& executable) {
+  constexpr int LEVELS_UP = 4;
+  std::error_code ec;
+  std::filesystem::path dir = executable.parent_path();
+  if (!dir.empty()) {
+    std::vector<std::filesystem::path> candidates{dir / "assets"};
+    for (int up = 1; up <= LEVELS_UP && !dir.empty(); ++up) {
+      dir = dir.parent_path();
+      candidates.push_back(dir / "share" / "lumivar" / "assets");
+      if (dir == dir.root_path()) break;
+    }
+    for (const auto& candidate : candidates) {
+      // The levels mark a real assets folder, not a stray folder of that name.
+      if (std::filesystem::is_directory(candidate / "levels", ec)) return std::filesystem::weakly_canonical(candidate, ec);
+    }
+  }
+#if LUMIVAR_DEVELOPMENT
+  return std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets";
+#else
+  return {};
+#endif
+}
+
+std::filesystem::path BundledAssetsFolder() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return BundledAssetsFolder(ec ? std::filesystem::path() : self);
 }
 
 }  // namespace Engine

@@ -34,9 +34,19 @@ void DrawNode(Node& node, DrawContext& context) {
   context.alpha = alpha;
 }
 
+// Before a renderer's first frame: the pictures that frame shows, decoded side by side rather
+// than one after another as the walk meets them (most of a cold start's decoding).
+void DecodeFirstFramePictures(Scene& scene, Renderer& renderer) {
+  renderer.BeginCollecting();
+  DrawContext context{renderer, CanvasScaler::Fit(renderer.OutputWidth(), renderer.OutputHeight())};
+  DrawNode(scene.Root(), context);
+  DecodeTogether(renderer.EndCollecting());
+}
+
 }  // namespace
 
 void DrawCanvas(Scene& scene, Renderer& renderer, Color background) {
+  if (renderer.Frames() == 0) DecodeFirstFramePictures(scene, renderer);
   renderer.BeginFrame(background);
   DrawContext context{renderer, CanvasScaler::Fit(renderer.OutputWidth(), renderer.OutputHeight())};
   DrawNode(scene.Root(), context);

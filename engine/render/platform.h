@@ -45,6 +45,11 @@ class IPlatform {
   // Window size in pixels (headless: the configured surface size).
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+  // Blocks until an event arrives, Wake is called or `seconds` pass (the idle frame loop's
+  // sleep). Headless platforms never wait: their time is simulated.
+  virtual void WaitForEvents(double /*seconds*/) {}
+  // Thread safe: ends a WaitForEvents now, or the next one at once.
+  virtual void Wake() {}
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -45,6 +46,8 @@ Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 Renderer::~Renderer() {
   for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
+  for (auto& layer : layers_)
+    if (layer.texture) SDL_DestroyTexture(layer.texture);
 }
 
 int Renderer::OutputWidth() const {
@@ -60,7 +63,9 @@ int Renderer::OutputHeight() const {
 }
 
 void Renderer::BeginFrame(Color clear) {
+  ++frame_;
   drawCalls_ = 0;
+  cachedLayerDraws_ = 0;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_Color c = ToSdl(clear);
@@ -69,8 +74,14 @@ void Renderer::BeginFrame(Color clear) {
 }
 
 void Renderer::EndFrame() {
+  // A layer not drawn this frame, or whose picture died, goes.
+  std::erase_if(layers_, [this](Layer& layer) {
+    if (layer.lastFrame == frame_ && !layer.picture.expired()) return false;
+    if (layer.texture) SDL_DestroyTexture(layer.texture);
+    return true;
+  });
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second.sprite.expired()) {
+    if (it->second.picture.expired()) {
       SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
     } else {
@@ -79,24 +90,85 @@ void Renderer::EndFrame() {
   }
 }
 
+void Renderer::BeginCollecting() {
+  collecting_ = true;
+  collected_.clear();
+}
+
+std::vector<SpritePtr> Renderer::EndCollecting() {
+  collecting_ = false;
+  return std::exchange(collected_, {});
+}
+
 SDL_Texture* Renderer::TextureFor(const SpritePtr& sprite) {
-  if (!sprite || !sprite->Surface()) return nullptr;
-  auto it = textures_.find(sprite.get());
+  if (!sprite) return nullptr;
+  if (collecting_) {
+    if (!sprite->Decoded() && !textures_.contains(sprite->PictureId())) collected_.push_back(sprite);
+    return nullptr;
+  }
+  const void* picture = sprite->PictureId();
+  auto it = textures_.find(picture);
   if (it != textures_.end()) {
-    // Same address but another sprite: the old one died and its memory was reused.
-    if (it->second.sprite.lock() == sprite) return it->second.texture;
+    // Same address but another picture: the old one died and its memory was reused.
+    if (!it->second.picture.expired() && it->second.picture.lock().get() == picture) return it->second.texture;
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, sprite->Surface());
+  SDL_Surface* surface = sprite->Surface();
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (!texture) {
     Log::Error("Texture for sprite {} could not be created: {}", sprite->Name(), SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  textures_[sprite.get()] = {sprite, texture};
+  textures_[picture] = {sprite->PictureKey(), texture};
+  // The texture holds the pixels now; a picture from a file need not keep a second copy.
+  sprite->ReleasePixels();
   return texture;
+}
+
+SDL_Texture* Renderer::LayerFor(const SpritePtr& sprite, SDL_Texture* source, const LayerKey& key) {
+  auto it = std::find_if(layers_.begin(), layers_.end(), [&](const Layer& layer) { return layer.key == key; });
+  if (it == layers_.end()) {
+    // First frame at this size: drawn directly; a size that changes every frame never caches.
+    layers_.push_back({key, sprite->PictureKey(), nullptr, frame_});
+    return nullptr;
+  }
+  it->lastFrame = frame_;
+  if (it->texture) return it->texture;
+  // The picture's own format: the copy then blends through the same conversion as the
+  // picture scaled on the fly, so the pixels match exactly.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+  SDL_Texture* layer = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+  if (!layer) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  bool ok = SDL_SetRenderTarget(renderer_, layer) == 0;
+  if (ok) {
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    const SDL_Rect from{key.sx, key.sy, key.sw, key.sh};
+    const SDL_Rect to{0, 0, key.w, key.h};
+    ok = SDL_RenderCopy(renderer_, source, &from, &to) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetViewport(renderer_, &viewport);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(layer);
+    return nullptr;
+  }
+  it->texture = layer;
+  return layer;
 }
 
 bool Renderer::IsRectangle(const Quad& q) const {
@@ -107,6 +179,7 @@ bool Renderer::IsRectangle(const Quad& q) const {
 }
 
 void Renderer::DrawGeometry(SDL_Texture* texture, std::vector<Vertex> polygon) {
+  if (collecting_) return;
   for (const auto& clip : clips_) {
     polygon = ClipToConvex(polygon, clip);
     if (polygon.empty()) return;
@@ -189,6 +262,24 @@ void Renderer::DrawSprite(const SpritePtr& sprite, const Quad& quad, Color tint,
     const int y1 = static_cast<int>(std::lround(centre.y + height / 2));
     if (x1 <= x0 || y1 <= y0) return;
     SDL_Rect target{x0, y0, x1 - x0, y1 - y0};
+    const bool scaled = target.w != source.w || target.h != source.h;
+    const long long area = static_cast<long long>(target.w) * target.h;
+    const long long output = static_cast<long long>(OutputWidth()) * OutputHeight();
+    if (layerCache_ && scaled && flip == SDL_FLIP_NONE && area * 16 >= output) {
+      if (SDL_Texture* layer = LayerFor(sprite, texture, {sprite->PictureId(), source.x, source.y, source.w, source.h, target.w, target.h})) {
+        SDL_SetTextureColorMod(layer, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(layer, c.a);
+        SDL_SetTextureBlendMode(layer, sprite->Opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, layer, nullptr, &target);
+        ++drawCalls_;
+        ++cachedLayerDraws_;
+        return;
+      }
+      // LayerFor changed the picture's texture state for its copy; set it again.
+      SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(texture, c.a);
+      SDL_SetTextureBlendMode(texture, sprite->Opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
     SDL_RenderCopyEx(renderer_, texture, &source, &target, 0, nullptr, flip);
   } else {
     SDL_FRect target{centre.x - width / 2, centre.y - height / 2, width, height};

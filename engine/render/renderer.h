@@ -8,10 +8,17 @@
 //   (filtered in both backends), a clipped one through triangle geometry.
 // - PushClip/PopClip nest: a primitive is cut by every convex polygon on the stack, so a mask
 //   inside a mask shows the intersection.
-// - Textures are created on first use of a sprite and dropped at EndFrame once the sprite
-//   has died, so text that changes every frame does not leak.
+// - Textures are created on first use of a picture (shared by a sprite's aliases) and dropped
+//   at EndFrame once the picture has died, so text that changes every frame does not leak.
+//   Once uploaded, a picture from a file lets its decoded pixels go: one copy, the texture.
+// - Big layers: an unrotated, unclipped, unflipped sprite drawn scaled over a sixteenth or more
+//   of the output (a full-screen background, a cloud) is scaled once into a texture of its
+//   drawn size and copied from there while that size holds (after two frames at one size, so
+//   a layer whose size animates is never cached). The pixels are the same as scaling it every
+//   frame: the software path scales first and blends the result the same way.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -60,20 +67,50 @@ class Renderer {
 
   // Statistics of the current frame, for tests and benchmarks.
   int DrawCalls() const { return drawCalls_; }
+  // Big layers drawn from their scaled copy this frame; turning the cache off draws every
+  // layer scaled from its picture (for pixel comparisons and benchmarks).
+  int CachedLayerDraws() const { return cachedLayerDraws_; }
+  void SetLayerCache(bool on) { layerCache_ = on; }
+
+  // A walk that draws nothing and notes the pictures it would have to decode (DrawCanvas
+  // runs one before a renderer's first frame, then decodes those pictures side by side).
+  void BeginCollecting();
+  std::vector<SpritePtr> EndCollecting();
+  bool Collecting() const { return collecting_; }
+  // Frames begun so far.
+  std::uint64_t Frames() const { return frame_; }
 
  private:
   struct CachedTexture {
-    std::weak_ptr<Sprite> sprite;
+    std::weak_ptr<const void> picture;
     SDL_Texture* texture = nullptr;
   };
+  struct LayerKey {
+    const void* picture;
+    int sx, sy, sw, sh, w, h;
+    bool operator==(const LayerKey&) const = default;
+  };
+  struct Layer {
+    LayerKey key;
+    std::weak_ptr<const void> picture;
+    SDL_Texture* texture = nullptr;  // null until the size held for a second frame
+    std::uint64_t lastFrame = 0;
+  };
   SDL_Texture* TextureFor(const SpritePtr& sprite);
+  SDL_Texture* LayerFor(const SpritePtr& sprite, SDL_Texture* source, const LayerKey& key);
   void DrawGeometry(SDL_Texture* texture, std::vector<Vertex> polygon);
   bool IsRectangle(const Quad& quad) const;
 
   SDL_Renderer* renderer_;
-  std::unordered_map<const Sprite*, CachedTexture> textures_;
+  std::unordered_map<const void*, CachedTexture> textures_;  // by picture: aliases share one
   std::vector<ConvexPolygon> clips_;
+  std::vector<Layer> layers_;
+  std::uint64_t frame_ = 0;
+  bool layerCache_ = true;
+  bool collecting_ = false;
+  std::vector<SpritePtr> collected_;
   int drawCalls_ = 0;
+  int cachedLayerDraws_ = 0;
 };
 
 }  // namespace Engine

@@ -62,12 +62,13 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options
   }
   if (!platform->native_) return fail(std::string("No renderer for the window: ") + SDL_GetError());
   platform->renderer_ = std::make_unique<Renderer>(platform->native_);
+  platform->wakeEvent_ = SDL_RegisterEvents(1);
   return platform;
 }
 
 SdlPlatform::~SdlPlatform() {
+  SpriteLibrary::Shared().StopBackgroundDecoding();
   renderer_.reset();
-  if (frame_) SDL_DestroyTexture(frame_);
   if (native_) SDL_DestroyRenderer(native_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -160,33 +161,33 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
   }
 }
 
-bool SdlPlatform::EnsureFrameTarget() {
-  const int w = Width(), h = Height();
-  if (frame_ && w == frameWidth_ && h == frameHeight_) return true;
-  if (frame_) SDL_DestroyTexture(frame_);
-  frame_ = SDL_CreateTexture(native_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  frameWidth_ = w;
-  frameHeight_ = h;
-  return frame_ != nullptr;
+void SdlPlatform::WaitForEvents(double seconds) {
+  const int ms = static_cast<int>(std::clamp(seconds, 0.0, 3600.0) * 1000);
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlPlatform::Wake() {
+  if (wakeEvent_ == 0 || wakeEvent_ == static_cast<std::uint32_t>(-1)) return;
+  SDL_Event event{};
+  event.type = wakeEvent_;
+  SDL_PushEvent(&event);
 }
 
 void SdlPlatform::Render(Scene& scene) {
-  // The frame is drawn into a texture kept until the next one, so a screenshot taken after
-  // presenting still has it; without target support it is drawn straight to the window.
-  const bool target = EnsureFrameTarget() && SDL_SetRenderTarget(native_, frame_) == 0;
+  // Straight into the window: a frame texture copied over it cost a fifth of a software frame.
+  lastScene_ = &scene;
   DrawCanvas(scene, *renderer_, background);
-  if (target) {
-    SDL_SetRenderTarget(native_, nullptr);
-    SDL_RenderCopy(native_, frame_, nullptr, nullptr);
-  }
   SDL_RenderPresent(native_);
+  if (!presentedOnce_) {
+    presentedOnce_ = true;
+    SpriteLibrary::Shared().DecodeInBackground();
+  }
 }
 
 bool SdlPlatform::Screenshot(const std::filesystem::path& file) {
-  if (!frame_ || SDL_SetRenderTarget(native_, frame_) != 0) return SaveRendererPng(native_, file);
-  const bool ok = SaveRendererPng(native_, file);
-  SDL_SetRenderTarget(native_, nullptr);
-  return ok;
+  // What was presented is gone from the back buffer: draw the same scene again, unpresented.
+  if (lastScene_) DrawCanvas(*lastScene_, *renderer_, background);
+  return SaveRendererPng(native_, file);
 }
 
 }  // namespace Engine

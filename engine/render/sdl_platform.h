@@ -1,6 +1,9 @@
 // SdlPlatform: the real window. Opens at a portrait size that fits the screen (or the size
 // asked for), resizable, keeping the canvas's portrait aspect by letterboxing; F11 toggles
-// full screen. Draws with the hardware renderer, or the software one where there is none.
+// full screen. Draws with the hardware renderer, or the software one where there is none,
+// straight into the window (a screenshot draws the last scene again and reads it back).
+// Once the first frame is on screen, the pictures no frame has drawn yet decode on a loader
+// thread. WaitForEvents sleeps in SDL's event queue; Wake posts an event to it.
 //
 // Events it reports: closing the window → Pause(true) then Quit; minimising → Pause(true),
 // restoring → Pause(false); focus gained / lost; the system's background / foreground
@@ -8,6 +11,7 @@
 // keys; size changes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,7 +20,6 @@
 #include "engine/render/renderer.h"
 
 struct SDL_Window;
-struct SDL_Texture;
 
 namespace Engine {
 
@@ -38,6 +41,8 @@ class SdlPlatform final : public IPlatform {
   bool Screenshot(const std::filesystem::path& file) override;
   int Width() const override;
   int Height() const override;
+  void WaitForEvents(double seconds) override;
+  void Wake() override;
 
   void ToggleFullscreen();
   bool IsSoftware() const { return software_; }
@@ -48,14 +53,14 @@ class SdlPlatform final : public IPlatform {
  private:
   friend std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions&, std::string*);
   SdlPlatform() = default;
-  bool EnsureFrameTarget();
   void Push(std::vector<PlatformEvent>& out, PlatformEvent::Type type, bool flag = false) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* native_ = nullptr;
-  SDL_Texture* frame_ = nullptr;  // the last frame, kept for screenshots
-  int frameWidth_ = 0, frameHeight_ = 0;
   std::unique_ptr<Renderer> renderer_;
+  Scene* lastScene_ = nullptr;
+  std::uint32_t wakeEvent_ = 0;
+  bool presentedOnce_ = false;
   bool software_ = false;
   bool minimised_ = false;
   bool quitSent_ = false;

@@ -4,46 +4,156 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 
-#ifndef LUMIVAR_ART_BUILD_DIR
+#include "engine/core/paths.h"
+
+#if !LUMIVAR_DEVELOPMENT || !defined(LUMIVAR_ART_BUILD_DIR)
+#undef LUMIVAR_ART_BUILD_DIR
 #define LUMIVAR_ART_BUILD_DIR ""
 #endif
 
 namespace Engine {
 
-Sprite::Sprite(std::string name, SDL_Surface* surface, SliceBorder border) : name_(std::move(name)), border_(border) {
-  if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-    surface_ = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-  } else {
-    surface_ = surface;
+struct Sprite::Picture {
+  std::filesystem::path file;  // empty: made in code, never released
+  mutable std::mutex mutex;
+  SDL_Surface* surface = nullptr;
+  int width = 0, height = 0;
+  std::optional<bool> opaque;
+  bool failed = false;
+  bool released = false;  // a renderer uploaded the pixels and let them go
+
+  ~Picture() {
+    if (surface) SDL_FreeSurface(surface);
   }
-  if (surface_) {
-    opaque_ = true;
-    for (int y = 0; y < surface_->h && opaque_; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
-      for (int x = 0; x < surface_->w; ++x) {
+
+  // Takes the surface, in 32-bit RGBA, and notes whether it is opaque. Call with the lock held.
+  void Adopt(SDL_Surface* loaded) {
+    if (loaded && loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+      surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(loaded);
+    } else {
+      surface = loaded;
+    }
+    if (!surface) return;
+    width = surface->w;
+    height = surface->h;
+    if (opaque) return;
+    bool all = true;
+    for (int y = 0; y < surface->h && all; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+      for (int x = 0; x < surface->w; ++x) {
         if (row[x * 4 + 3] != 255) {
-          opaque_ = false;
+          all = false;
           break;
         }
       }
     }
+    opaque = all;
   }
+
+  SDL_Surface* Pixels(bool ahead = false) {
+    std::lock_guard lock(mutex);
+    if (ahead && released) return nullptr;
+    if (!surface && !failed && !file.empty()) {
+      SDL_Surface* loaded = IMG_Load(file.string().c_str());
+      if (!loaded) {
+        failed = true;
+        Log::Error("Sprite {} could not be decoded: {}", file.string(), IMG_GetError());
+        return nullptr;
+      }
+      Adopt(loaded);
+      failed = surface == nullptr;
+    }
+    return surface;
+  }
+};
+
+Sprite::Sprite(std::string name, SDL_Surface* surface, SliceBorder border)
+    : name_(std::move(name)), picture_(std::make_shared<Picture>()), border_(border) {
+  picture_->Adopt(surface);
 }
 
-Sprite::~Sprite() {
-  if (surface_) SDL_FreeSurface(surface_);
+Sprite::Sprite(std::string name, std::shared_ptr<Picture> picture, SliceBorder border)
+    : name_(std::move(name)), picture_(std::move(picture)), border_(border) {}
+
+Sprite::~Sprite() = default;
+
+SDL_Surface* Sprite::Surface() const { return picture_->Pixels(); }
+
+int Sprite::Width() const {
+  std::lock_guard lock(picture_->mutex);
+  return picture_->failed ? 0 : picture_->width;
 }
 
-int Sprite::Width() const { return surface_ ? surface_->w : 0; }
-int Sprite::Height() const { return surface_ ? surface_->h : 0; }
+int Sprite::Height() const {
+  std::lock_guard lock(picture_->mutex);
+  return picture_->failed ? 0 : picture_->height;
+}
+
+bool Sprite::Opaque() const {
+  {
+    std::lock_guard lock(picture_->mutex);
+    if (picture_->opaque) return *picture_->opaque;
+  }
+  picture_->Pixels();
+  std::lock_guard lock(picture_->mutex);
+  return picture_->opaque.value_or(false);
+}
+
+std::shared_ptr<Sprite> Sprite::Alias(std::string name) const {
+  return std::shared_ptr<Sprite>(new Sprite(std::move(name), picture_, border_));
+}
+
+bool Sprite::Decoded() const {
+  std::lock_guard lock(picture_->mutex);
+  return picture_->surface != nullptr;
+}
+
+bool Sprite::DecodeAhead() const { return picture_->Pixels(true) != nullptr; }
+
+void Sprite::ReleasePixels() const {
+  std::lock_guard lock(picture_->mutex);
+  if (picture_->file.empty() || !picture_->surface) return;
+  SDL_FreeSurface(picture_->surface);
+  picture_->surface = nullptr;
+  picture_->released = true;
+}
+
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
+  // Signature (8 bytes), then the IHDR chunk: length (4), "IHDR", width and height big-endian.
+  unsigned char header[24];
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+  static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (std::memcmp(header, SIGNATURE, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return std::nullopt;
+  auto big = [&](int at) {
+    return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) | (std::uint32_t{header[at + 2]} << 8) |
+           std::uint32_t{header[at + 3]};
+  };
+  const std::uint32_t width = big(16), height = big(20);
+  // The format's own limit; anything larger is a damaged file.
+  if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) return std::nullopt;
+  return std::pair<int, int>(static_cast<int>(width), static_cast<int>(height));
+}
 
 SpritePtr Sprite::Load(const std::filesystem::path& file, SliceBorder border) {
+  if (auto size = PngSize(file)) {
+    auto picture = std::make_shared<Picture>();
+    picture->file = file;
+    picture->width = size->first;
+    picture->height = size->second;
+    return std::shared_ptr<Sprite>(new Sprite(file.stem().string(), std::move(picture), border));
+  }
   SDL_Surface* surface = IMG_Load(file.string().c_str());
   if (!surface) {
     Log::Error("Sprite {} could not be loaded: {}", file.string(), IMG_GetError());
@@ -71,6 +181,62 @@ SpritePtr Sprite::FromPixels(std::string name, int width, int height, const std:
   return std::make_shared<Sprite>(std::move(name), surface);
 }
 
+namespace {
+// SDL_image sets its decoders up on first use; done once here before threads decode.
+void PrepareDecoders() { IMG_Init(IMG_INIT_PNG); }
+}  // namespace
+
+void DecodeTogether(std::vector<SpritePtr> sprites) {
+  std::unordered_set<const void*> seen;
+  std::erase_if(sprites, [&seen](const SpritePtr& s) { return !s || s->Decoded() || !seen.insert(s->PictureId()).second; });
+  const std::size_t workers = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8u, sprites.size()});
+  if (sprites.empty()) return;
+  PrepareDecoders();
+  std::atomic<std::size_t> next{0};
+  auto decode = [&sprites, &next] {
+    for (std::size_t i = next++; i < sprites.size(); i = next++) sprites[i]->Surface();
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(decode);
+  decode();
+  for (auto& thread : threads) thread.join();
+}
+
+struct SpriteLibrary::Loader {
+  std::thread thread;
+  std::atomic<bool> stop{false};
+};
+
+SpriteLibrary::SpriteLibrary() = default;
+SpriteLibrary::~SpriteLibrary() { StopBackgroundDecoding(); }
+
+void SpriteLibrary::DecodeInBackground() {
+  if (loader_) return;
+  std::vector<SpritePtr> pending;
+  for (const auto& [name, sprite] : loaded_) {
+    if (sprite && !sprite->Decoded()) pending.push_back(sprite);
+  }
+  PrepareDecoders();
+  loader_ = std::make_unique<Loader>();
+  loader_->thread = std::thread([pending = std::move(pending), stop = &loader_->stop] {
+    for (const auto& sprite : pending) {
+      if (stop->load()) return;
+      sprite->DecodeAhead();
+    }
+  });
+}
+
+void SpriteLibrary::StopBackgroundDecoding() {
+  if (loader_) loader_->stop.store(true);
+  FinishBackgroundDecoding();
+}
+
+void SpriteLibrary::FinishBackgroundDecoding() {
+  if (!loader_) return;
+  if (loader_->thread.joinable()) loader_->thread.join();
+  loader_.reset();
+}
+
 SpriteLibrary& SpriteLibrary::Shared() {
   static SpriteLibrary library;
   return library;
@@ -85,8 +251,9 @@ void SpriteLibrary::SetSearchPaths(std::vector<std::filesystem::path> folders) {
 std::vector<std::filesystem::path> SpriteLibrary::DefaultSearchPaths(const std::filesystem::path& assetsPath) {
   std::vector<std::filesystem::path> folders;
   std::error_code ec;
-  // Installed layout: rasterised art sits in <assets>/art/png next to the sources.
+  // Installed (and staged) layout: rasterised art sits in <assets>/art/png.
   folders.push_back(assetsPath / "art" / "png");
+  // Development builds: the build tree's art for an assets folder in the source tree.
   if (std::string built = LUMIVAR_ART_BUILD_DIR; !built.empty() && std::filesystem::is_directory(built, ec)) {
     folders.push_back(built);
   }
@@ -98,7 +265,7 @@ SpritePtr SpriteLibrary::Get(const std::string& name) {
   for (auto& [key, sprite] : loaded_) {
     if (key == name) return sprite;
   }
-  if (folders_.empty()) folders_ = DefaultSearchPaths(std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets");
+  if (folders_.empty()) folders_ = DefaultSearchPaths(BundledAssetsFolder());
   std::error_code ec;
   for (const auto& folder : folders_) {
     auto file = folder / (name + ".png");
@@ -184,6 +351,7 @@ void SpriteLibrary::SetBorder(const std::string& name, SliceBorder border) {
 }
 
 void SpriteLibrary::Clear() {
+  StopBackgroundDecoding();
   loaded_.clear();
   missing_.clear();
   slicesRead_.clear();

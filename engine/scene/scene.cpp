@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -131,6 +132,52 @@ void Scene::EndFrame() {
   inEndPhase_ = false;
   SweepDestroyed();
   inFrame_ = false;
+  frameRequestedLast_ = std::exchange(frameRequested_, false);
+}
+
+void Scene::Wake() const {
+  std::lock_guard lock(wakerMutex_);
+  if (waker_) waker_();
+}
+
+void Scene::SetWaker(std::function<void()> waker) {
+  std::lock_guard lock(wakerMutex_);
+  waker_ = std::move(waker);
+}
+
+std::optional<double> Scene::NextFrameIn() const {
+  if (frameRequestedLast_ || !added_.empty() || !pendingDestroy_.empty() || !pendingComponents_.empty()) return 0.0;
+  std::optional<double> next;
+  auto consider = [&next](std::optional<double> in) {
+    if (in && (!next || *in < *next)) next = std::max(0.0, *in);
+  };
+  for (const auto& entry : routines_) {
+    if (entry->stopped || !entry->task.Valid()) continue;
+    const RoutineWait& wait = entry->task.Leaf().promise().wait;
+    switch (wait.kind) {
+      case RoutineWait::Kind::Seconds:
+        // Scaled time stands still at time scale 0: such a wait needs no frame until it moves.
+        if (time_.timeScale > 0) consider((wait.until - time_.time) / time_.timeScale);
+        break;
+      case RoutineWait::Kind::SecondsUnscaled:
+        consider(wait.until - time_.unscaledTime);
+        break;
+      case RoutineWait::Kind::Until: {
+        bool met = true;
+        try {
+          met = !wait.condition || wait.condition();
+        } catch (...) {
+          // The frame's own check reports it.
+        }
+        if (met) return 0.0;
+        break;
+      }
+      default:
+        return 0.0;
+    }
+  }
+  for (const auto& system : systems_) consider(system->NextFrameIn());
+  return next;
 }
 
 void Scene::RunFrame(const FrameTime& time) {

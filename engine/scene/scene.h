@@ -16,6 +16,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -37,6 +39,9 @@ class ISceneSystem {
   virtual void Update(Scene& scene) = 0;
   // Called for each node of a subtree about to be freed, before its components are.
   virtual void OnNodeDestroyed(Node& /*node*/) {}
+  // Unscaled seconds until this system next needs a frame: 0 while it animates, nullopt while
+  // it waits for nothing (see Scene::NextFrameIn).
+  virtual std::optional<double> NextFrameIn() const { return std::nullopt; }
 };
 
 class Scene {
@@ -98,6 +103,23 @@ class Scene {
   void Guard(const std::string& who, const char* what, const std::function<void()>& call);
   void Guard(Component& component, const char* hook, void (Component::*method)());
 
+  // Idle frames. After a frame the loop asks when the scene next needs one, and with a window
+  // sleeps until then unless input or a wake comes first: 0 while a tween plays, a routine
+  // waits for a frame or its condition already holds, or a component asked for the next frame
+  // during this one; the nearest deadline of a routine's wait or a system (the timer queue);
+  // nullopt when nothing waits. A routine's unmet condition asks for no frame of its own; the
+  // loop's occasional idle frame checks it again.
+  std::optional<double> NextFrameIn() const;
+  // For what animates in OnUpdate without a tween (tint fades, particles, a bobbing pointer):
+  // the next frame is needed. Main thread.
+  void RequestFrame() { frameRequested_ = true; }
+  // Thread safe: ends the frame loop's idle wait now (work handed over from another thread,
+  // a timer scheduled from one). Does nothing while no loop listens.
+  void Wake() const;
+  // The frame loop's wake; called from any thread.
+  void SetWaker(std::function<void()> waker);
+
+
   std::size_t ComponentCount() const { return components_.size() + added_.size(); }
   std::size_t RoutineCount() const;
 
@@ -126,6 +148,10 @@ class Scene {
 
   std::unique_ptr<Node> root_;
   FrameTime time_;
+  bool frameRequested_ = false;
+  bool frameRequestedLast_ = false;
+  mutable std::mutex wakerMutex_;
+  std::function<void()> waker_;
   BasicFrameRateSettings ownFrameRate_;
   IFrameRateSettings* frameRate_ = nullptr;
   bool inFrame_ = false;

@@ -11,6 +11,7 @@ struct TimerHandle::Shared {
     double due;
     std::function<void()> callback;
     std::string who;
+    TimerKind kind = TimerKind::Foreground;
   };
   mutable std::mutex mutex;
   std::vector<Entry> entries;  // unordered; the queue is short and drained each frame
@@ -78,11 +79,16 @@ TimerQueue::TimerQueue(Scene& scene) : scene_(scene), shared_(std::make_shared<T
 
 TimerQueue::~TimerQueue() = default;
 
-TimerHandle TimerQueue::After(double seconds, std::function<void()> callback, std::string who) {
-  std::lock_guard lock(shared_->mutex);
-  const std::uint64_t id = shared_->nextId++;
-  const double due = shared_->now + std::max(0.0, seconds);
-  shared_->entries.push_back({id, due, std::move(callback), std::move(who)});
+TimerHandle TimerQueue::After(double seconds, std::function<void()> callback, std::string who, TimerKind kind) {
+  std::uint64_t id = 0;
+  {
+    std::lock_guard lock(shared_->mutex);
+    id = shared_->nextId++;
+    const double due = shared_->now + std::max(0.0, seconds);
+    shared_->entries.push_back({id, due, std::move(callback), std::move(who), kind});
+  }
+  // An idle loop computed its wait before this timer existed.
+  scene_.Wake();
   return TimerHandle(shared_, id);
 }
 
@@ -91,12 +97,15 @@ std::size_t TimerQueue::Pending() const {
   return shared_->entries.size() + shared_->firing.size();
 }
 
-std::optional<double> TimerQueue::NextDueIn() const {
+std::optional<double> TimerQueue::NextDueIn(bool includeBackground) const {
   std::lock_guard lock(shared_->mutex);
-  if (shared_->entries.empty()) return std::nullopt;
-  double earliest = shared_->entries.front().due;
-  for (const auto& e : shared_->entries) earliest = std::min(earliest, e.due);
-  return std::max(0.0, earliest - shared_->now);
+  std::optional<double> earliest;
+  for (const auto& e : shared_->entries) {
+    if (!includeBackground && e.kind == TimerKind::Background) continue;
+    earliest = earliest ? std::min(*earliest, e.due) : e.due;
+  }
+  if (!earliest) return std::nullopt;
+  return std::max(0.0, *earliest - shared_->now);
 }
 
 void TimerQueue::Update(Scene& scene) {

@@ -12,7 +12,8 @@
 //   callback that re-arms itself cannot stall the frame;
 // - a cancelled timer never runs; a handle that goes out of scope cancels its timer unless
 //   it was detached; a handle outliving its queue is harmless;
-// - After may be called from any thread (the callback still runs on the main thread);
+// - After may be called from any thread (the callback still runs on the main thread) and
+//   wakes an idle frame loop;
 // - an exception escaping a callback is logged through Scene::Guard and the rest still run.
 #pragma once
 
@@ -30,6 +31,10 @@
 namespace Engine {
 
 class TimerQueue;
+
+// Background timers are what a service does on its own (a network's reloads, an SDK's banner
+// refresh): the game does not wait for them, so NextDueIn can leave them out.
+enum class TimerKind { Foreground, Background };
 
 // Owner of one scheduled timer: cancels it when destroyed or reset, unless detached.
 class TimerHandle {
@@ -63,14 +68,17 @@ class TimerQueue final : public ISceneSystem {
 
   // Runs `callback` once `seconds` (clamped at 0) of unscaled frame time have passed.
   // `who` names the timer in the log when its callback throws.
-  [[nodiscard]] TimerHandle After(double seconds, std::function<void()> callback, std::string who = "timer");
+  [[nodiscard]] TimerHandle After(double seconds, std::function<void()> callback, std::string who = "timer",
+                                 TimerKind kind = TimerKind::Foreground);
 
   // Timers waiting to run.
   std::size_t Pending() const;
-  // Unscaled seconds from now until the earliest timer is due, if any (0 when overdue).
-  std::optional<double> NextDueIn() const;
+  // Unscaled seconds from now until the earliest timer is due, if any (0 when overdue);
+  // background timers only when asked for.
+  std::optional<double> NextDueIn(bool includeBackground = true) const;
 
   void Update(Scene& scene) override;
+  std::optional<double> NextFrameIn() const override { return NextDueIn(); }
 
  private:
   Scene& scene_;

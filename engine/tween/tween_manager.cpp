@@ -120,6 +120,17 @@ std::size_t TweenManager::ActiveCount() const {
       std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t && !t->killed_; }));
 }
 
+std::optional<double> TweenManager::NextFrameIn() const {
+  // A tween on a node out of view (inactive) moves nothing anyone sees: it needs no frame of its
+  // own and goes on from where it was when frames come.
+  const bool playing = std::any_of(tweens_.begin(), tweens_.end(), [](const auto& t) {
+    if (!t || t->killed_ || !t->IsPlaying()) return false;
+    const Node* link = t->link_.Get();
+    return !t->linked_ || (link && link->ActiveInHierarchy());
+  });
+  return playing ? std::optional<double>(0.0) : std::nullopt;
+}
+
 std::size_t TweenManager::FiniteActiveCount() const {
   return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
     return t && t->IsPlaying() && std::isfinite(t->FullDuration());

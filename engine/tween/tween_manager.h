@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/scene.h"
@@ -27,6 +28,8 @@ class TweenManager final : public ISceneSystem {
 
   void Update(Scene& scene) override;
   void OnNodeDestroyed(Node& node) override;
+  // 0 while any tween plays (its delay included) on a node in view or on none.
+  std::optional<double> NextFrameIn() const override;
 
   // By target; each returns how many tweens it affected.
   std::size_t Kill(const void* target, bool complete = false);

@@ -32,7 +32,9 @@ void Graphic::AdvanceTint(float seconds) {
 }
 
 void Graphic::OnUpdate() {
-  if (tinting_ && GetNode()) AdvanceTint(GetNode()->GetScene().Time().unscaledDeltaTime);
+  if (!tinting_ || !GetNode()) return;
+  AdvanceTint(GetNode()->GetScene().Time().unscaledDeltaTime);
+  if (tinting_) GetNode()->GetScene().RequestFrame();
 }
 
 Color Graphic::DrawColor(const DrawContext& context) const {

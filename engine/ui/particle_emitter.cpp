@@ -46,7 +46,10 @@ void ParticleEmitter::Simulate(float seconds) {
 }
 
 void ParticleEmitter::OnUpdate() {
-  if (GetNode()) Simulate(GetNode()->GetScene().Time().deltaTime);
+  if (!GetNode()) return;
+  Scene& scene = GetNode()->GetScene();
+  Simulate(scene.Time().deltaTime);
+  if (!particles_.empty() || (playing_ && emissionRate > 0)) scene.RequestFrame();
 }
 
 void ParticleEmitter::DrawBegin(DrawContext& context) {

@@ -35,6 +35,9 @@
 #include "presentation/ui_finish_view.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
+#include "monetisation/ads/ads.h"
+#include "monetisation/ads/ads_init.h"
+#include "presentation/ui_pop_up_view.h"
 
 namespace Lumivar {
 namespace {
@@ -138,6 +141,13 @@ Engine::Routine Setup::CoInitializeData() {
 void Setup::InitializeCommon() {
   Log("InitializeCommon started");
   InitializeAnalytics();
+  // e. The ad wrapper joins this object; the ad policy takes it from here.
+  Ads& ads = GetNode()->AddComponent<Ads>(Require(adMediationSdk, "adMediationSdk"), reachability);
+  Trace("Ads added");
+  Require(adsInit, "adsInit")
+      .Initialize({standartLevelsController, kittyLevelsController}, *gameController, *uiController, ads,
+                  &Require(popUpView, "popUpView"), &Require(gdprView, "gdprView"));
+  Trace("adsInit.Initialize");
   Require(achievementsInit, "achievementsInit").Initialize(*standartLevelsController, *achievementManager);
   Trace("achievementsInit.Initialize");
   Log("InitializeCommon finished");

@@ -22,6 +22,7 @@
 
 #include "common/event.h"
 #include "engine/device/device_info.h"
+#include "engine/device/reachability.h"
 #include "engine/device/url_opener.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
@@ -55,6 +56,10 @@ class UIProfileView;
 class UIAchievementView;
 class UIAchievementPopUpView;
 class UIFlaskGameTypeViewBase;
+class AdsInit;
+class IAdMediationSdk;
+class UIPopUpView;
+class UIBase;
 class KittyDebugView;
 class KittyHintsInit;
 class UIKittyBottleFillingPopUp;
@@ -99,6 +104,13 @@ class Setup : public Engine::Component {
   // The configuration binding. Without one the shipped defaults stand in for the first
   // configuration update once the data step has run (the Kitty enabling rule then applies).
   IConfigBinding* quorManager = nullptr;
+  // Ads: the placement policy, the mediation SDK the wrapper talks to, the device's network,
+  // the message pop-up and the consent screen.
+  AdsInit* adsInit = nullptr;
+  IAdMediationSdk* adMediationSdk = nullptr;
+  const Engine::IReachability* reachability = nullptr;
+  UIPopUpView* popUpView = nullptr;
+  UIBase* gdprView = nullptr;
   // Analytics senders, notifications and the gameplay listeners (the common step).
   AnalyticsSdkManager* analyticsSdkManager = nullptr;
   AttributionManager* attributionManager = nullptr;

@@ -28,7 +28,11 @@ void TutorialPointer::OnEnabled() {
   Place();
 }
 
-void TutorialPointer::OnUpdate() { Place(); }
+void TutorialPointer::OnUpdate() {
+  Place();
+  // The bob is drawn from the clock, not a tween: it needs every frame while it moves.
+  if (bobDistance != 0 && bobPeriod > 0) GetScene().RequestFrame();
+}
 
 void TutorialPointer::Place() {
   Node* view = target.Get();

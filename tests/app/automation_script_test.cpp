@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/automation/script_runner.h"
+#include "app/game_content.h"
+#include "puzzle/level_provider.h"
+#include "tests/app/game_fixture.h"
 #include "tests/support/civil_time.h"
 
 namespace {
@@ -49,3 +52,40 @@ TEST(AutomationScript, EveryNamedControlHasAPlaceInTheScene) {
 }
 
 }  // namespace
+
+namespace Lumivar::TestGame {
+namespace {
+
+// Serves the shipped levels but fails the way a reader of outside data can (a level that
+// cannot be read, a reader that gives up) from one index on.
+class FailingLevels : public DefaultLevelProvider {
+ public:
+  FailingLevels(const DefaultLevelProvider& levels, int failFrom) : DefaultLevelProvider(levels), failFrom_(failFrom) {}
+  std::vector<FlaskData> GetLevelByIndex(int index) const override {
+    if (index >= failFrom_) throw std::runtime_error("level " + std::to_string(index) + " cannot be read");
+    return DefaultLevelProvider::GetLevelByIndex(index);
+  }
+
+ private:
+  int failFrom_;
+};
+
+class ScriptFailuresTest : public GameFixture {};
+
+// What the game refuses while a command runs ends the script at that command's line, as a
+// ScriptError, never as an exception out of the runner (which aborted the process).
+TEST_F(ScriptFailuresTest, ACommandTheGameRefusesNamesItsLine) {
+  content = LoadGameContent(LUMIVAR_ASSETS_DIR);
+  content.standartLevels = std::make_shared<FailingLevels>(*content.standartLevels, 5);
+  Start();
+  try {
+    Play("wait 0.5\ngoto 30");
+    FAIL() << "the goto to a level that cannot be read went through";
+  } catch (const Automation::ScriptError& e) {
+    EXPECT_EQ(e.Line(), 2);
+    EXPECT_NE(std::string(e.what()).find("line 2: 'goto' failed: level 27 cannot be read"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace Lumivar::TestGame

@@ -132,6 +132,8 @@ const Calls STARTUP_ORDER = {
     "attributionManager.Initialize",
     "notificationManager.Initialize",
     "analyticsInit.Initialize",
+    "Ads added",
+    "adsInit.Initialize",
     "achievementsInit.Initialize",
     "log InitializeCommon finished",
     "standartGameTypeView.Initialize",

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/clip_length.h"
 #include "sound/sound.h"
 #include "sound/sound_table.h"
 
@@ -18,7 +19,8 @@ namespace Lumivar {
 namespace {
 
 const std::filesystem::path ASSETS = std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets";
-const std::filesystem::path CLIPS = LUMIVAR_SOUNDS_BUILD_DIR;
+const std::filesystem::path CLIPS = LUMIVAR_SOUNDS_BUILD_DIR;   // the Ogg files the game plays
+const std::filesystem::path WAVS = LUMIVAR_SOUNDS_WAV_DIR;      // the same clips uncompressed
 
 struct Wav {
   int channels = 0, sampleRate = 0, bits = 0, format = 0;
@@ -84,7 +86,7 @@ TEST(SoundClips, EveryClipOfTheTableIsAShortCleanWav) {
   ASSERT_FALSE(files.empty());
   for (const auto& name : files) {
     SCOPED_TRACE(name);
-    const auto file = CLIPS / name;
+    const auto file = WAVS / std::filesystem::path(name).replace_extension(".wav");
     ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "not synthesised: " << file;
     const Wav wav = ReadWav(file);
     EXPECT_EQ(wav.format, 1);  // PCM
@@ -102,6 +104,25 @@ TEST(SoundClips, EveryClipOfTheTableIsAShortCleanWav) {
     EXPECT_GT(peak, 3000) << "audible";
     EXPECT_LT(peak, 32000) << "headroom, no clipping";
   }
+}
+
+// What ships is Ogg Vorbis: the same length as the synthesised clip, a fraction of its size.
+TEST(SoundClips, EveryShippedClipIsTheCompressedSynthesisedClip) {
+  std::uintmax_t shipped = 0, uncompressed = 0;
+  for (const auto& name : TableFiles()) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(std::filesystem::path(name).extension(), ".ogg");
+    const auto ogg = CLIPS / name;
+    const auto wav = WAVS / std::filesystem::path(name).replace_extension(".wav");
+    ASSERT_TRUE(std::filesystem::is_regular_file(ogg)) << "not encoded: " << ogg;
+    const auto oggLength = Engine::ClipLengthSeconds(ogg);
+    const auto wavLength = Engine::ClipLengthSeconds(wav);
+    ASSERT_TRUE(oggLength && wavLength);
+    EXPECT_NEAR(*oggLength, *wavLength, 0.001);
+    shipped += std::filesystem::file_size(ogg);
+    uncompressed += std::filesystem::file_size(wav);
+  }
+  EXPECT_LT(shipped * 4, uncompressed) << shipped << " bytes of Ogg for " << uncompressed << " of WAV";
 }
 
 TEST(SoundClips, ShippedTableNamesEverySoundAndCoversEveryPour) {

@@ -1,4 +1,6 @@
-// lumivar_sound_synth <folder>: writes every clip the sound table names into <folder>.
+// lumivar_sound_synth <folder> [<ogg folder>]: writes every clip the sound table names as the
+// WAV file the tests read the samples from (into <folder>) and as the Ogg Vorbis file the game
+// ships (into <ogg folder>, default the same).
 // Soft FM bells for glass and rewards, gliding formant tones for the kitty, band-passed noise
 // with rising bubbles for pours; each with a little room and faded edges.
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "tools/sounds/synth.h"
+#include "tools/sounds/ogg_writer.h"
 #include "tools/sounds/wav_writer.h"
 
 namespace {
@@ -33,6 +36,26 @@ Buffer Chime(const std::vector<float>& notes, float spacing, float decay, float 
   }
   AddReverb(b, wet, 0.4f);
   Finish(b, peak);
+  return b;
+}
+
+// A flask lifted: a light glass tick over a short upward glide.
+Buffer PickUp() {
+  Buffer b;
+  AddGlide(b, 0, 0.09f, 620, 880, 0.6f);
+  AddBell(b, 0.01f, 1760.0f, 0.04f, 0.25f, 2.76f, 0.8f);
+  AddReverb(b, 0.12f, 0.12f);
+  Finish(b, 0.4f, 0.003f, 0.02f);
+  return b;
+}
+
+// A pour refused: two soft, low falling tones, a gentle "uh-uh" rather than an alarm.
+Buffer Refused() {
+  Buffer b;
+  AddGlide(b, 0, 0.09f, 330, 290, 0.8f);
+  AddGlide(b, 0.11f, 0.12f, 300, 240, 0.8f);
+  AddReverb(b, 0.1f, 0.12f);
+  Finish(b, 0.4f, 0.004f, 0.03f);
   return b;
 }
 
@@ -149,53 +172,59 @@ Buffer Pour(float units, std::uint32_t seed, float brightness) {
 }
 
 struct Clip {
-  const char* file;
+  const char* file;  // without extension
   std::function<Buffer()> make;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: lumivar_sound_synth <output folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: lumivar_sound_synth <output folder> [<folder for the Ogg files>]\n");
     return 2;
   }
   const std::filesystem::path folder = argv[1];
+  const std::filesystem::path oggFolder = argc == 3 ? argv[2] : argv[1];
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  std::filesystem::create_directories(oggFolder, ec);
 
   const std::vector<Clip> clips = {
-      {"flask_from_tap.wav", [] { return GlassTap(1318.5f); }},
-      {"flask_to_tap.wav", [] { return GlassTap(987.8f); }},
-      {"pour.wav", [] { return Pour(2, 5, 1.0f); }},
-      {"bottle_complete.wav", [] { return Chime({1318.5f, 1975.5f}, 0.09f, 0.18f, 0.55f, 0.2f); }},
-      {"level_complete.wav", [] { return Chime({523.3f, 659.3f, 784.0f, 1046.5f, 1318.5f}, 0.1f, 0.3f, 0.6f, 0.25f); }},
-      {"system_button.wav", ButtonPop},
-      {"kitty_portal_button_start.wav", Portal},
-      {"kitty_crying_look.wav",
+      {"flask_from_tap", [] { return GlassTap(1318.5f); }},
+      {"flask_to_tap", [] { return GlassTap(987.8f); }},
+      {"pour", [] { return Pour(2, 5, 1.0f); }},
+      {"bottle_complete", [] { return Chime({1318.5f, 1975.5f}, 0.09f, 0.18f, 0.55f, 0.2f); }},
+      {"level_complete", [] { return Chime({523.3f, 659.3f, 784.0f, 1046.5f, 1318.5f}, 0.1f, 0.3f, 0.6f, 0.25f); }},
+      {"system_button", ButtonPop},
+      {"kitty_portal_button_start", Portal},
+      {"kitty_crying_look",
        [] { return Meow(1.0f, [](float u) { return 720 + 200 * std::sin(3.14159f * std::min(u * 2, 1.0f)) - 260 * u; }, 0.02f, 0.5f); }},
-      {"kitty_full_bottle_complete.wav",
+      {"kitty_full_bottle_complete",
        [] { return Chime({2093.0f, 1760.0f, 1568.0f, 1318.5f, 1174.7f, 1046.5f}, 0.07f, 0.2f, 0.5f, 0.3f); }},
-      {"kitty_happy_meow_bowl.wav", [] { return Meow(0.6f, [](float u) { return 620 + 420 * std::sin(3.14159f * u * 0.8f); }, 0.015f, 0.5f); }},
-      {"kitty_full_bowl_transition_to_cat.wav", [] { return Whoosh(0.6f, 300, 1800, 600, 13); }},
-      {"kitty_progress_bottle_meow.wav", [] { return Meow(0.45f, [](float u) { return 660 + 240 * std::sin(3.14159f * u); }, 0.01f, 0.45f); }},
-      {"kitty_progress_bottle_not_so_sad_meow.wav",
+      {"kitty_happy_meow_bowl", [] { return Meow(0.6f, [](float u) { return 620 + 420 * std::sin(3.14159f * u * 0.8f); }, 0.015f, 0.5f); }},
+      {"kitty_full_bowl_transition_to_cat", [] { return Whoosh(0.6f, 300, 1800, 600, 13); }},
+      {"kitty_progress_bottle_meow", [] { return Meow(0.45f, [](float u) { return 660 + 240 * std::sin(3.14159f * u); }, 0.01f, 0.45f); }},
+      {"kitty_progress_bottle_not_so_sad_meow",
        [] { return Meow(0.6f, [](float u) { return 700 + 80 * std::sin(3.14159f * u) - 120 * u; }, 0.02f, 0.45f); }},
-      {"kitty_sleep_complete.wav", SleepLoop},
-      {"pour_1_a.wav", [] { return Pour(1, 101, 1.0f); }},
-      {"pour_1_b.wav", [] { return Pour(1, 102, 1.08f); }},
-      {"pour_2_a.wav", [] { return Pour(2, 201, 1.0f); }},
-      {"pour_2_b.wav", [] { return Pour(2, 202, 1.08f); }},
-      {"pour_3_a.wav", [] { return Pour(3, 301, 1.0f); }},
-      {"pour_3_b.wav", [] { return Pour(3, 302, 1.08f); }},
-      {"pour_4_a.wav", [] { return Pour(4, 401, 1.0f); }},
-      {"pour_4_b.wav", [] { return Pour(4, 402, 1.08f); }},
-      {"pour_large_a.wav", [] { return Pour(6, 601, 0.95f); }},
-      {"pour_large_b.wav", [] { return Pour(6, 602, 1.03f); }},
+      {"kitty_sleep_complete", SleepLoop},
+      {"flask_pick_up", PickUp},
+      {"pour_refused", Refused},
+      {"pour_1_a", [] { return Pour(1, 101, 1.0f); }},
+      {"pour_1_b", [] { return Pour(1, 102, 1.08f); }},
+      {"pour_2_a", [] { return Pour(2, 201, 1.0f); }},
+      {"pour_2_b", [] { return Pour(2, 202, 1.08f); }},
+      {"pour_3_a", [] { return Pour(3, 301, 1.0f); }},
+      {"pour_3_b", [] { return Pour(3, 302, 1.08f); }},
+      {"pour_4_a", [] { return Pour(4, 401, 1.0f); }},
+      {"pour_4_b", [] { return Pour(4, 402, 1.08f); }},
+      {"pour_large_a", [] { return Pour(6, 601, 0.95f); }},
+      {"pour_large_b", [] { return Pour(6, 602, 1.03f); }},
   };
   int failures = 0;
   for (const auto& clip : clips) {
-    if (!WriteWav(folder / clip.file, clip.make())) ++failures;
+    const Buffer samples = clip.make();
+    if (!WriteWav(folder / (std::string(clip.file) + ".wav"), samples)) ++failures;
+    if (!WriteOgg(oggFolder / (std::string(clip.file) + ".ogg"), samples)) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/app/frame_loop.h"
+#include "engine/scene/timer_queue.h"
 #include "engine/tween/tweens.h"
 #include "tests/support/log_capture.h"
 
@@ -29,9 +31,23 @@ class FakePlatform final : public IPlatform {
   bool Screenshot(const std::filesystem::path&) override { return false; }
   int Width() const override { return 540; }
   int Height() const override { return 960; }
+  // An idle wait lasts its whole timeout unless `onWait` says otherwise (it may queue input).
+  void WaitForEvents(double seconds) override {
+    waits.push_back(seconds);
+    if (onWait) {
+      onWait(seconds);
+    } else if (clock) {
+      clock->Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds)));
+    }
+  }
+  void Wake() override { ++wakes; }
 
   std::vector<PlatformEvent> queued;
   std::function<void()> onRender;
+  std::function<void(double)> onWait;
+  ManualMonotonicClock* clock = nullptr;
+  std::vector<double> waits;
+  std::atomic<int> wakes{0};
   int renders = 0;
 
  private:
@@ -191,9 +207,16 @@ TEST_F(FrameLoopTest, InputEventsGoToTheListenersAndRenderFailuresAreSurvived) {
   EXPECT_TRUE(log.Contains("surface lost"));
 }
 
+// Asks for every frame, as something animating in OnUpdate does.
+class Animating final : public Component {
+ public:
+  void OnUpdate() override { GetScene().RequestFrame(); }
+};
+
 TEST(FrameLoopWindow, MeasuredDeltaIsCappedAndFramesArePaced) {
   Journal journal;
   Scene scene;
+  scene.CreateNode("animation").AddComponent<Animating>();
   ManualMonotonicClock clock;
   FakePlatform window(false, journal);
   std::vector<std::chrono::nanoseconds> sleeps;
@@ -220,6 +243,149 @@ TEST(FrameLoopWindow, MeasuredDeltaIsCappedAndFramesArePaced) {
   EXPECT_TRUE(sleeps.empty());
   EXPECT_EQ(loop.VSyncCount(), 1);
   EXPECT_EQ(loop.TargetFrameRate(), 60);
+}
+
+// ---- idle frames ----
+
+class RoutineOwner final : public Component {
+ public:
+  Routine Seconds(double seconds) {
+    co_await WaitSeconds{seconds};
+    ++resumed;
+  }
+  Routine Until(bool* flag) {
+    WaitUntil ready{[flag] { return *flag; }};
+    co_await ready;
+    ++resumed;
+  }
+  int resumed = 0;
+};
+
+struct IdleCase {
+  const char* what;
+  std::function<void(Scene&, RoutineOwner&, std::vector<TimerHandle>&, bool&)> arrange;
+  double wait;  // what IdleWait reports after the arranged frames
+};
+
+class FrameLoopIdle : public ::testing::Test {
+ protected:
+  FrameLoopIdle() {
+    window.clock = &clock;
+    options.sleep = [this](std::chrono::nanoseconds d) { clock.Advance(d); };
+    owner = &scene.CreateNode("owner").AddComponent<RoutineOwner>();
+  }
+  Journal journal;
+  Scene scene;
+  ManualMonotonicClock clock;
+  FakePlatform window{false, journal};
+  FrameLoopOptions options;
+  RoutineOwner* owner = nullptr;
+};
+
+TEST_F(FrameLoopIdle, TheLoopSleepsUntilTheSceneNeedsAFrame) {
+  float value = 0;
+  const IdleCase cases[] = {
+      {"nothing waits: the longest idle sleep", [](Scene&, RoutineOwner&, auto&, bool&) {}, 0.5},
+      {"a tween plays",
+       [&value](Scene& s, RoutineOwner&, auto&, bool&) {
+         Tweens::To(s, [&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 2.0f);
+       },
+       0},
+      {"a timer is due in 0.2 s",
+       [](Scene& s, RoutineOwner&, auto& timers, bool&) { timers.push_back(TimerQueue::Of(s).After(0.2, [] {}, "test")); },
+       0.2},
+      {"a timer further away than the longest sleep",
+       [](Scene& s, RoutineOwner&, auto& timers, bool&) { timers.push_back(TimerQueue::Of(s).After(30, [] {}, "test")); },
+       0.5},
+      {"a routine waits 0.3 s", [](Scene&, RoutineOwner& o, auto&, bool&) { o.StartRoutine(o.Seconds(0.3)); }, 0.3},
+      {"a routine waits for a condition that does not hold",
+       [](Scene&, RoutineOwner& o, auto&, bool& flag) { o.StartRoutine(o.Until(&flag)); }, 0.5},
+      {"a routine's condition came to hold during the frame",
+       [](Scene& s, RoutineOwner& o, auto& timers, bool& flag) {
+         o.StartRoutine(o.Until(&flag));
+         // Timers run after the frame's routines were checked.
+         timers.push_back(TimerQueue::Of(s).After(0, [&flag] { flag = true; }, "test"));
+       },
+       0},
+      {"something animates in OnUpdate",
+       [](Scene& s, RoutineOwner&, auto&, bool&) { s.CreateNode("animation").AddComponent<Animating>(); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene caseScene;
+    auto& caseOwner = caseScene.CreateNode("owner").AddComponent<RoutineOwner>();
+    FrameLoop loop(caseScene, window, clock, nullptr, options);
+    std::vector<TimerHandle> timers;
+    bool flag = false;
+    loop.RunFrames(1);  // the owner starts
+    c.arrange(caseScene, caseOwner, timers, flag);
+    window.onWait = [](double) {};  // the time the arranged waits need must not pass yet
+    loop.RunFrames(1);  // what was added joins and is seen by a frame
+    window.onWait = nullptr;
+    // Deadlines are counted from the frame just run: up to two frame steps have passed.
+    EXPECT_LE(loop.IdleWait(), c.wait + 1e-9);
+    EXPECT_GE(loop.IdleWait(), c.wait - 2.0 / 60);
+    if (c.wait == 0) EXPECT_EQ(loop.IdleWait(), 0);
+  }
+}
+
+TEST_F(FrameLoopIdle, DeadlinesFallDueAfterTheSleepAndNothingJumps) {
+  FrameLoop loop(scene, window, clock, nullptr, options);
+  loop.RunFrames(1);
+  int fired = 0;
+  TimerHandle timer = TimerQueue::Of(scene).After(2.0, [&] { ++fired; }, "test");
+  owner->StartRoutine(owner->Seconds(1.0));
+  const std::uint64_t before = loop.FramesRun();
+  const double startTime = loop.Time().unscaledTime;
+  // Two seconds pass in a handful of frames, not 120 of them.
+  while (fired == 0 && loop.FramesRun() < before + 20) loop.Step();
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(owner->resumed, 1);
+  EXPECT_LT(loop.FramesRun() - before, 10u);
+  EXPECT_GE(loop.IdleSleeps(), 2u);
+  EXPECT_NEAR(loop.Time().unscaledTime - startTime, 2.0, 0.05);
+  // The frame after a sleep moves animations by one frame step, not by the sleep.
+  EXPECT_FLOAT_EQ(loop.Time().deltaTime, 1.0f / 60);
+}
+
+TEST_F(FrameLoopIdle, InputEndsTheSleepAndIsHandledInTheNextFrame) {
+  FrameLoop loop(scene, window, clock, nullptr, options);
+  std::vector<PlatformEvent> seen;
+  auto subscription = loop.OnPlatformEvent.Attach([&](const PlatformEvent& e) { seen.push_back(e); });
+  loop.RunFrames(2);
+  const double before = loop.Time().unscaledTime;
+  window.onWait = [&](double) {
+    clock.Advance(std::chrono::milliseconds(70));
+    window.queued.push_back(Event(PlatformEvent::Type::PointerDown));
+  };
+  loop.Step();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].type, PlatformEvent::Type::PointerDown);
+  // The frame's pacing sleep, then the 70 ms the input took to come.
+  EXPECT_NEAR(loop.Time().unscaledTime - before, 1.0 / 60 + 0.070, 1e-3);
+}
+
+TEST_F(FrameLoopIdle, WorkFromAnotherThreadWakesTheLoop) {
+  FrameLoop loop(scene, window, clock, nullptr, options);
+  loop.RunFrames(1);
+  const int before = window.wakes.load();
+  std::thread worker([&] {
+    loop.Wake();
+    TimerHandle later = TimerQueue::Of(scene).After(0, [] {}, "from a worker");
+    later.Detach();
+  });
+  worker.join();
+  EXPECT_EQ(window.wakes.load() - before, 2);
+}
+
+TEST_F(FrameLoopIdle, HeadlessLoopsNeverSleep) {
+  FakePlatform headless(true, journal);
+  FrameLoop loop(scene, headless, clock, nullptr, options);
+  loop.RunFrames(30);
+  EXPECT_TRUE(headless.waits.empty());
+  EXPECT_EQ(loop.IdleWait(), 0);
+  EXPECT_EQ(loop.IdleSleeps(), 0u);
+  EXPECT_NEAR(loop.Time().unscaledTime, 30.0 / 60, 1e-9);
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 #include "engine/render/sprite.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+
+#include "engine/render/headless_platform.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -27,6 +34,12 @@ class SpriteLibraryTest : public ::testing::Test {
       }
     }
     FAIL() << name << ".png not built";
+  }
+  // A scene of one full-window picture.
+  static void Show(Scene& scene, const SpritePtr& sprite) {
+    Node& node = scene.CreateNode(sprite->Name());
+    node.Rect().SetStretch();
+    node.AddComponent<Image>().sprite = sprite;
   }
   TestSupport::TempDir dir;
   SpriteLibrary library;
@@ -73,6 +86,74 @@ TEST(Sprite, FromPixelsKnowsWhetherItIsOpaque) {
   EXPECT_TRUE(solid->Opaque());
   EXPECT_FALSE(soft->Opaque());
   EXPECT_EQ(Sprite::FromPixels("wrong", 2, 2, {0xFFFFFFFF}), nullptr);
+}
+
+// Pictures decode when first needed, once, and a renderer that uploaded one lets its pixels go.
+TEST_F(SpriteLibraryTest, PicturesDecodeOnFirstUseAndLiveOnceInTheTexture) {
+  CopyArt("icon_star", dir.Path() / "first", "star");
+  auto star = library.Get("star");
+  ASSERT_NE(star, nullptr);
+  EXPECT_FALSE(star->Decoded()) << "the size comes from the header";
+  EXPECT_EQ(star->Width(), 128);
+  EXPECT_EQ(star->Height(), 128);
+
+  // An alias is the same picture under another name: the same pixels, not a copy.
+  auto badge = star->Alias("badge");
+  EXPECT_EQ(badge->Name(), "badge");
+  EXPECT_EQ(badge->PictureId(), star->PictureId());
+  ASSERT_NE(star->Surface(), nullptr);
+  EXPECT_EQ(badge->Surface(), star->Surface());
+
+  Scene scene;
+  Show(scene, badge);
+  HeadlessPlatform platform(64, 64);
+  platform.Render(scene);
+  const Color drawn = platform.PixelAt(32, 32);
+  EXPECT_FALSE(star->Decoded()) << "uploaded: the texture is the one copy";
+  platform.Render(scene);
+  EXPECT_EQ(platform.PixelAt(32, 32), drawn);
+  // Asked for again, the pixels come back from the file.
+  ASSERT_NE(star->Surface(), nullptr);
+  EXPECT_EQ(star->Surface()->w, 128);
+}
+
+TEST_F(SpriteLibraryTest, TheLoaderThreadDecodesWhatNoFrameHasDrawn) {
+  CopyArt("icon_star", dir.Path() / "first", "drawn");
+  CopyArt("flask_glass", dir.Path() / "first", "later");
+  auto drawn = library.Get("drawn");
+  auto later = library.Get("later");
+  ASSERT_TRUE(drawn && later);
+  Scene scene;
+  Show(scene, drawn);
+  HeadlessPlatform platform(32, 32);
+  platform.Render(scene);
+
+  library.DecodeInBackground();
+  library.FinishBackgroundDecoding();
+  EXPECT_TRUE(later->Decoded());
+  EXPECT_FALSE(drawn->Decoded()) << "uploaded and let go: not decoded a second time";
+}
+
+TEST_F(SpriteLibraryTest, APictureDamagedPastItsHeaderDrawsNothingAndSaysSo) {
+  CopyArt("icon_star", dir.Path() / "first", "whole");
+  {
+    std::ifstream in(dir.Path() / "first" / "whole.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(dir.Path() / "first" / "cut.png", std::ios::binary) << bytes.substr(0, 60);
+  }
+  auto cut = library.Get("cut");
+  ASSERT_NE(cut, nullptr);
+  TestSupport::LogCapture log;
+  Scene scene;
+  Show(scene, cut);
+  HeadlessPlatform platform(32, 32);
+  platform.background = Color::Rgba(0x000000FF);
+  platform.Render(scene);
+  platform.Render(scene);
+  EXPECT_EQ(platform.PixelAt(16, 16), Color::Rgba(0x000000FF));
+  EXPECT_EQ(cut->Width(), 0);
+  auto lines = log.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("cut.png") != std::string::npos; }), 1);
 }
 
 }  // namespace

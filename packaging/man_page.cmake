@@ -1,0 +1,16 @@
+# Writes the man page: the template with the game's --help text in its OPTIONS section.
+# cmake -DGAME=... -DOUTPUT=... -DTEMPLATE=... -DVERSION=... -DAPP_ID=... -P man_page.cmake
+execute_process(COMMAND ${GAME} --help OUTPUT_VARIABLE HELP RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${GAME} --help failed: ${result}")
+endif()
+# Roff: backslashes escaped, lines that start with a dot or quote kept as text, dashes literal.
+string(REPLACE "\\" "\\e" HELP "${HELP}")
+string(REPLACE "-" "\\-" HELP "${HELP}")
+string(REGEX REPLACE "\n([.'])" "\n\\\\&\\1" HELP "${HELP}")
+string(STRIP "${HELP}" HELP)
+file(READ ${TEMPLATE} page)
+string(REPLACE "@HELP@" "${HELP}" page "${page}")
+string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
+string(REPLACE "@APP_ID@" "${APP_ID}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")
