@@ -36,6 +36,7 @@ class GameFixture : public ::testing::Test {
     if (!content.standartLevels) content = LoadGameContent(LUMIVAR_ASSETS_DIR);
     SceneServices services{preferences, clock, content, binding};
     services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
+    services.culture = culture;
     game = BuildGameScene(scene, services);
     input = ConnectInput(loop, scene, *platform);
     runner = std::make_unique<Automation::ScriptRunner>(Automation::Session{
@@ -52,6 +53,8 @@ class GameFixture : public ::testing::Test {
   void Play(const std::string& script) { runner->Run(Automation::ParseScript(script)); }
   UIViews Screen() const { return game.uiController->CurrentState()->State(); }
 
+  // The device culture the scene is built for ("de", "pt-BR"; empty: English).
+  std::string culture;
   Engine::MemoryPreferences preferences;
   Engine::ManualWallClock clock;
   Engine::ManualReachability reachability;
