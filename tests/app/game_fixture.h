@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -36,6 +37,8 @@ class GameFixture : public ::testing::Test {
     if (!content.standartLevels) content = LoadGameContent(LUMIVAR_ASSETS_DIR);
     SceneServices services{preferences, clock, content, binding};
     services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
+    services.reachability = &reachability;
+    services.regionCode = regionCode;
     game = BuildGameScene(scene, services);
     input = ConnectInput(loop, scene, *platform);
     runner = std::make_unique<Automation::ScriptRunner>(Automation::Session{
@@ -55,6 +58,8 @@ class GameFixture : public ::testing::Test {
   Engine::MemoryPreferences preferences;
   Engine::ManualWallClock clock;
   Engine::ManualReachability reachability;
+  // The device's region for the consent rules (none: the native bridge's).
+  std::optional<std::string> regionCode;
   GameContent content;
   Engine::Scene scene;
   std::unique_ptr<Engine::HeadlessPlatform> platform = Engine::CreateHeadlessPlatform(270, 480);
