@@ -35,7 +35,8 @@ Engine::Button& AgreeButton(Node& parent, float y) {
   Node& node = Child(parent, "Agree", BOTTOM, {620, 150}, {0, y});
   auto& plate = AddImage(node, "button_rounded", AGREE_GREEN, true);
   plate.raycastTarget = true;
-  auto& label = Words(Child(node, "Label", MID, {460, 120}, {0, 4}), TextKeys::CONSENT_AGREE, 56, Color::White(), true);
+  auto& label = DisplayFace(FitToBox(
+      Words(Child(node, "Label", MID, {460, 120}, {0, 4}), TextKeys::CONSENT_AGREE, 56, Color::White(), true), false));
   auto& button = node.AddComponent<MultiImageButton>();
   button.targetGraphic = Engine::HandleOf<Engine::Graphic>(plate);
   button.m_graphics = {Engine::HandleOf<Engine::Graphic>(plate), Engine::HandleOf<Engine::Graphic>(label)};
@@ -47,7 +48,7 @@ Engine::Button& TextButton(Node& parent, const std::string& name, const char* ke
   Node& node = Child(parent, name, BOTTOM, {760, 100}, {0, y});
   auto& hit = AddImage(node, "panel_rounded", Color::Clear(), true);
   hit.raycastTarget = true;
-  auto& label = Words(Child(node, "Label", MID, {740, 90}), key, 46, color, true);
+  auto& label = DisplayFace(FitToBox(Words(Child(node, "Label", MID, {740, 90}), key, 46, color, true), false));
   auto& button = node.AddComponent<MultiImageButton>();
   button.targetGraphic = Engine::HandleOf<Engine::Graphic>(label);
   button.m_graphics = {Engine::HandleOf<Engine::Graphic>(label)};
@@ -69,9 +70,9 @@ Node& Form(Node& root, const char* name) {
   return form;
 }
 
-// The cards are as tall as their words need in the longest language: the title takes two lines
-// where one is not enough (Russian), the text starts under it, the buttons follow the text.
-constexpr float TITLE_TOP = 255, TITLE_HEIGHT = 150, TEXT_TOP = TITLE_TOP + TITLE_HEIGHT + 15;
+// The cards are as tall as their words need in the longest language: the title on one line
+// (a long one shrinks), the text under it, the buttons under the text.
+constexpr float TITLE_TOP = 275, TITLE_HEIGHT = 110, TEXT_TOP = TITLE_TOP + TITLE_HEIGHT + 15;
 constexpr float MINI_TEXT_HEIGHT = 250, FULL_TEXT_HEIGHT = 400;
 // The buttons' block above the card's bottom edge (read more / privacy link on top).
 constexpr float MINI_BUTTONS = 335, FULL_BUTTONS = 490, BUTTONS_GAP = 25;
@@ -79,14 +80,14 @@ constexpr float MINI_HEIGHT = TEXT_TOP + MINI_TEXT_HEIGHT + BUTTONS_GAP + MINI_B
 constexpr float FULL_HEIGHT = TEXT_TOP + FULL_TEXT_HEIGHT + BUTTONS_GAP + FULL_BUTTONS;
 
 void Title(Node& card) {
-  auto& title = Words(Child(card, "Title", TOP, {880, TITLE_HEIGHT}, {0, -TITLE_TOP - TITLE_HEIGHT / 2}),
-                      TextKeys::CONSENT_TITLE, 60, TITLE_INK, true);
-  // One line sits on the text; two fill the box.
-  title.verticalAlignment = Text::VerticalAlign::Bottom;
+  DisplayFace(FitToBox(Words(Child(card, "Title", TOP, {880, TITLE_HEIGHT}, {0, -TITLE_TOP - TITLE_HEIGHT / 2}),
+                            TextKeys::CONSENT_TITLE, 66, TITLE_INK, true),
+                      false));
 }
 
 void Body(Node& card, const char* key, float size, float height) {
-  auto& text = Words(Child(card, "Text", TOP, {860, height}, {0, -TEXT_TOP - height / 2}), key, size, BODY_INK, false);
+  auto& text = FitToBox(
+      Words(Child(card, "Text", TOP, {860, height}, {0, -TEXT_TOP - height / 2}), key, size, BODY_INK, false), true);
   text.verticalAlignment = Text::VerticalAlign::Top;
 }
 

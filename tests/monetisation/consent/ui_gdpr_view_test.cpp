@@ -1,11 +1,9 @@
 // The consent screen as the game builds it: the answer through its buttons (the check mark at
-// once, the consent half a second later), and both forms in every language of the game with
-// each text inside its box, drawn for people to look at.
+// once, the consent half a second later), and both forms drawn for people to look at. That its
+// texts stay in their boxes in every language is the game's text table's (tests/app).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,11 +11,8 @@
 #include "engine/core/preferences.h"
 #include "engine/render/canvas_scaler.h"
 #include "engine/render/headless_platform.h"
-#include "engine/render/text_layout.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "localization/localization_manager.h"
-#include "localization/translatable_text.h"
 #include "monetisation/ads/ads_analytics.h"
 #include "monetisation/consent/gdpr_prefabs.h"
 #include "monetisation/consent/ui_gdpr_view.h"
@@ -131,59 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"FullCancel", {"MiniView/Card/ReadMore", "FullView/Card/Cancel"}, ConsentStatus::Denied, 0,
                    "optedOut"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Why a text does not stay inside its box, or empty when it does: more lines than its height
-// holds, or a word broken across lines because it is wider than the box.
-std::string Overflow(const Engine::Text& text, float pixelsPerUnit) {
-  const auto lines = text.LayoutLines(pixelsPerUnit);
-  std::vector<std::string> words, drawn;
-  std::string source = text.text;
-  for (std::size_t at; (at = source.find("<br>")) != std::string::npos;) source.replace(at, 4, " ");
-  std::istringstream all(source);
-  for (std::string word; all >> word;) words.push_back(word);
-  for (const auto& line : lines) {
-    std::istringstream in(line);
-    for (std::string word; in >> word;) drawn.push_back(word);
-  }
-  if (drawn != words) return "a word is broken across lines";
-  const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
-  const auto sprite = Engine::RenderTextLines(*text.font, pixelSize, lines, text.alignment);
-  const float height = sprite ? sprite->Height() / pixelsPerUnit : 0;
-  const float box = text.GetNode()->Rect().Size().y;
-  if (height > box + 0.5f) {
-    return std::to_string(lines.size()) + " lines need " + std::to_string(height) + " of " + std::to_string(box);
-  }
-  return {};
-}
-
-// Every text of both forms in every language, at the canvas size and at a phone's 720 pixels.
-TEST_F(GdprViewTest, EveryTextOfBothFormsStaysInsideItsBoxInEveryLanguage) {
-  const auto& languages = LocalizationManager::Instance()->AvailableLangKeys();
-  ASSERT_EQ(languages.size(), 10u);
-  const char* forms[] = {"MiniView", "FullView"};
-  for (const auto& language : languages) {
-    LocalizationManager::Instance()->ChangeLanguage(language);
-    view->Show();
-    Frame();
-    for (const char* form : forms) {
-      // Each form as it shows: a form's texts are translated while it is enabled.
-      if (std::string(form) == "FullView") Tap(Find("MiniView/Card/ReadMore"));
-      Frame();
-      ASSERT_EQ(view->ShownForm(), std::string(form) == "FullView" ? "full" : "mini");
-      const auto texts = Find(form).GetComponentsInChildren<Engine::Text>();
-      ASSERT_GE(texts.size(), 4u) << form;
-      for (Engine::Text* text : texts) {
-        const auto* key = text->GetNode()->GetComponent<TranslatableText>();
-        if (!key) continue;
-        ASSERT_EQ(text->text, LocalizationManager::GetTranslate(key->translationKey)) << language;
-        for (float scale : {1.0f, static_cast<float>(W) / 1080}) {
-          EXPECT_EQ(Overflow(*text, scale), "")
-              << language << " " << form << " " << text->GetNode()->Name() << " at " << scale << ": " << text->text;
-        }
-      }
-    }
-  }
-}
 
 // Both forms in the languages with the longest words, for people to look at; the agree button
 // is drawn in the game's green.
