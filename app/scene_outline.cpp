@@ -48,6 +48,7 @@
 #include "presentation/hints/hints_init.h"
 #include "presentation/hints/hints_prefabs.h"
 #include "presentation/multi_image_button.h"
+#include "presentation/prefab_kit.h"
 #include "presentation/ui_ad_button.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
@@ -92,6 +93,7 @@ Engine::Text& Label(Node& node, const std::string& text, float size, Color color
   label.color = color;
   label.raycastTarget = false;
   if (bold) label.SetFont(Engine::Font::Default(true));
+  Prefabs::FitToBox(label, true);
   return label;
 }
 
@@ -216,7 +218,7 @@ UIGameView& BuildGameScreen(Node& canvas, GameScene& built) {
   Picture(panel, "panel_rounded").type = Engine::Image::Type::Sliced;
   Node& heading = panel.AddChild("Title");
   heading.Rect().SetFixed({0.5f, 1}, {760, 140}, {0, -130});
-  Label(heading, "", 72, TEXT_DARK);
+  Prefabs::DisplayFace(Label(heading, "", 72, TEXT_DARK));
   heading.AddComponent<TranslatableText>(titleKey);
   screen.SetShownImmediately(false);
   return screen;
@@ -329,6 +331,7 @@ void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& se
                                    .AddComponent<NotificationManager>(*built.notifications, services.clock,
                                                                       services.preferences);
   setup.notificationManager = built.notificationManager;
+  built.notificationManager->GetNode()->AddComponent<DesktopNotificationsAppState>(*built.notifications);
   systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(*built.performanceTuner);
 }
 

@@ -1,7 +1,8 @@
 // StandartLevelsController: the standard sequence — tutorial presets, then the authored levels
 // of the standard asset in order, then an endless random phase over the last 500 of them.
-// Every position lives in the preferences store and each write is flushed at once, so the
-// position survives the application being killed at any moment.
+// Every position lives in the preferences store and each write is flushed at once; the writes
+// of one step (a win with what its listeners record, a jump, skipping the tutorial) are one
+// commit, so a kill at any moment leaves the positions all before or all after the step.
 //
 // Stored data are outside input: an interrupted level that does not parse or does not fit its
 // level is dropped with a logged warning (the level starts fresh), a tutorial index outside

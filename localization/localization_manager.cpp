@@ -31,7 +31,8 @@ LocalizationManager::~LocalizationManager() {
 }
 
 void LocalizationManager::ApplyFont(Engine::Text& text, const Engine::FontPtr& font) {
-  if (!font) return;
+  // The display face covers every shipped language; a language's face is for body text.
+  if (!font || (text.font && text.font->IsDisplay())) return;
   text.SetFont(text.font && text.font->IsBold() ? font->BoldVariant() : font);
 }
 

@@ -25,13 +25,18 @@ constexpr Vec2 MID{0.5f, 0.5f};
 const Color TITLE_INK = Color::Rgba(0x2B2F4AFF);
 const Color BODY_INK = Color::Rgba(0x5E6385FF);
 
+// Rate-us labels shrink to fit their boxes on one line: translations run long here.
+Text& FittedWords(Node& node, const char* key, float size, Color color, bool bold) {
+  return FitToBox(Words(node, key, size, color, bold), false);
+}
+
 // A wide green button with a translated label.
 MultiImageButton& WideButton(Node& parent, const std::string& name, const char* key, Vec2 position) {
   Node& node = Child(parent, name, MID, {460, 140}, position);
   auto& plate = AddImage(node, "button_rounded", Color::Rgba(0x52C46BFF), true);
   plate.raycastTarget = true;
   Node& label = Child(node, "Label", MID, {420, 110}, {0, 4});
-  auto& text = Words(label, key, 54, Color::White(), true);
+  auto& text = DisplayFace(FittedWords(label, key, 54, Color::White(), true));
   auto& button = node.AddComponent<MultiImageButton>();
   button.targetGraphic = Engine::HandleOf<Engine::Graphic>(plate);
   button.m_graphics = {Engine::HandleOf<Engine::Graphic>(plate), Engine::HandleOf<Engine::Graphic>(text)};
@@ -70,9 +75,9 @@ UIRateView& CreateRateView(Node& parent) {
   // Stars.
   Node& rate = Child(card, "RateUsView", MID, {900, 600}, {0, -80});
   Node& title = Child(rate, "Title", MID, {860, 100}, {0, 120});
-  Words(title, TextKeys::RATE_US_TITLE, 66, TITLE_INK, true);
+  DisplayFace(FittedWords(title, TextKeys::RATE_US_TITLE, 66, TITLE_INK, true));
   Node& hint = Child(rate, "Text", MID, {860, 80}, {0, 40});
-  Words(hint, TextKeys::RATE_US_TEXT, 44, BODY_INK, false);
+  FittedWords(hint, TextKeys::RATE_US_TEXT, 44, BODY_INK, false);
   std::vector<Engine::Handle<NotifyButton>> stars;
   for (int i = 0; i < 5; ++i) {
     Node& star = Child(rate, "Star " + std::to_string(i + 1), MID, {150, 150}, {(i - 2) * 165.0f, -120});
@@ -89,16 +94,18 @@ UIRateView& CreateRateView(Node& parent) {
   // Feedback form.
   Node& feedback = Child(card, "FeedbackView", MID, {900, 600}, {0, -80});
   Node& feedbackTitle = Child(feedback, "Title", MID, {860, 100}, {0, 150});
-  Words(feedbackTitle, TextKeys::RATE_US_FEEDBACK_TITLE, 58, TITLE_INK, true);
+  DisplayFace(FittedWords(feedbackTitle, TextKeys::RATE_US_FEEDBACK_TITLE, 58, TITLE_INK, true));
   Node& outline = Child(feedback, "InputOutline", MID, {810, 210}, {0, 0});
   AddImage(outline, "panel_rounded", Color::Rgba(0xCFCAE6FF), true);
   Node& box = Child(feedback, "InputField", MID, {800, 200}, {0, 0});
   AddImage(box, "panel_rounded", Color::White(), true).raycastTarget = true;
   Node& typed = Child(box, "Text", MID, {740, 170}, {0, 0});
-  auto& typedText = Words(typed, nullptr, 42, TITLE_INK, false);
+  auto& typedText = FittedWords(typed, nullptr, 42, TITLE_INK, false);
   typedText.alignment = Engine::TextAlign::Left;
+  typedText.bestFit = false;  // the player's own words wrap at their size
+  typedText.wrap = true;
   Node& placeholder = Child(box, "Placeholder", MID, {740, 170}, {0, 0});
-  auto& placeholderText = Words(placeholder, TextKeys::RATE_US_FEEDBACK_HINT, 42, Color::Rgba(0xA7ABC4FF), false);
+  auto& placeholderText = FittedWords(placeholder, TextKeys::RATE_US_FEEDBACK_HINT, 42, Color::Rgba(0xA7ABC4FF), false);
   placeholderText.alignment = Engine::TextAlign::Left;
   auto& field = box.AddComponent<FeedbackInputField>();
   field.textComponent = Engine::HandleOf(typedText);
@@ -113,7 +120,7 @@ UIRateView& CreateRateView(Node& parent) {
   Node& mark = Child(check, "Mark", MID, {96, 96}, {0, 0});
   AddImage(mark, "icon_check");
   Node& thanksText = Child(thanks, "Text", MID, {820, 160}, {0, -90});
-  Words(thanksText, TextKeys::RATE_US_THANKS, 56, TITLE_INK, true);
+  DisplayFace(FittedWords(thanksText, TextKeys::RATE_US_THANKS, 56, TITLE_INK, true)).wrap = true;
   thanks.SetActive(false);
 
   auto& view = root.AddComponent<UIRateView>();

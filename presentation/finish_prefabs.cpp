@@ -25,12 +25,14 @@ MultiImageButton& NextButton(Node& parent) {
   plate.raycastTarget = true;
   Node& sheen = Child(*plate.GetNode(), "Sheen", {0.5f, 1}, {500, 50}, {0, -34});
   AddImage(sheen, "button_rounded", Color::Rgba(0xFFFFFF38), true);
-  Node& label = Child(node, "Label", CENTRE, {360, 120}, {-40, 4});
+  // Clear of the arrow, whatever the word.
+  Node& label = Child(node, "Label", CENTRE, {330, 120}, {-55, 4});
   auto& text = label.AddComponent<Engine::Text>();
   text.fontSize = 66;
   text.color = Color::White();
   text.raycastTarget = false;
-  text.SetFont(Engine::Font::Default(true));
+  DisplayFace(text);
+  FitToBox(text, false);
   label.AddComponent<TranslatableText>(TextKeys::BUTTON_NEXT);
   Node& arrow = Child(node, "Arrow", {1, 0.5f}, {84, 84}, {-92, 2});
   auto& icon = AddImage(arrow, "icon_next");
@@ -64,6 +66,7 @@ UIFinishView& CreateFinishView(Node& parent) {
   levelText.color = Color::Rgba(0xFFFFFFE0);
   levelText.raycastTarget = false;
   levelText.SetFont(Engine::Font::Default(true));
+  FitToBox(levelText, false);
   level.AddComponent<LocalizedTextFont>();
   view.levelText = Engine::HandleOf(levelText);
   view.SetShownImmediately(false);

@@ -9,6 +9,7 @@
 #include "engine/scene/vec2.h"
 #include "engine/render/font.h"
 #include "engine/ui/image.h"
+#include "engine/render/font.h"
 #include "engine/ui/text.h"
 #include "localization/translatable_text.h"
 
@@ -39,6 +40,25 @@ inline Engine::Text& Words(Engine::Node& node, const char* key, float size, Engi
   text.raycastTarget = false;
   if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
   if (key) node.AddComponent<TranslatableText>(key);
+  return text;
+}
+
+}  // namespace Lumivar::Prefabs
+
+namespace Lumivar::Prefabs {
+
+// A long translation shrinks to fit its box instead of running over its neighbours: on one
+// line, or wrapped at spaces when `wrapped`, down to `smallest` of the authored size.
+// Titles and buttons speak in the rounded display face; body text keeps the readable default.
+inline Engine::Text& DisplayFace(Engine::Text& text) {
+  if (auto face = Engine::Font::Display()) text.SetFont(face);
+  return text;
+}
+
+inline Engine::Text& FitToBox(Engine::Text& text, bool wrapped, float smallest = 0.6f) {
+  text.bestFit = true;
+  text.wrap = wrapped;
+  text.minFontSize = text.fontSize * smallest;
   return text;
 }
 

@@ -48,7 +48,7 @@ Text& AddText(Node& node, float size, Color color, bool bold) {
   text.color = color;
   text.raycastTarget = false;
   if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
-  return text;
+  return FitToBox(text, true);
 }
 
 // A label with a soft drop shadow (a second text under it) so it reads on any backdrop.
@@ -166,7 +166,7 @@ FinishDefaultAnim& CreateFinishDefaultAnim(Node& parent) {
   AddImage(ribbon, "panel_rounded", Color::Rgba(0x7B4DFFFF)).type = Image::Type::Sliced;
   Node& ribbonLight = Child(ribbon, "Sheen", {0.5f, 1}, {860, 60}, {0, -40});
   AddImage(ribbonLight, "panel_rounded", Color::Rgba(0xFFFFFF30)).type = Image::Type::Sliced;
-  AddShadowedText(title, "Text", {900, 170}, {0, -60}, 92, Color::White(), true);
+  DisplayFace(AddShadowedText(title, "Text", {900, 170}, {0, -60}, 92, Color::White(), true));
 
   auto& anim = root.AddComponent<FinishDefaultAnim>();
   anim.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
@@ -237,6 +237,8 @@ FinishAchievementAnim& CreateFinishAchievementAnim(Node& parent) {
 
   Node& texts = Child(root, "TextBlock", {0.5f, 0.32f}, {960, 360});
   auto& header = AddShadowedText(texts, "Header", {960, 130}, {0, 80}, 84, Color::Rgba(0xFFE45CFF), true);
+  header.wrap = false;
+  DisplayFace(header);
   auto& description = AddShadowedText(texts, "Description", {900, 170}, {0, -70}, 50, Color::White(), false);
 
   auto& anim = root.AddComponent<FinishAchievementAnim>();

@@ -18,6 +18,8 @@ packages=(
   # Ogg Vorbis encoding of the synthesised sounds; Xvfb and xauth for the window benchmarks
   # and screenshots; dpkg-dev for packaging.
   libvorbis-dev xvfb xauth dpkg-dev
+  # The rounded display face of titles and buttons (Latin, Latin Extended, Cyrillic).
+  fonts-comfortaa
 )
 
 missing=()

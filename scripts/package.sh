@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=build/package
+# The staged assets are made afresh, so nothing a removed asset left behind is packaged.
+rm -rf "$build/share/lumivar/assets"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVAR_DEVELOPMENT=OFF \
   -DLUMIVAR_BUILD_TESTS=OFF -DLUMIVAR_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build" -j "${LUMIVAR_JOBS:-$(nproc 2>/dev/null || echo 2)}"

@@ -14,4 +14,8 @@ rm -rf data
 LUMIVAR_LOG_LEVEL=warn "$game" --script "$OLDPWD/scripts/screenshots.lvs" --data-dir data --seed 7 \
   --clock 2026-12-23T10:00:00 --tz Europe/Berlin
 rm -rf data
+# The Kitty quest: the button awake and asleep, every pop-up mid-story, the board with its bar.
+LUMIVAR_LOG_LEVEL=warn "$game" --script "$OLDPWD/scripts/kitty_screenshots.lvs" --data-dir data --seed 7 \
+  --clock 2026-03-10T10:00:00 --tz Europe/Berlin
+rm -rf data
 ls -1 "$PWD"/*.png

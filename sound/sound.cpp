@@ -2,7 +2,7 @@
 
 namespace Lumivar {
 
-const std::array<const char*, 14> Sound::ALL = {
+const std::array<const char*, 16> Sound::ALL = {
     FLASK_FROM_TAP,
     FLASK_TO_TAP,
     POUR,
@@ -17,6 +17,8 @@ const std::array<const char*, 14> Sound::ALL = {
     KITTY_PROGRESS_BOTTLE_MEOW,
     KITTY_PROGRESS_BOTTLE_NOT_SO_SAD_MEOW,
     KITTY_SLEEP_COMPLETE,
+    FLASK_PICK_UP,
+    POUR_REFUSED,
 };
 
 }  // namespace Lumivar

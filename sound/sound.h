@@ -21,9 +21,12 @@ struct Sound {
   static constexpr const char* KITTY_PROGRESS_BOTTLE_MEOW = "KITTY_PROGRESS_BOTTLE_MEOW";
   static constexpr const char* KITTY_PROGRESS_BOTTLE_NOT_SO_SAD_MEOW = "KITTY_PROGRESS_BOTTLE_NOT_SO_SAD_MEOW";
   static constexpr const char* KITTY_SLEEP_COMPLETE = "KITTY_SLEEP_COMPLETE";
+  // A flask lifted by a tap, and a pour the rule refuses.
+  static constexpr const char* FLASK_PICK_UP = "FLASK_PICK_UP";
+  static constexpr const char* POUR_REFUSED = "POUR_REFUSED";
 
   // Every name above, in this order.
-  static const std::array<const char*, 14> ALL;
+  static const std::array<const char*, 16> ALL;
 };
 
 }  // namespace Lumivar

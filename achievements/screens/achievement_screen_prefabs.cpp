@@ -35,7 +35,7 @@ Text& AddText(Node& node, float size, Color color, bool bold, Engine::TextAlign 
   text.raycastTarget = false;
   text.alignment = align;
   if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
-  return text;
+  return FitToBox(text, false);
 }
 
 Text& AddLabel(Node& node, const char* key, float size, Color color, bool bold) {
@@ -131,11 +131,11 @@ UIAchievementItem& CreateAchievementItem(Node& parent) {
   auto& countText = AddText(countLabel, 36, Color::White(), true);
 
   Node& header = Child(card, "Header", {0, 0.5f}, {560, 64}, {490, 50});
-  auto& headerText = AddText(header, 46, INK, true, Engine::TextAlign::Left);
+  auto& headerText = DisplayFace(AddText(header, 46, INK, true, Engine::TextAlign::Left));
   Node& description = Child(card, "Description", {0, 0.5f}, {560, 50}, {490, -2});
   auto& descriptionText = AddText(description, 32, MUTED_INK, false, Engine::TextAlign::Left);
 
-  Node& bar = Child(card, "Progress", {0, 0.5f}, {420, 34}, {420, -58});
+  Node& bar = Child(card, "Progress", {0, 0.5f}, {370, 34}, {395, -58});
   Capsule(bar, Color::Rgba(0xE6E2F5FF), 34);
   Node& fillArea = bar.AddChild("Fill Area");
   fillArea.Rect().SetStretch();
@@ -145,7 +145,8 @@ UIAchievementItem& CreateAchievementItem(Node& parent) {
   auto& slider = bar.AddComponent<Engine::Slider>();
   slider.interactable = false;
   slider.fillRect = fill.GetHandle();
-  Node& progress = Child(card, "ProgressText", {0, 0.5f}, {130, 44}, {710, -58});
+  // Wide enough for "3000/3000".
+  Node& progress = Child(card, "ProgressText", {0, 0.5f}, {210, 44}, {700, -58});
   auto& progressText = AddText(progress, 32, INK, true, Engine::TextAlign::Right);
 
   auto& item = card.AddComponent<UIAchievementItem>();
@@ -171,7 +172,7 @@ UIProfileView& CreateProfileView(Node& parent) {
   Node& ribbon = Child(panel, "Ribbon", {0.5f, 1}, {620, 130}, {0, 0});
   AddImage(ribbon, "panel_rounded", VIOLET, true);
   Node& title = Child(ribbon, "Title", CENTRE, {600, 120}, {0, 2});
-  AddLabel(title, TextKeys::PROFILE_TITLE, 62, Color::White(), true);
+  DisplayFace(AddLabel(title, TextKeys::PROFILE_TITLE, 62, Color::White(), true));
 
   auto& close = RoundButton<Engine::Button>(panel, "CloseButton", {1, 1}, 110, {-20, -20}, Color::Rgba(0xFF5A6EFF),
                                             "icon_close");
@@ -190,15 +191,15 @@ UIProfileView& CreateProfileView(Node& parent) {
   feedbackPlate.pixelsPerUnitMultiplier = 1.2f;
   Node& mail = Child(feedbackNode, "Icon", {0, 0.5f}, {74, 74}, {70, 2});
   auto& mailImage = AddImage(mail, "icon_mail");
-  Node& feedbackLabel = Child(feedbackNode, "Label", CENTRE, {270, 90}, {40, 2});
-  auto& feedbackText = AddLabel(feedbackLabel, TextKeys::PROFILE_FEEDBACK, 44, Color::White(), true);
+  Node& feedbackLabel = Child(feedbackNode, "Label", CENTRE, {250, 90}, {58, 2});  // clear of the icon
+  auto& feedbackText = DisplayFace(AddLabel(feedbackLabel, TextKeys::PROFILE_FEEDBACK, 44, Color::White(), true));
   auto& feedback = feedbackNode.AddComponent<MultiImageButton>();
   feedback.targetGraphic = Engine::HandleOf<Engine::Graphic>(feedbackPlate);
   feedback.m_graphics = {Engine::HandleOf<Engine::Graphic>(feedbackPlate), Engine::HandleOf<Engine::Graphic>(mailImage),
                          Engine::HandleOf<Engine::Graphic>(feedbackText)};
 
   Node& heading = Child(panel, "AchievementsHeading", {0.5f, 1}, {900, 80}, {0, -335});
-  AddLabel(heading, TextKeys::PROFILE_ACHIEVEMENTS, 50, VIOLET, true);
+  DisplayFace(AddLabel(heading, TextKeys::PROFILE_ACHIEVEMENTS, 50, VIOLET, true));
 
   Node& viewport = Child(panel, "Achievements", {0.5f, 0}, {900, 1140}, {0, 670});
   AddImage(viewport, "panel_rounded", Color::Rgba(0xE9E5FAFF), true).raycastTarget = true;

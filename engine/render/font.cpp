@@ -61,6 +61,26 @@ std::vector<std::filesystem::path> Font::DefaultCandidates(bool bold) {
   };
 }
 
+std::shared_ptr<Font> Font::Display() {
+  static std::shared_ptr<Font> face = [] {
+    const std::string name = "Comfortaa-Bold.ttf";
+    auto found = FromCandidates({
+        std::filesystem::path("/usr/share/fonts/truetype/comfortaa") / name,
+        std::filesystem::path("/usr/share/fonts/comfortaa") / name,
+        std::filesystem::path("/usr/share/fonts/TTF") / name,
+        std::filesystem::path("/usr/local/share/fonts") / name,
+        std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets" / "fonts" / name,
+    });
+    if (found) {
+      found->display_ = true;
+      return found;
+    }
+    Log::Warning("Display face {} not found; titles use the bold default face", name);
+    return Default(true);
+  }();
+  return face;
+}
+
 bool Font::IsBold() const {
   const std::string stem = file_.stem().string();
   const std::string suffix = "-Bold";

@@ -1,6 +1,8 @@
 // Font: a TrueType face at the pixel sizes asked for (SDL2_ttf), found by file. The default
 // face is the system's DejaVu Sans, looked up at run time through a list of usual places, so
-// the game runs where fonts live elsewhere; every language can name its own face.
+// the game runs where fonts live elsewhere; every language can name its own face. The display
+// face (rounded Comfortaa Bold, for titles and buttons) covers Latin, Latin Extended and
+// Cyrillic; a language's own face never replaces it.
 #pragma once
 
 #include <filesystem>
@@ -35,11 +37,15 @@ class Font : public std::enable_shared_from_this<Font> {
   // DejaVu Sans (regular or bold) from the usual system folders, then assets/fonts.
   static std::shared_ptr<Font> Default(bool bold = false);
   static std::vector<std::filesystem::path> DefaultCandidates(bool bold);
+  // The display face; the bold default face (with a logged warning) where it is missing.
+  static std::shared_ptr<Font> Display();
+  bool IsDisplay() const { return display_; }
 
  private:
   std::filesystem::path file_;
   std::map<int, TTF_Font*> sizes_;
   bool failed_ = false;
+  bool display_ = false;
   std::shared_ptr<Font> bold_;  // never this font itself, so no cycle
   bool boldLookedUp_ = false;
 };

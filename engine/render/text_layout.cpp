@@ -57,7 +57,8 @@ void BreakWord(std::string_view word, float maxWidth, const MeasureText& measure
 
 }  // namespace
 
-std::vector<std::string> LayoutText(std::string_view text, float maxWidth, const MeasureText& measure) {
+std::vector<std::string> LayoutText(std::string_view text, float maxWidth, const MeasureText& measure,
+                                    bool breakWords) {
   std::vector<std::string> lines;
   for (std::string_view hard : SplitHard(text)) {
     if (maxWidth <= 0 || measure(hard) <= maxWidth) {
@@ -81,7 +82,7 @@ std::vector<std::string> LayoutText(std::string_view text, float maxWidth, const
         lines.push_back(current);
         current.clear();
       }
-      if (measure(word) <= maxWidth) {
+      if (!breakWords || measure(word) <= maxWidth) {
         current = std::string(word);
       } else {
         BreakWord(word, maxWidth, measure, lines, current);

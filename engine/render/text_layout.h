@@ -1,6 +1,7 @@
 // Text layout: splits a text into the lines a text box shows. "<br>" and '\n' force a break;
 // with a positive width, lines wrap at spaces, and a single word wider than the box is broken
-// between characters (never inside a UTF-8 sequence). Measuring is injected, so the rule is
+// between characters (never inside a UTF-8 sequence) unless `breakWords` is off, when it keeps
+// a line of its own, wider than the box (so a fitting pass can see that it does not fit). Measuring is injected, so the rule is
 // tested without fonts; RenderTextLines draws the lines with a real face.
 #pragma once
 
@@ -19,7 +20,8 @@ enum class TextAlign { Left, Center, Right };
 // Width in pixels of a piece of text.
 using MeasureText = std::function<float(std::string_view)>;
 
-std::vector<std::string> LayoutText(std::string_view text, float maxWidth, const MeasureText& measure);
+std::vector<std::string> LayoutText(std::string_view text, float maxWidth, const MeasureText& measure,
+                                    bool breakWords = true);
 
 // Lines drawn white on transparent (the caller tints), aligned within the widest line, one
 // line every `lineHeight` pixels (the face's own line skip when 0). nullptr for no text.

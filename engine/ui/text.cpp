@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/node.h"
@@ -10,17 +11,54 @@ namespace Engine {
 
 Text::Text() : font(Font::Default()) {}
 
-std::vector<std::string> Text::Layout(int pixelSize, float wrapWidthPixels) const {
-  if (!font) return {};
+Text::Fitted Text::Measure(int pixelSize, float boxWidth, float boxHeight, bool breakWords) const {
+  Fitted out;
+  out.pixelSize = pixelSize;
+  if (!font) return out;
   Font& face = *font;
-  return LayoutText(text, wrap ? wrapWidthPixels : 0,
-                    [&](std::string_view piece) { return MeasureWithFont(face, pixelSize, piece); });
+  auto measure = [&](std::string_view piece) { return MeasureWithFont(face, pixelSize, piece); };
+  out.lines = LayoutText(text, wrap ? boxWidth : 0, measure, breakWords);
+  if (text.empty()) return out;
+  for (const auto& line : out.lines) out.width = std::max(out.width, measure(line));
+  if (TTF_Font* sized = face.AtSize(pixelSize)) {
+    out.height = TTF_FontLineSkip(sized) * lineSpacing * static_cast<float>(out.lines.size() - 1) +
+                 static_cast<float>(TTF_FontHeight(sized));
+  }
+  // Half a pixel of slack: the box and the glyphs are both rounded to whole pixels.
+  out.fits = out.width <= boxWidth + 0.5f && out.height <= boxHeight + 0.5f;
+  return out;
 }
 
-std::vector<std::string> Text::LayoutLines(float pixelsPerUnit) const {
-  const int pixelSize = static_cast<int>(std::lround(fontSize * pixelsPerUnit));
-  const float width = GetNode() ? GetNode()->Rect().Size().x * pixelsPerUnit : 0;
-  return Layout(std::max(pixelSize, 1), width);
+Text::Fitted Text::Fit(float pixelsPerUnit) const {
+  const Node* node = GetNode();
+  const Rect box = node ? node->Rect().LocalRect() : Rect{};
+  const float boxWidth = box.width * pixelsPerUnit, boxHeight = box.height * pixelsPerUnit;
+  const int largest = std::max(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 1);
+  if (!node) return Measure(largest, 0, 0, true);
+  if (!bestFit) {
+    Fitted drawn = Measure(largest, boxWidth, boxHeight, true);
+    // A word broken between characters ("100/10" over "0") leaves its box as much as a long line.
+    if (drawn.fits) drawn.fits = Measure(largest, boxWidth, boxHeight, false).fits;
+    return drawn;
+  }
+  const int smallest = std::clamp(static_cast<int>(std::lround(minFontSize * pixelsPerUnit)), 1, largest);
+  Fitted best = Measure(largest, boxWidth, boxHeight, false);
+  if (best.fits) return best;
+  // The largest size that fits, by halving the range between one that fits and one that does not.
+  Fitted low = Measure(smallest, boxWidth, boxHeight, false);
+  if (!low.fits) return Measure(smallest, boxWidth, boxHeight, true);
+  int fitting = smallest, failing = largest;
+  while (failing - fitting > 1) {
+    const int middle = (fitting + failing) / 2;
+    Fitted trial = Measure(middle, boxWidth, boxHeight, false);
+    if (trial.fits) {
+      fitting = middle;
+      low = std::move(trial);
+    } else {
+      failing = middle;
+    }
+  }
+  return low;
 }
 
 void Text::DrawBegin(DrawContext& context) {
@@ -30,13 +68,22 @@ void Text::DrawBegin(DrawContext& context) {
   const int pixelSize = static_cast<int>(std::lround(fontSize * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const Rect local = GetNode()->Rect().LocalRect();
-  const float wrapWidth = local.width * pixelsPerUnit;
 
-  CacheKey key{text, font.get(), pixelSize, static_cast<int>(std::lround(wrapWidth)), alignment, lineSpacing};
+  CacheKey key{text,
+               font.get(),
+               pixelSize,
+               bestFit ? static_cast<int>(std::lround(minFontSize * pixelsPerUnit)) : 0,
+               static_cast<int>(std::lround(local.width * pixelsPerUnit)),
+               bestFit ? static_cast<int>(std::lround(local.height * pixelsPerUnit)) : 0,
+               wrap,
+               bestFit,
+               alignment,
+               lineSpacing};
   if (!cached_ || !(key == cacheKey_)) {
-    TTF_Font* face = font->AtSize(pixelSize);
+    const Fitted fitted = Fit(pixelsPerUnit);
+    TTF_Font* face = font->AtSize(fitted.pixelSize);
     const float lineHeight = face ? TTF_FontLineSkip(face) * lineSpacing : 0;
-    cached_ = RenderTextLines(*font, pixelSize, Layout(pixelSize, wrapWidth), alignment, lineHeight);
+    cached_ = RenderTextLines(*font, fitted.pixelSize, fitted.lines, alignment, lineHeight);
     cacheKey_ = std::move(key);
   }
   if (!cached_) return;

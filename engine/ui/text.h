@@ -2,7 +2,13 @@
 // colour, horizontal and vertical alignment, wrapping at the rectangle's width, and "<br>"
 // line breaks (the line break the translations use). Glyphs are rendered at the window's
 // pixel size, so text stays sharp at any window size; the rendered lines are cached until
-// the text, face, size or width change.
+// the text, face, size or box change.
+//
+// Fitting: with `bestFit` the text is drawn at the largest size from `fontSize` down to
+// `minFontSize` at which it stays inside its rectangle — on one line when `wrap` is off, else
+// wrapped at spaces without breaking a word — so a long translation shrinks instead of running
+// over its neighbours. `Fit` tells what is drawn and whether it stays inside its box; a text
+// that does not (even at its minimum size) is what the translation checks look for.
 #pragma once
 
 #include <string>
@@ -27,12 +33,23 @@ class Text : public Graphic {
   VerticalAlign verticalAlignment = VerticalAlign::Middle;
   bool wrap = true;
   float lineSpacing = 1;  // multiple of the face's line height
+  bool bestFit = false;
+  float minFontSize = 24;  // the smallest size fitting shrinks to (canvas units)
+
+  struct Fitted {
+    int pixelSize = 0;  // the size drawn, in window pixels
+    std::vector<std::string> lines;
+    float width = 0, height = 0;  // extent of the lines in window pixels
+    bool fits = true;             // inside the box, no word broken between characters
+  };
 
   void SetText(std::string value) { text = std::move(value); }
   void SetFont(FontPtr value) { font = std::move(value); }
 
+  // The size, lines and extent as drawn when one canvas unit is `pixelsPerUnit` window pixels.
+  Fitted Fit(float pixelsPerUnit = 1) const;
   // The lines as drawn when one canvas unit is `pixelsPerUnit` window pixels.
-  std::vector<std::string> LayoutLines(float pixelsPerUnit = 1) const;
+  std::vector<std::string> LayoutLines(float pixelsPerUnit = 1) const { return Fit(pixelsPerUnit).lines; }
 
   void DrawBegin(DrawContext& context) override;
 
@@ -41,12 +58,16 @@ class Text : public Graphic {
     std::string text;
     const Font* font = nullptr;
     int pixelSize = 0;
-    int wrapWidth = 0;
+    int minPixelSize = 0;
+    int boxWidth = 0, boxHeight = 0;
+    bool wrap = true, bestFit = false;
     TextAlign alignment = TextAlign::Center;
     float lineSpacing = 1;
     bool operator==(const CacheKey&) const = default;
   };
-  std::vector<std::string> Layout(int pixelSize, float wrapWidthPixels) const;
+  // Lays out at one pixel size and measures the result against a box of `boxWidth` ×
+  // `boxHeight` window pixels.
+  Fitted Measure(int pixelSize, float boxWidth, float boxHeight, bool breakWords) const;
   CacheKey cacheKey_;
   SpritePtr cached_;
 };

@@ -148,6 +148,8 @@ UIKittyFlask& MilkVessel(Node& parent, const std::string& name, const Vessel& lo
       mask->insetTop = look.top;
       mask->bottomRadius = look.radius;
     }
+    // The lowest unit fills this vessel's rounded end, not the test tube's.
+    flask.bottomRadius = look.radius;
     if (Node* column = liquid->Find("Segments")) column->Rect().SetStretch(look.left, look.right, look.bottom, look.top);
     if (look.back) AddGlassBack(body, look.back);
   }

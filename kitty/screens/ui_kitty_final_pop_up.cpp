@@ -83,7 +83,12 @@ void UIKittyFinalPopUp::OnFirstPourEnded() {
     Engine::TweenManager::Of(GetScene()).Kill(line);
     Engine::Tweens::Fade(*line, 0, DOTTED_LINE_FADE_OUT).SetEase(Engine::Ease::Linear);
   }
-  // The full bottle takes the filling one's place.
+  // The full bottle takes the filling one's place, full: it is seen so for popUp1Delay before
+  // step two pours it.
+  if (UIFlask* bottle = finalBottleFlask.Get(); bottle && animationViewParent) {
+    bottle->Init(KittyMilk::Flask(FINAL_BOTTLE_SERVICE_ID, KittyMilk::UNITS_PER_LEVEL, KittyMilk::UNITS_PER_LEVEL),
+                 *animationViewParent.Get());
+  }
   if (auto* view = finalBottleFlaskView.Get(); view && fillingBottleFlask) {
     view->Rect().SetPosition(fillingBottleFlask->GetNode()->Rect().Position());
     view->SetActive(true);

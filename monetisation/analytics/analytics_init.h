@@ -28,6 +28,7 @@
 #include "engine/scene/routine.h"
 #include "flow/game_type.h"
 #include "flow/levels_controller.h"
+#include "monetisation/ads/ads.h"
 #include "puzzle/level.h"
 
 namespace Lumivar {
@@ -42,8 +43,8 @@ class AnalyticsInit : public Engine::Component {
 
   explicit AnalyticsInit(const Engine::IWallClock& clock);
 
-  // Whether a full-screen ad is being shown (the ad wrapper's flag); none given: never.
-  std::function<bool()> isAdsWillDisplayed;
+  // Whether a full-screen ad is being shown: the ad wrapper's flag unless a test gives another.
+  std::function<bool()> isAdsWillDisplayed = &Ads::IsAdsWillDisplayed;
 
   virtual void Initialize(Binding levelsControllers, GameController* gameController, UIController* uiController,
                           NotificationManager* notificationManager);

@@ -37,6 +37,9 @@ Engine::Routine NotificationManager::CoInitialize() {
   co_await Engine::WaitFrame{};
   channel1 = Channel1();
   manager.Initialize({channel1});
+  // A configuration update schedules the reminders while the game is open; one that falls due
+  // then would remind a player who is playing.
+  manager.SetShownInForeground(false);
   isPushClicked = manager.GetLaunchNotification().has_value();
   isInitialized = true;
   OnInitialized.Raise();

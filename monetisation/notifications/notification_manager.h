@@ -11,6 +11,8 @@
 // - A reminder is due at today's local midnight plus the day interval plus the addition hours
 //   (tomorrow 21:00 and 18:00 with the defaults), and is not repeated.
 // - Nothing is scheduled before initialisation ("Initialize before" in the error log).
+// - A reminder that falls due while the game is in the foreground (one a configuration update
+//   scheduled) is not shown: the service is told so when it is initialised.
 #pragma once
 
 #include <string>

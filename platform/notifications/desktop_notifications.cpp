@@ -89,6 +89,12 @@ void DesktopNotifications::CheckDue() {
   if (due.empty()) return;
   Save();
   for (const LocalNotification& n : due) {
+    if (inForeground_ && !shownInForeground_) {
+      Engine::Log::Info("Notifications: \"{}\" fell due at {} while the game was in the foreground; not shown",
+                        n.title, FormatLocal(n.deliveryTime));
+      dropped_.push_back(n);
+      continue;
+    }
     display_->Show(n);
     shown_.push_back(n);
   }

@@ -11,6 +11,10 @@
 //   against the injected wall clock's local time. Ones already past when the game starts were
 //   due while it was not running: they are dropped with a log line, not shown late.
 // - The launch notification is what the command line says opened the game.
+// - It learns whether the game is in the foreground from DesktopNotificationsAppState, a
+//   component of the scene (the device's service knows it from the system). The game starts in
+//   the foreground. Told not to show in the foreground, a due one is dropped with a log line
+//   and recorded in Dropped().
 // - Every call is recorded (channels, scheduled set, shown, cancellations) for tests and the
 //   automation mode.
 #pragma once
@@ -24,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
+#include "engine/scene/component.h"
 #include "engine/scene/timer_queue.h"
 #include "platform/notifications/local_notifications.h"
 #include "platform/notifications/notification_display.h"
@@ -49,9 +54,16 @@ class DesktopNotifications final : public ILocalNotifications {
   std::unique_ptr<LocalNotification> CreateNotification() override;
   void Schedule(const LocalNotification& notification) override;
   void CancelAllScheduled() override;
+  void SetShownInForeground(bool shown) override { shownInForeground_ = shown; }
+
+  // The application went to the background (false) or came back (true).
+  void SetInForeground(bool inForeground) { inForeground_ = inForeground; }
+  bool InForeground() const { return inForeground_; }
 
   const std::vector<LocalNotification>& Scheduled() const { return scheduled_; }
   const std::vector<LocalNotification>& Shown() const { return shown_; }
+  // Due while the game was in the foreground and not shown.
+  const std::vector<LocalNotification>& Dropped() const { return dropped_; }
   const std::vector<NotificationChannel>& Channels() const { return channels_; }
   int CancelCount() const { return cancelCount_; }
   // Shows what is due now (also run by the periodic check).
@@ -78,7 +90,21 @@ class DesktopNotifications final : public ILocalNotifications {
   std::vector<NotificationChannel> channels_;
   std::vector<LocalNotification> scheduled_;
   std::vector<LocalNotification> shown_;
+  std::vector<LocalNotification> dropped_;
   int cancelCount_ = 0;
+  bool shownInForeground_ = true;
+  bool inForeground_ = true;
+};
+
+// Tells the desktop notifications when the application goes to the background and back.
+class DesktopNotificationsAppState final : public Engine::Component {
+ public:
+  explicit DesktopNotificationsAppState(DesktopNotifications& notifications) : notifications(notifications) {}
+  void OnApplicationPause(bool paused) override { notifications.SetInForeground(!paused); }
+  std::string TypeName() const override { return "DesktopNotificationsAppState"; }
+
+ private:
+  DesktopNotifications& notifications;
 };
 
 }  // namespace Lumivar

@@ -8,6 +8,8 @@
 // - CreateNotification may give nothing (the service cannot make one now).
 // - Delivery times are local wall-clock values; the service decides what a time in the past
 //   means (the desktop stand-in shows it at its next check).
+// - One that falls due while the application is in the foreground is shown unless the game
+//   said otherwise (SetShownInForeground(false)); then it is dropped, not kept for later.
 #pragma once
 
 #include <memory>
@@ -54,6 +56,9 @@ class ILocalNotifications {
   virtual std::unique_ptr<LocalNotification> CreateNotification() = 0;
   virtual void Schedule(const LocalNotification& notification) = 0;
   virtual void CancelAllScheduled() = 0;
+  // Whether one that falls due while the application is in the foreground is shown (the
+  // device's default) or dropped unseen. The service knows which state the application is in.
+  virtual void SetShownInForeground(bool shown) = 0;
 };
 
 }  // namespace Lumivar

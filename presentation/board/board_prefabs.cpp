@@ -175,6 +175,7 @@ Node& AddCaption(Node& parent, const std::string& name, const char* key, Vec2 si
   text.color = CAPTION_INK;
   text.raycastTarget = false;
   text.SetFont(Engine::Font::Default(true));
+  FitToBox(text, true);
   label.AddComponent<TranslatableText>(key);
   return root;
 }
@@ -229,6 +230,8 @@ Board& BuildBoard(Node& parent, const char* name, Color backgroundColor, Color c
   auto& label = labelNode.AddComponent<Engine::Text>();
   label.fontSize = 84;
   label.raycastTarget = false;
+  DisplayFace(label);
+  FitToBox(label, false);
 
   Node& content = root.AddChild("FlaskContent");
   const Engine::Rect area = BOARD_SAFE_AREA;

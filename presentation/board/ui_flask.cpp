@@ -233,6 +233,27 @@ void UIFlask::Delesect() {
       .SetLink(*body);
 }
 
+void UIFlask::Shake() {
+  Node* body = animTransform.Get();
+  if (!body || discarded) return;
+  RecordRestPlace();
+  shakeAnimation.Kill();
+  // Three swings that die away, ending exactly at rest.
+  shakeAnimation = Engine::Tweens::To(
+                       GetScene(), [] { return 0.0f; },
+                       [this](float u) {
+                         constexpr float SWINGS = 3, TWO_PI = 6.2831853f;
+                         currentShakeOffsetX = shakeAmplitude * (1 - u) * std::sin(u * SWINGS * TWO_PI);
+                         if (Node* shaken = animTransform.Get()) {
+                           shaken->Rect().anchoredPosition.x = rest.anchoredPosition.x + currentShakeOffsetX;
+                         }
+                       },
+                       1.0f, shakeAnimTime)
+                       .SetEase(Engine::Ease::Linear)
+                       .SetTarget(body)
+                       .SetLink(*body);
+}
+
 void UIFlask::UnlockByAffect() { affectsCount = std::max(0, affectsCount - 1); }
 
 Engine::TweenHandle UIFlask::TiltTo(float degrees, float duration) {

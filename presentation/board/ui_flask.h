@@ -52,6 +52,9 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   float maxPourAnimTime = 2.0f;
   float selectAnimTime = 0.125f;
   float selectAdditionPosY = 90;
+  // A refused pour: the lifted flask shakes sideways as it sinks back.
+  float shakeAnimTime = 0.32f;
+  float shakeAmplitude = 16;
   std::vector<float> flaskFirstRotations{80, 70, 55, 35};
   std::vector<float> flaskSecondRotations{55, 70, 80, 95};
   float segmentRotateMaxAngle = 90;
@@ -103,6 +106,9 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   void OnClicked();
   void Select();
   void Delesect();
+  // Sideways shake of the body around its resting x (a refused pour).
+  void Shake();
+  float CurrentShakeOffsetX() const { return currentShakeOffsetX; }
   void MoveWater(UIFlask& dest);
   bool CheckCompleted();
   void RemoveLastSegment();
@@ -175,6 +181,8 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   Engine::TweenHandle tiltAnimation;
   RestPlace rest;
   float currentSelectionOffsetY = 0;
+  float currentShakeOffsetX = 0;
+  Engine::TweenHandle shakeAnimation;
 };
 
 }  // namespace Lumivar

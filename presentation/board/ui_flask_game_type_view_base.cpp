@@ -5,6 +5,8 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
 #include "flow/devlog/dev_log.h"
+#include "sound/sound.h"
+#include "sound/sound_controller.h"
 
 namespace Lumivar {
 
@@ -175,12 +177,17 @@ void UIFlaskGameTypeViewBase::OnFlaskClicked(UIFlask& flask) {
     UIFlask* from = selectedFlask;
     selectedFlask = nullptr;
     from->Delesect();
-    currentLevel->TryMoveWater(from->Flask(), flask.Flask());
+    // A second tap on the lifted flask puts it down; a pour the rule refuses says so.
+    if (!currentLevel->TryMoveWater(from->Flask(), flask.Flask()) && from != &flask) {
+      from->Shake();
+      SoundController::Play(Sound::POUR_REFUSED);
+    }
     return;
   }
   if (flask.AffectsCount() == 0) {
     selectedFlask = &flask;
     flask.Select();
+    SoundController::Play(Sound::FLASK_PICK_UP);
   }
 }
 

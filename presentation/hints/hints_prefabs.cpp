@@ -85,6 +85,7 @@ UIHintsView& CreateHintsView(Node& parent) {
   text.alignment = Engine::TextAlign::Left;
   text.raycastTarget = false;
   if (auto font = Engine::Font::Default(true)) text.SetFont(font);
+  FitToBox(text, true);
 
   auto& view = root.AddComponent<UIHintsView>();
   view.canvasGroup = Engine::HandleOf(group);

@@ -71,10 +71,14 @@ void UIHintsView::FitMessage(Engine::Text& text) {
   text.fontSize = messageFontSize;
   if (maxMessageLines <= 0) return;
   constexpr float STEP = 2;
+  // Count the lines at each size tried, not at the size the box's own fitting would pick.
+  const bool bestFit = text.bestFit;
+  text.bestFit = false;
   while (text.fontSize - STEP >= minMessageFontSize &&
          static_cast<int>(text.LayoutLines().size()) > maxMessageLines) {
     text.fontSize -= STEP;
   }
+  text.bestFit = bestFit;
 }
 
 void UIHintsView::ApplySettings(const HintDisplaySettings& entry) {

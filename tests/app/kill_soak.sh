@@ -23,7 +23,8 @@ while [ $cycle -le "$cycles" ] && [ $failed -eq 0 ]; do
   # The moment: 0.15 to 2.5 s into the run, from a fixed pseudo-random sequence.
   seed=$(( (seed * 1103515245 + 12345) % 2147483648 ))
   delay_ms=$(( 150 + seed % 2350 ))
-  LUMIVAR_LOG_LEVEL=error "$lumivar" --headless --autoplay 1000000 --seed "$cycle" --data-dir "$data" \
+  # Offline: the run never waits on a network it does not control.
+  LUMIVAR_LOG_LEVEL=error "$lumivar" --headless --offline --autoplay 1000000 --seed "$cycle" --data-dir "$data" \
     >/dev/null 2>"$data/../kill-soak-run.err" &
   pid=$!
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"

@@ -39,6 +39,26 @@ Buffer Chime(const std::vector<float>& notes, float spacing, float decay, float 
   return b;
 }
 
+// A flask lifted: a light glass tick over a short upward glide.
+Buffer PickUp() {
+  Buffer b;
+  AddGlide(b, 0, 0.09f, 620, 880, 0.6f);
+  AddBell(b, 0.01f, 1760.0f, 0.04f, 0.25f, 2.76f, 0.8f);
+  AddReverb(b, 0.12f, 0.12f);
+  Finish(b, 0.4f, 0.003f, 0.02f);
+  return b;
+}
+
+// A pour refused: two soft, low falling tones, a gentle "uh-uh" rather than an alarm.
+Buffer Refused() {
+  Buffer b;
+  AddGlide(b, 0, 0.09f, 330, 290, 0.8f);
+  AddGlide(b, 0.11f, 0.12f, 300, 240, 0.8f);
+  AddReverb(b, 0.1f, 0.12f);
+  Finish(b, 0.4f, 0.004f, 0.03f);
+  return b;
+}
+
 Buffer ButtonPop() {
   Buffer b;
   AddGlide(b, 0, 0.07f, 900, 560, 0.9f);
@@ -187,6 +207,8 @@ int main(int argc, char** argv) {
       {"kitty_progress_bottle_not_so_sad_meow",
        [] { return Meow(0.6f, [](float u) { return 700 + 80 * std::sin(3.14159f * u) - 120 * u; }, 0.02f, 0.45f); }},
       {"kitty_sleep_complete", SleepLoop},
+      {"flask_pick_up", PickUp},
+      {"pour_refused", Refused},
       {"pour_1_a", [] { return Pour(1, 101, 1.0f); }},
       {"pour_1_b", [] { return Pour(1, 102, 1.08f); }},
       {"pour_2_a", [] { return Pour(2, 201, 1.0f); }},

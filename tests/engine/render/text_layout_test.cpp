@@ -14,6 +14,7 @@ TEST(LayoutText, BreaksAndWraps) {
     const char* text;
     float width;
     Lines lines;
+    bool breakWords = true;
   } cases[] = {
       {"fits", "Level 12", 200, {"Level 12"}},
       {"br", "Great<br>job", 0, {"Great", "job"}},
@@ -26,8 +27,12 @@ TEST(LayoutText, BreaksAndWraps) {
       {"long word after a short one", "ab cdefghij", 50, {"ab", "cdefg", "hij"}},
       {"no width means no wrap", "the quick brown fox", 0, {"the quick brown fox"}},
       {"empty", "", 100, {""}},
+      {"long word kept whole", "ab cdefghij kl", 50, {"ab", "cdefghij", "kl"}, false},
+      {"long word alone kept whole", "3000/3000", 50, {"3000/3000"}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(Engine::LayoutText(c.text, c.width, Fixed), c.lines) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Engine::LayoutText(c.text, c.width, Fixed, c.breakWords), c.lines) << c.name;
+  }
 }
 
 TEST(LayoutText, NeverSplitsAUtf8Character) {

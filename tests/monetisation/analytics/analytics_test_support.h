@@ -23,6 +23,8 @@ class NumberedLevelsController : public TestSupport::LevelsControllerStub {
  public:
   int currentLevelId = 0;
   int CurrentLevelId() const override { return currentLevelId; }
+  // Completes the level in play as a levels controller does after a win.
+  void Complete() { completed.Raise(globalLevelId, current); }
 };
 
 // One line per event: "service name {params}".

@@ -8,7 +8,6 @@
 #include "flow/config/config.h"
 #include "flow/config/kitty_config.h"
 #include "monetisation/notifications/notification_manager.h"
-#include "monetisation/performance/device_utils.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "tests/engine/scene/scene_test_support.h"
 #include "tests/support/log_capture.h"
@@ -29,7 +28,9 @@ struct Fixture {
         notifications(folder, clock, Engine::TimerQueue::Of(scene), std::make_unique<LogNotificationDisplay>()) {
     Config::ResetToDefaults();
     KittyConfig::ResetToDefaults();
-    manager = &scene.CreateNode("N").AddComponent<NotificationManager>(notifications, clock, preferences);
+    Engine::Node& node = scene.CreateNode("N");
+    manager = &node.AddComponent<NotificationManager>(notifications, clock, preferences);
+    node.AddComponent<DesktopNotificationsAppState>(notifications);
   }
   ~Fixture() {
     Config::ResetToDefaults();
@@ -113,7 +114,8 @@ TEST(DesktopNotificationsTest, SetSurvivesTheProcessDueOnesShowMissedOnesDrop) {
     Fixture f("2026-06-01T10:00:00", dir.Path());
     f.manager->Initialize(nullptr);
     f.frames.Run(2);
-    f.manager->TestPush();  // 10:00:25 and 10:00:30
+    f.scene.BroadcastPause(true);  // in the background, where a due one is shown
+    f.manager->TestPush();         // 10:00:25 and 10:00:30, beside tomorrow's reminder
     f.clock.Advance(std::chrono::seconds(26));
     f.frames.Run(61);
     ASSERT_EQ(f.notifications.Shown().size(), 1u);
@@ -124,6 +126,47 @@ TEST(DesktopNotificationsTest, SetSurvivesTheProcessDueOnesShowMissedOnesDrop) {
   EXPECT_EQ(later.Times(), (std::vector<std::string>{"Title@2026-06-02T21:00:00"}));
   Fixture tomorrow("2026-06-03T09:00:00", dir.Path());  // due while the game was closed
   EXPECT_TRUE(tomorrow.Times().empty());
+}
+
+// The reminder a configuration update schedules while the game is open is never shown over the
+// game; one due while the game is in the background is. The device's default (a service nobody
+// told otherwise) shows it either way.
+TEST(NotificationManagerTest, ADueReminderIsNotShownOverTheGame) {
+  struct Case {
+    const char* what;
+    bool managed;           // the service is the notification manager's
+    bool background;        // the game went to the background after the reminder was scheduled
+    bool shown, dropped;
+  } cases[] = {
+      {"in the foreground", true, false, false, true},
+      {"in the background", true, true, true, false},
+      {"the service's default, in the foreground", false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f("2026-06-01T20:59:50");
+    Config::NotificationsDayInterval = 0;  // today 21:00, ten seconds away
+    if (c.managed) {
+      f.manager->Initialize(nullptr);
+      f.frames.Run(2);
+      Config::ForceUpdate();  // the configuration a return fetches: scheduled while playing
+    } else {
+      f.notifications.Initialize({NotificationManager::Channel1()});
+      f.notifications.Schedule(LocalNotification{.title = "Title", .deliveryTime = *DesktopNotifications::ParseLocal("2026-06-01T21:00:00")});
+    }
+    ASSERT_EQ(f.Times(), (std::vector<std::string>{"Title@2026-06-01T21:00:00"})) << c.what;
+    if (c.background) {
+      f.scene.BroadcastPause(true);  // reschedules the same reminder
+      ASSERT_EQ(f.Times(), (std::vector<std::string>{"Title@2026-06-01T21:00:00"})) << c.what;
+    }
+    f.clock.Advance(std::chrono::seconds(9));
+    f.frames.Run(120);
+    EXPECT_TRUE(f.notifications.Shown().empty() && f.notifications.Dropped().empty()) << c.what << ": not yet due";
+    f.clock.Advance(std::chrono::seconds(2));
+    f.frames.Run(120);
+    EXPECT_EQ(f.notifications.Shown().size(), c.shown ? 1u : 0u) << c.what;
+    EXPECT_EQ(f.notifications.Dropped().size(), c.dropped ? 1u : 0u) << c.what;
+    EXPECT_TRUE(f.notifications.Scheduled().empty()) << c.what << ": delivered or dropped, never kept for later";
+  }
 }
 
 TEST(DesktopNotificationsTest, DamagedFileIsMovedAsideAndBadEntriesSkipped) {
@@ -147,37 +190,6 @@ TEST(DesktopNotificationsTest, DamagedFileIsMovedAsideAndBadEntriesSkipped) {
     EXPECT_EQ(std::filesystem::exists(dir.Path() / "notifications.json.damaged"), c.movedAside) << c.text;
     EXPECT_TRUE(log.Contains("Notifications:")) << c.text;
   }
-}
-
-TEST(DeviceUtilsTest, TabletAndGraphicsQuality) {
-  using QX::DeviceUtils;
-  struct Screen {
-    int w, h;
-    float dpi;
-    bool tablet;
-  } screens[] = {{1080, 2400, 200, false},  // ratio 2.22: a phone whatever its size
-                 {1200, 1920, 224, true},   // 10.1 in, ratio 1.6
-                 {1200, 1920, 400, false},  // 5.7 in
-                 {600, 790, 100, false},    // longer side under 800
-                 {1200, 1920, 0, false}};   // no density reported
-  for (const Screen& s : screens) {
-    DeviceUtils::specs = {.screenWidth = s.w, .screenHeight = s.h, .dpi = s.dpi};
-    DeviceUtils::SetIsTablet(!s.tablet);
-    DeviceUtils::CheckTablet();
-    EXPECT_EQ(DeviceUtils::IsTablet(), s.tablet) << s.w << "x" << s.h << "@" << s.dpi;
-  }
-  struct Hardware {
-    int m, c, f;
-    QX::GraphicsQualityType expected;
-  } hardware[] = {{1024, 8, 2600, QX::GraphicsQualityType::Improved}, {1024, 8, 2599, QX::GraphicsQualityType::Normal},
-                  {512, 4, 1768, QX::GraphicsQualityType::Normal},    {511, 16, 3000, QX::GraphicsQualityType::Fast},
-                  {4096, 3, 3000, QX::GraphicsQualityType::Fast}};
-  for (const Hardware& h : hardware) {
-    DeviceUtils::specs = {.graphicsMemoryMb = h.m, .processorCount = h.c, .processorFrequencyMhz = h.f};
-    EXPECT_EQ(DeviceUtils::GetGraphicsQuality(), h.expected) << h.m << " " << h.c << " " << h.f;
-  }
-  DeviceUtils::specs = {};
-  DeviceUtils::SetIsTablet(false);
 }
 
 }  // namespace

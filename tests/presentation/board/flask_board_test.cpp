@@ -1,6 +1,9 @@
 // The board's taps, bookkeeping and leaving, through the input path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/render/headless_platform.h"
@@ -26,6 +29,40 @@ TEST_F(FlaskBoard, FirstTapLiftsSecondTapOnTheSameFlaskLowersIt) {
   EXPECT_EQ(board->SelectedFlask(), nullptr);
   EXPECT_EQ(board->AnimationFlasksCount(), 0);
   EXPECT_EQ(Level()->Flasks()[0]->CurrentSegmentsCount(), 2) << "no move was made";
+}
+
+// A pour the rule refuses shakes the lifted flask sideways as it sinks back, ending at rest;
+// putting the flask down or pouring does not shake it.
+TEST_F(FlaskBoard, ARefusedPourShakesTheLiftedFlaskAndNothingElseDoes) {
+  const struct {
+    const char* name;
+    int from, to;
+    bool shakes;
+  } cases[] = {{"onto another colour", 0, 1, true},
+               {"the same colour into a full flask", 0, 2, true},
+               {"the same flask again", 0, 0, false},
+               {"a pour that is allowed", 0, 3, false}};
+  for (const auto& c : cases) {
+    Play({{1, 2}, {3}, {1, 1, 1, 2}, {}});
+    TapFlask(c.from);
+    RunUntil(Now() + 0.2);
+    TapFlask(c.to);
+    float widest = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+      RunUntil(Now() + 1.0 / 60);
+      widest = std::max(widest, std::abs(View(c.from).CurrentShakeOffsetX()));
+    }
+    if (c.shakes) {
+      EXPECT_GT(widest, 8) << c.name;
+    } else {
+      EXPECT_EQ(widest, 0) << c.name;
+    }
+    RunUntil(Now() + 2);
+    EXPECT_FLOAT_EQ(View(c.from).CurrentShakeOffsetX(), 0) << c.name << ": back at rest";
+    EXPECT_FLOAT_EQ(View(c.from).CurrentSelectionOffsetY(), 0) << c.name;
+    EXPECT_EQ(board->SelectedFlask(), nullptr) << c.name;
+    board->Exit();
+  }
 }
 
 TEST_F(FlaskBoard, ShowsTheLevelTitleAndEveryRunInItsColour) {

@@ -1,0 +1,302 @@
+// The Kitty quest's screens played through the real game: which pop-up the Kitty screen picks,
+// the bottle poured after a won level (what it shows, drawn), its closing, the sleeping kitty,
+// the progress bar on a won level and the forgotten-me hint.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flow/config/kitty_config.h"
+#include "flow/game_controller.h"
+#include "flow/ui_controller.h"
+#include "kitty/kitty_levels_controller.h"
+#include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/ui_kitty_bottle_filling_pop_up.h"
+#include "kitty/screens/ui_kitty_quest_button.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
+#include "presentation/hints/ui_hints_view.h"
+#include "presentation/ui_resources.h"
+#include "tests/app/game_fixture.h"
+
+namespace Lumivar::TestGame {
+namespace {
+
+class KittyScreensTest : public GameFixture {
+ protected:
+  // A player past the unlock level who has seen the first-start story (unless told otherwise).
+  void StartUnlocked(bool firstStartSeen = true) {
+    Start();
+    Play("goto 12\nsettle");
+    ASSERT_TRUE(Kitty().IsEnabled);
+    if (firstStartSeen) Kitty().SetFirstStartPopUpShowed();
+  }
+  KittyQuestController& Kitty() { return *game.kittyQuestController; }
+  KittyLevelsController& KittyLevels() { return *game.kittyLevelsController; }
+  // The k - 1 levels before the k-th of the day, completed without playing them.
+  void CompleteKittyLevels(int count) {
+    for (int i = 0; i < count; ++i) {
+      KittyLevels().CompleteCurrentLevel();
+      KittyLevels().LoadNextLevel();
+    }
+  }
+  void EnterKittyGame() {
+    game.gameController->SetGameType(GameType::KittyQuest);
+    Play("settle");
+  }
+  std::string PopUp() {
+    const UIKittyPopUp* shown = game.kittyQuestView->CurrentPopUp();
+    return shown ? shown->PopUpName() : "none";
+  }
+  GameType Type() { return game.gameController->GetGameType(); }
+  UIKittyBottleFillingPopUp& Filling() { return *game.kittyQuestView->bottleFillingPopUp; }
+  UIFlask& Bottle() { return *Filling().bottleFlask.Get(); }
+  // The units of milk the bottle's view draws now (its segment views' heights).
+  float ShownUnits() {
+    float units = 0;
+    for (const UIFlaskSegment* segment : Bottle().Segments()) units += segment->Height() / segment->unitHeight;
+    return units;
+  }
+  // Frames until the bottle-filling pour has ended (at most 10 s); the seconds it took.
+  double StepUntilThePourEnds() {
+    const double start = loop.Time().unscaledTime;
+    while (Filling().IsPouring() && loop.Time().unscaledTime - start < 10) runner->RunFrames(1);
+    return loop.Time().unscaledTime - start;
+  }
+
+  // Pixels of the bottle's liquid column nearer to milk than to the empty glass's colour, up
+  // one line of pixels beside the label.
+  int MilkPixels() {
+    // Frames are drawn only when asked for (Start turns drawing off).
+    platform->drawEveryFrame = true;
+    platform->Render(scene);
+    platform->drawEveryFrame = false;
+    const Engine::Rect column = Bottle().segmentsContent.Get()->Rect().WorldRect();
+    const float scale = static_cast<float>(platform->Width()) / Engine::RectTransform::CANVAS_WIDTH;
+    auto at = [&](float x, float y) {
+      return platform->PixelAt(static_cast<int>(x * scale),
+                               static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - y) * scale));
+    };
+    auto distance = [](const Engine::Color& a, const Engine::Color& b) {
+      return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+    };
+    const float x = column.x + column.width * 0.2f;
+    const Engine::Color empty = at(x, column.y + column.height * 0.95f);
+    const Engine::Color milk = UIResources::DisplayColorById(GameType::KittyQuest, KittyConfig::MILK_COLOR_ID).color1;
+    int count = 0;
+    for (float y = column.y; y < column.y + column.height * 0.9f; y += 1 / scale) {
+      const Engine::Color pixel = at(x, y);
+      count += distance(pixel, milk) < distance(pixel, empty) && distance(pixel, milk) < 0.1f;
+    }
+    return count;
+  }
+};
+
+// Which pop-up the Kitty screen shows: the first of first start, three days away, four days
+// in a row (standard game only), the day completed, the bottle filling.
+struct ChoiceCase {
+  const char* name;
+  bool firstStart, threeDays, fourDays, dayCompleted;
+  GameType type;
+  const char* popUp;
+};
+class KittyPopUpChoice : public KittyScreensTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(KittyPopUpChoice, TheFirstThatHoldsWins) {
+  const ChoiceCase& c = GetParam();
+  StartUnlocked(!c.firstStart);
+  if (c.dayCompleted) CompleteKittyLevels(KittyConfig::LEVELS_COUNT_TO_WIN);
+  ASSERT_EQ(Kitty().IsTodayCompleted(), c.dayCompleted);
+  game.gameController->SetGameType(c.type);
+  Play("settle");
+  Kitty().IsThreeDaysInactive = c.threeDays;
+  Kitty().IsFourDaysActive = c.fourDays;
+  game.uiController->ChangeState(UIViews::KittyQuest);
+  Play("wait 0.5");
+  EXPECT_EQ(PopUp(), c.popUp);
+  // Only the reminder that was shown is acknowledged; the other stays for a later visit.
+  EXPECT_EQ(Kitty().IsFourDaysActive, c.fourDays && std::string(c.popUp) != "fourDaysActive");
+  EXPECT_FALSE(Kitty().IsFirstStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KittyPopUpChoice,
+    ::testing::Values(
+        ChoiceCase{"FirstStartBeforeCompleted", true, false, false, true, GameType::Standart, "firstStart"},
+        ChoiceCase{"FirstStartBeforeTheReminders", true, true, true, false, GameType::Standart, "firstStart"},
+        ChoiceCase{"ThreeDaysOverFourDays", false, true, true, false, GameType::Standart, "threeDaysInactive"},
+        ChoiceCase{"FourDaysInTheStandartGame", false, false, true, false, GameType::Standart, "fourDaysActive"},
+        ChoiceCase{"FourDaysSkippedInTheKittyGame", false, false, true, false, GameType::KittyQuest, "bottleFilling"},
+        ChoiceCase{"FourDaysSkippedOnACompletedDay", false, false, true, true, GameType::KittyQuest, "final"},
+        ChoiceCase{"DayCompleted", false, false, false, true, GameType::Standart, "final"},
+        ChoiceCase{"MidDay", false, false, false, false, GameType::KittyQuest, "bottleFilling"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The bottle after the k-th level of the day holds 4 × (k − 1) units and is poured to 4 × k,
+// by the flask view's own pour, and the drawn milk grows with it.
+struct PourCase {
+  int level;
+  int before, after;
+};
+class KittyBottlePour : public KittyScreensTest, public ::testing::WithParamInterface<PourCase> {};
+
+TEST_P(KittyBottlePour, PoursFourUnitsOntoTheDaysMilk) {
+  const PourCase& c = GetParam();
+  StartUnlocked();
+  EnterKittyGame();
+  CompleteKittyLevels(c.level - 1);
+  Play("settle");
+  Play("solve");
+  for (int frame = 0; frame < 180 && PopUp() != "bottleFilling"; ++frame) runner->RunFrames(1);
+  ASSERT_EQ(PopUp(), "bottleFilling");
+  // The model takes the milk at once; the view still shows the day's milk before this pour.
+  EXPECT_EQ(Bottle().Flask()->CurrentSegmentsCount(), c.after);
+  EXPECT_NEAR(ShownUnits(), c.before, 0.5)
+      << "the bottle as the pop-up opens";
+  Play("wait 0.2");
+  ASSERT_TRUE(Filling().IsPouring());
+  const double pourTime = StepUntilThePourEnds();
+  EXPECT_GT(pourTime, 0.5) << "a pour that ends at once shows nothing";
+  EXPECT_NEAR(ShownUnits(), c.after, 0.5);
+  Play("wait 0.5");
+  // Drawn: the milk's rows in the bottle match the height its view holds.
+  const float height = Bottle().LiquidHeight();
+  const float scale = static_cast<float>(platform->Width()) / Engine::RectTransform::CANVAS_WIDTH;
+  EXPECT_NEAR(MilkPixels(), height * scale, height * scale * 0.25f + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KittyBottlePour,
+                         ::testing::Values(PourCase{1, 0, 4}, PourCase{5, 16, 20}, PourCase{9, 32, 36}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// The bottle-filling pop-up closes by itself 6 s after its pour ends; the next button closes it
+// earlier, and then the timer never fires.
+struct ClosingCase {
+  const char* name;
+  double tapAfter;  // seconds after the pour; negative: no tap
+  double closedAfter;
+};
+class KittyBottleClosing : public KittyScreensTest, public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(KittyBottleClosing, ClosesSixSecondsAfterThePourOrOnNext) {
+  const ClosingCase& c = GetParam();
+  StartUnlocked();
+  EnterKittyGame();
+  int gameScreenEntries = 0;
+  auto entered = game.uiController->OnStateChanged().Attach([&](UIState* state) {
+    if (state->State() == UIViews::Game) ++gameScreenEntries;
+  });
+  Play("solve\nwait 0.8");
+  ASSERT_EQ(PopUp(), "bottleFilling");
+  StepUntilThePourEnds();
+  ASSERT_FALSE(Filling().IsPouring());
+  if (c.tapAfter >= 0) {
+    Play("wait " + std::to_string(c.tapAfter) + "\ntap kitty.ok");
+  } else {
+    Play("wait " + std::to_string(c.closedAfter - 0.1));
+    EXPECT_EQ(PopUp(), "bottleFilling") << "closed before its time";
+    Play("wait 0.2");
+  }
+  EXPECT_EQ(PopUp(), "none");
+  EXPECT_FALSE(Filling().IsAutoHidePending());
+  Play("settle\nwait 7");
+  EXPECT_EQ(Screen(), UIViews::Game);
+  EXPECT_EQ(gameScreenEntries, 1);
+  EXPECT_EQ(Type(), GameType::KittyQuest);
+  EXPECT_EQ(KittyLevels().CurrentLevelId(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KittyBottleClosing,
+                         ::testing::Values(ClosingCase{"ByItself", -1, 6}, ClosingCase{"OnNext", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tap on the kitty button while the day is completed opens the countdown and never changes
+// the game type, whichever is current.
+class KittySleepingTap : public KittyScreensTest, public ::testing::WithParamInterface<GameType> {};
+
+TEST_P(KittySleepingTap, OpensTheCountdownAndKeepsTheGameType) {
+  StartUnlocked();
+  CompleteKittyLevels(KittyConfig::LEVELS_COUNT_TO_WIN);
+  ASSERT_TRUE(Kitty().IsTodayCompleted());
+  game.gameController->SetGameType(GetParam());
+  Play("settle");
+  EXPECT_EQ(game.kittyQuestButton->State(), GetParam() == GameType::Standart ? "sleep" : "standardIcon");
+  Play("tap kitty\nwait 0.5");
+  EXPECT_EQ(PopUp(), "todayCompleted");
+  EXPECT_EQ(Type(), GetParam());
+  Play("tap kitty.ok\nsettle");
+  EXPECT_EQ(PopUp(), "none");
+  EXPECT_EQ(Type(), GetParam());
+  EXPECT_EQ(Screen(), UIViews::Game);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTypes, KittySleepingTap, ::testing::Values(GameType::Standart, GameType::KittyQuest),
+                         [](const auto& info) {
+                           return info.param == GameType::Standart ? "Standart" : "KittyQuest";
+                         });
+
+// The progress bar opens the progress pop-up during a Kitty level, and does nothing once the
+// level is won.
+struct ProgressCase {
+  const char* name;
+  bool won;
+  const char* popUp;
+};
+class KittyProgressTap : public KittyScreensTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(KittyProgressTap, OnlyWhileTheLevelIsPlayed) {
+  StartUnlocked();
+  EnterKittyGame();
+  if (GetParam().won) Play("solve");
+  Play("tap kitty.progress\nwait 0.3");
+  EXPECT_EQ(PopUp(), GetParam().popUp);
+  if (!GetParam().won) {
+    EXPECT_EQ(Screen(), UIViews::Game) << "the pop-up is an overlay";
+    Play("tap kitty.ok\nsettle");
+    EXPECT_EQ(PopUp(), "none");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KittyProgressTap,
+                         ::testing::Values(ProgressCase{"Playing", false, "progress"},
+                                           ProgressCase{"Won", true, "none"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "Have you forgotten about me?" after exactly five standard wins since the unlock, once the
+// game screen comes back from the finish screen; never after a visit to the Kitty quest.
+struct ForgottenCase {
+  const char* name;
+  int wins;
+  bool visitKittyFirst;
+  bool shown;
+};
+class KittyForgottenHint : public KittyScreensTest, public ::testing::WithParamInterface<ForgottenCase> {};
+
+TEST_P(KittyForgottenHint, AfterExactlyFiveStandartWins) {
+  const ForgottenCase& c = GetParam();
+  StartUnlocked();
+  if (c.visitKittyFirst) {
+    EnterKittyGame();
+    game.gameController->SetGameType(GameType::Standart);
+    Play("settle");
+  }
+  int shown = 0;
+  for (int win = 1; win <= c.wins; ++win) {
+    Play("solve\nsettle\nwait 1\nsettle\ntap next\nwait 0.6");
+    if (game.hintsView->ShownText().find("forgotten about me") != std::string::npos) {
+      ++shown;
+      EXPECT_EQ(win, 5);
+    }
+    Play("settle");
+  }
+  EXPECT_EQ(shown, c.shown ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KittyForgottenHint,
+                         ::testing::Values(ForgottenCase{"FourWins", 4, false, false},
+                                           ForgottenCase{"FiveWins", 5, false, true},
+                                           ForgottenCase{"SevenWinsShowItOnce", 7, false, true},
+                                           ForgottenCase{"KittyVisitedFirst", 5, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Lumivar::TestGame
