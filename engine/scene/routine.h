@@ -174,36 +174,27 @@ struct WaitSecondsUnscaled {
 };
 static_assert(std::is_trivially_destructible_v<WaitSeconds> && std::is_trivially_destructible_v<WaitSecondsUnscaled>);
 
-// Not aggregates on purpose: g++ 12 destroys the members of an aggregate built in a co_await
+namespace Detail {
+// Not an aggregate on purpose: g++ 12 destroys the members of an aggregate built in a co_await
 // twice, the members of a constructed object once.
-class WaitUntil {
+template <bool Negate>
+class ConditionWait {
  public:
   template <class F>
-    requires Detail::WaitCondition<F>
-  explicit WaitUntil(F&& condition) : condition_(condition) {}
+    requires WaitCondition<F>
+  explicit ConditionWait(F&& condition) : condition_(condition) {}
   template <class F>
-    requires(!Detail::WaitCondition<F>)
-  explicit WaitUntil(F&&) = delete;  // name the condition before the co_await
+    requires(!WaitCondition<F>)
+  explicit ConditionWait(F&&) = delete;  // name the condition before the co_await
 
-  Detail::WaitAwaiter operator co_await() const { return {RoutineWait::Kind::Until, 0, &condition_}; }
+  WaitAwaiter operator co_await() const { return {RoutineWait::Kind::Until, 0, &condition_, Negate}; }
 
  private:
   std::function<bool()> condition_;
 };
+}  // namespace Detail
 
-class WaitWhile {
- public:
-  template <class F>
-    requires Detail::WaitCondition<F>
-  explicit WaitWhile(F&& condition) : condition_(condition) {}
-  template <class F>
-    requires(!Detail::WaitCondition<F>)
-  explicit WaitWhile(F&&) = delete;  // name the condition before the co_await
-
-  Detail::WaitAwaiter operator co_await() const { return {RoutineWait::Kind::Until, 0, &condition_, true}; }
-
- private:
-  std::function<bool()> condition_;
-};
+using WaitUntil = Detail::ConditionWait<false>;
+using WaitWhile = Detail::ConditionWait<true>;
 
 }  // namespace Engine
