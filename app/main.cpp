@@ -295,8 +295,10 @@ int main(int argc, char** argv) {
     core.reachability = &reachability;
     core.watchReachability = true;
     Tavrin::Core::QuorCore::SetSharedEnvironment(std::move(core));
+    // The advertising-id stand-in answers on the main thread, through the queue the loop drains.
     Tavrin::Networking::DeviceInfoSources::InstallDefaults(
-        deviceFacts, std::make_shared<Platform::DesktopAdvertisingIdProvider>(preferences));
+        deviceFacts, std::make_shared<Platform::DesktopAdvertisingIdProvider>(
+                         preferences, Tavrin::Core::QuorCore::Shared().Dispatcher().Queue()->MakePoster()));
     // The desktop's network goes where the reachability stand-in says: offline, nothing is sent.
     Tavrin::Networking::QuorNetworkingSetup networking;
     networking.clientSettings.transport.reachable = [] {
