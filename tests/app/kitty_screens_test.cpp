@@ -19,6 +19,7 @@
 #include "kitty/screens/ui_kitty_quest_view.h"
 #include "presentation/hints/ui_hints_view.h"
 #include "presentation/ui_resources.h"
+#include "monetisation/ads/ads.h"
 #include "tests/app/game_fixture.h"
 
 namespace Lumivar::TestGame {
@@ -285,6 +286,8 @@ TEST_P(KittyForgottenHint, AfterExactlyFiveStandartWins) {
   int shown = 0;
   for (int win = 1; win <= c.wins; ++win) {
     Play("solve\nsettle\nwait 1\nsettle\ntap next\nwait 0.6");
+    // A continue may bring an interstitial; the hint waits for it to be closed.
+    if (Ads::IsAdsWillDisplayed()) Play("wait 3\ntap ad.close\nwait 0.6");
     if (game.hintsView->ShownText().find("forgotten about me") != std::string::npos) {
       ++shown;
       EXPECT_EQ(win, 5);
