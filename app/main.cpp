@@ -96,6 +96,21 @@ std::filesystem::path RunningExecutable(const char* argv0) {
 
 }  // namespace
 
+// The first configuration (answer or cache) is handed over by the backend's threads in real
+// time: wait for it without running simulated frames, so an automated run always starts from the
+// same state (a hang guard ends the wait). True when there is a binding to wait for.
+static bool WaitForFirstConfiguration(const Lumivar::GameScene& game, const std::atomic<bool>& quitRequested) {
+  if (!game.quorManager) return false;
+  auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!game.quorManager->IsInitializeDone() && std::chrono::steady_clock::now() < deadline &&
+         !quitRequested.load()) {
+    dispatcher.OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   // Declared first, so it runs last: the backend's workers end before the process's statics do.
   struct StopBackendWorkers {
@@ -360,16 +375,7 @@ int main(int argc, char** argv) {
       for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner.RunFrames(1);
       // The first configuration is applied before the first command, on no simulated time, so a
       // script always starts from the same state (a hang guard ends the wait).
-      if (game.quorManager) {
-        auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!game.quorManager->IsInitializeDone() && std::chrono::steady_clock::now() < deadline &&
-               !quitRequested.load()) {
-          dispatcher.OnUpdate();
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        runner.RunFrames(1);
-      }
+      if (WaitForFirstConfiguration(game, quitRequested)) runner.RunFrames(1);
       runner.Run(Lumivar::Automation::ParseScript(*text));
     } catch (const Lumivar::Automation::ScriptError& e) {
       std::fprintf(stderr, "lumivar: %s: %s\n", script->c_str(), e.what());
@@ -383,15 +389,25 @@ int main(int argc, char** argv) {
   if (autoplay) {
     auto* headlessPlatform = dynamic_cast<Engine::HeadlessPlatform*>(&platform);
     if (headlessPlatform && !screenshot) headlessPlatform->drawEveryFrame = false;
-    Lumivar::Automation::Autoplayer player(
-        loop, platform, game, {*autoplay, headlessPlatform ? 0.0 : DEMO_TAP_INTERVAL_SECONDS});
-    while (!player.Done() && !quitRequested.load()) {
-      player.BeforeFrame();
-      if (!loop.Step()) break;
+    const auto step = [&] {
+      if (!loop.Step()) return false;
       if (simulated) {
         scriptClock.Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::chrono::duration<double>(loop.Time().unscaledDeltaTime)));
       }
+      return true;
+    };
+    // A soak on simulated time starts, as a script does, from the first configuration applied.
+    if (headlessPlatform) {
+      for (int frame = 0; frame < 120 && !game.setup->IsInitialized() && step(); ++frame) {
+      }
+      if (WaitForFirstConfiguration(game, quitRequested)) step();
+    }
+    Lumivar::Automation::Autoplayer player(
+        loop, platform, game, {*autoplay, headlessPlatform ? 0.0 : DEMO_TAP_INTERVAL_SECONDS});
+    while (!player.Done() && !quitRequested.load()) {
+      player.BeforeFrame();
+      if (!step()) break;
     }
     loop.Quit();
     if (screenshot && !platform.Screenshot(*screenshot)) {

@@ -12,6 +12,7 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "monetisation/ads/ads.h"
 #include "engine/ui/text.h"
 #include "kitty/screens/kitty_text_fit.h"
 #include "kitty/screens/ui_kitty_bottle_filling_pop_up.h"
@@ -285,6 +286,8 @@ TEST_P(KittyForgottenHint, AfterExactlyFiveStandartWins) {
   int shown = 0;
   for (int win = 1; win <= c.wins; ++win) {
     Play("solve\nsettle\nwait 1\nsettle\ntap next\nwait 0.6");
+    // The hint waits for an interstitial that the return to the game brought to close.
+    if (Ads::IsAdsWillDisplayed()) Play("wait 3.5\ntap ad.close\nwait 0.6");
     if (game.hintsView->ShownText().find("forgotten about me") != std::string::npos) {
       ++shown;
       EXPECT_EQ(win, 5);
