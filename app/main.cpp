@@ -251,7 +251,9 @@ int main(int argc, char** argv) {
   const Engine::IWallClock& wallClock = simulated ? static_cast<const Engine::IWallClock&>(scriptClock) : systemClock;
   // Static: the backend's worker threads may still ask it while the process ends.
   static Engine::ManualReachability reachability;
-  if (offline || (script && !server)) reachability.Set(Engine::NetworkReachability::NotReachable);
+  // Automation (scripts and the headless autoplay soak) never reaches past this machine.
+  const bool automated = script || (autoplay && headless);
+  if (offline || (automated && !server)) reachability.Set(Engine::NetworkReachability::NotReachable);
 
   Lumivar::LocalizationAssets localization;
   try {
@@ -293,8 +295,10 @@ int main(int argc, char** argv) {
     core.reachability = &reachability;
     core.watchReachability = true;
     Tavrin::Core::QuorCore::SetSharedEnvironment(std::move(core));
+    // The advertising-id stand-in answers on the main thread, through the queue the loop drains.
     Tavrin::Networking::DeviceInfoSources::InstallDefaults(
-        deviceFacts, std::make_shared<Platform::DesktopAdvertisingIdProvider>(preferences));
+        deviceFacts, std::make_shared<Platform::DesktopAdvertisingIdProvider>(
+                         preferences, Tavrin::Core::QuorCore::Shared().Dispatcher().Queue()->MakePoster()));
     // The desktop's network goes where the reachability stand-in says: offline, nothing is sent.
     Tavrin::Networking::QuorNetworkingSetup networking;
     networking.clientSettings.transport.reachable = [] {
@@ -305,8 +309,8 @@ int main(int argc, char** argv) {
     backend.dataPath = paths.persistentDataPath;
     backend.assetsPath = paths.assetsPath;
     backend.persistentDataPath = paths.persistentDataPath;
-    // Scripts never reach past this machine: without --server they talk to a closed local port.
-    backend.server = server ? server : (script ? std::optional<std::string>("http://127.0.0.1:9/") : std::nullopt);
+    // Without --server, automation talks to a closed local port.
+    backend.server = server ? server : (automated ? std::optional<std::string>("http://127.0.0.1:9/") : std::nullopt);
     backend.reachability = &reachability;
     services.backend = std::move(backend);
   }

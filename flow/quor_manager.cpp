@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "backend/core/atomic_text_file.h"
+#include "backend/core/pool_work.h"
 #include "backend/core/quor_core.h"
 #include "backend/networking/network_response.h"
 #include "engine/core/log.h"
@@ -172,14 +173,13 @@ QuorManager::QuorManager(QuorManagerSetup givenSetup)
 
 QuorManager::~QuorManager() { OnDestroyed(); }
 
-// The routine only waits: g++ 12 mishandles temporaries with destructors in coroutine bodies
-// (a WaitUntil built inside the co_await was destroyed twice when the scene ended mid-wait).
+// The routine only waits for the backend's work on the pool; it resumes on the main thread.
 Engine::Routine QuorManager::Initialize() {
-  const Engine::WaitUntil finished{StartBackend()};
-  co_await finished;
+  Tavrin::Core::PoolWork<void> backend{StartBackend()};
+  co_await backend;
 }
 
-std::function<bool()> QuorManager::StartBackend() {
+Task<void> QuorManager::StartBackend() {
   remoteConfigPath = setup.persistentDataPath / Config::QUOR_ROOT_CONFIG_FOLDER / "RemoteConfig.json";
   server = setup.server ? Tavrin::Networking::QuorServer(*setup.server) : Tavrin::Networking::QuorServer::Production();
   state->online = !setup.reachability || setup.reachability->Current() != Engine::NetworkReachability::NotReachable;
@@ -201,9 +201,7 @@ std::function<bool()> QuorManager::StartBackend() {
   DevLog::Logf(DebugLogType::QUOR, "Backend server: {}", server.Uri().value_or(""));
 
   CopyDefaults defaults{setup.assetsPath, setup.persistentDataPath, defaultConfigJson, state};
-  Tavrin::Core::Async::Spawn(InitializeBackend(state, std::move(defaults), options, setup.configure, initializeDone),
-                             "[QUOR]");
-  return [done = initializeDone] { return done->load(); };
+  return InitializeBackend(state, std::move(defaults), options, setup.configure, initializeDone);
 }
 
 void QuorManager::OnRemoteConfigChanged(SourceConfig source) {

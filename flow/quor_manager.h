@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "backend/config/remote_config.h"
+#include "backend/core/async.h"
 #include "backend/core/quor_core_options.h"
 #include "common/event.h"
 #include "engine/device/reachability.h"
@@ -83,8 +84,8 @@ class QuorManager final : public Engine::Component, public IConfigBinding {
   struct FetchState;
 
  private:
-  // Initialize's work; the predicate tells when the backend's part has ended.
-  std::function<bool()> StartBackend();
+  // Initialize's work on the main thread; the task is the backend's part, for the pool.
+  Tavrin::Core::Task<void> StartBackend();
   void OnRemoteConfigChanged(Tavrin::RemoteConfig::SourceConfig source);
   void OnInternetConnectionChanged(Engine::NetworkReachability reachability);
   void Report(const std::string& message);

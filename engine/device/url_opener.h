@@ -1,7 +1,8 @@
 // Opening a web address or a mail link in the user's programs. Only http, https and mailto
 // addresses are opened, and only when they hold no spaces or control characters; anything else
 // is refused with a logged warning. The desktop opener starts `xdg-open` with the address as
-// its one argument (posix_spawn, no shell), and does not wait for it.
+// its one argument (no shell), and does not wait for it: the helper is handed to the system to
+// reap, so no thread of ours outlives the call.
 #pragma once
 
 #include <functional>
@@ -28,7 +29,8 @@ class DesktopUrlOpener final : public IUrlOpener {
   explicit DesktopUrlOpener(std::string program = "xdg-open", Spawner spawner = {});
   bool Open(const std::string& url) override;
 
-  // The default spawner: posix_spawnp, the child reaped on a background thread.
+  // The default spawner: the program found on PATH, started through a middle process that ends
+  // at once (the helper is adopted and reaped by the system); false when it could not start.
   static bool Spawn(const std::vector<std::string>& argv);
 
  private:

@@ -20,14 +20,19 @@
 // - An exception escaping a nested routine is rethrown in its caller; one escaping the
 //   outermost routine is logged with its component and ends that routine only.
 // - g++ 12: write routines as member functions or free functions taking their state as
-//   parameters, never as capturing lambdas; build a WaitUntil predicate as a named variable
-//   before the co_await statement.
+//   parameters, never as capturing lambdas. It also copies the temporaries of a co_await
+//   expression bitwise and destroys both copies when a routine is ended mid-wait; the
+//   awaitables here are safe against it (their awaiters hold nothing to destroy, WaitUntil and
+//   WaitWhile are not aggregates), and a WaitUntil/WaitWhile condition with something to
+//   destroy must be a named variable: `co_await WaitUntil{ready};` (a capturing temporary does
+//   not compile).
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -114,55 +119,82 @@ struct RoutineHandle {
 };
 
 namespace Detail {
-inline RoutineWait MakeWait(RoutineWait::Kind kind, double seconds = 0, std::function<bool()> condition = {}) {
-  RoutineWait wait;
-  wait.kind = kind;
-  wait.seconds = seconds;
-  wait.condition = std::move(condition);
-  return wait;
-}
+// The awaiters carry only plain values and a pointer to the awaitable's condition: g++ 12
+// copies temporaries of a co_await expression bitwise and destroys both copies when the
+// routine is ended mid-wait, which is harmless only for trivially destructible objects. The
+// wait that outlives the suspension is built in the promise, which is destroyed once.
 struct WaitAwaiter {
-  RoutineWait wait;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::CoHandle self) {
-    wait.stamped = false;
-    self.promise().wait = std::move(wait);
+  RoutineWait::Kind kind = RoutineWait::Kind::None;
+  double seconds = 0;
+  const std::function<bool()>* condition = nullptr;
+  bool negate = false;
+
+  bool await_ready() const {
+    if (kind != RoutineWait::Kind::Until) return false;
+    return !condition || !*condition || (*condition)() != negate;
+  }
+  void await_suspend(Routine::CoHandle self) const {
+    RoutineWait& wait = self.promise().wait;
+    wait = RoutineWait{};
+    wait.kind = kind;
+    wait.seconds = seconds;
+    if (condition && *condition) {
+      if (negate) {
+        wait.condition = [c = *condition] { return !c(); };
+      } else {
+        wait.condition = *condition;
+      }
+    }
   }
   void await_resume() const noexcept {}
 };
+static_assert(std::is_trivially_destructible_v<WaitAwaiter>);
+
+// A condition given to WaitUntil or WaitWhile: a named callable is copied in; a temporary is
+// accepted only when it has nothing to destroy (a lambda capturing `this` or pointers), since
+// g++ 12 would destroy it twice, so a capturing temporary is a compile error rather than a crash.
+template <class F>
+concept WaitCondition = std::is_invocable_r_v<bool, F&> &&
+                        (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>);
 }  // namespace Detail
 
 struct WaitFrame {
-  Detail::WaitAwaiter operator co_await() const { return {Detail::MakeWait(RoutineWait::Kind::NextFrame)}; }
+  Detail::WaitAwaiter operator co_await() const { return {RoutineWait::Kind::NextFrame}; }
 };
 struct WaitEndOfFrame {
-  Detail::WaitAwaiter operator co_await() const { return {Detail::MakeWait(RoutineWait::Kind::EndOfFrame)}; }
+  Detail::WaitAwaiter operator co_await() const { return {RoutineWait::Kind::EndOfFrame}; }
 };
 struct WaitSeconds {
   double seconds;
-  Detail::WaitAwaiter operator co_await() const { return {Detail::MakeWait(RoutineWait::Kind::Seconds, seconds)}; }
+  Detail::WaitAwaiter operator co_await() const { return {RoutineWait::Kind::Seconds, seconds}; }
 };
 struct WaitSecondsUnscaled {
   double seconds;
-  Detail::WaitAwaiter operator co_await() const { return {Detail::MakeWait(RoutineWait::Kind::SecondsUnscaled, seconds)}; }
+  Detail::WaitAwaiter operator co_await() const { return {RoutineWait::Kind::SecondsUnscaled, seconds}; }
 };
+static_assert(std::is_trivially_destructible_v<WaitSeconds> && std::is_trivially_destructible_v<WaitSecondsUnscaled>);
 
 namespace Detail {
-struct ConditionAwaiter : WaitAwaiter {
-  bool await_ready() const { return !wait.condition || wait.condition(); }
+// Not an aggregate on purpose: g++ 12 destroys the members of an aggregate built in a co_await
+// twice, the members of a constructed object once.
+template <bool Negate>
+class ConditionWait {
+ public:
+  template <class F>
+    requires WaitCondition<F>
+  explicit ConditionWait(F&& condition) : condition_(condition) {}
+  template <class F>
+    requires(!WaitCondition<F>)
+  explicit ConditionWait(F&&) = delete;  // name the condition before the co_await
+
+  WaitAwaiter operator co_await() const { return {RoutineWait::Kind::Until, 0, &condition_, Negate}; }
+
+ private:
+  std::function<bool()> condition_;
 };
 }  // namespace Detail
 
-struct WaitUntil {
-  std::function<bool()> condition;
-  Detail::ConditionAwaiter operator co_await() const { return {{Detail::MakeWait(RoutineWait::Kind::Until, 0, condition)}}; }
-};
-struct WaitWhile {
-  std::function<bool()> condition;
-  Detail::ConditionAwaiter operator co_await() const {
-    auto negated = [c = condition] { return c && !c(); };
-    return {{Detail::MakeWait(RoutineWait::Kind::Until, 0, negated)}};
-  }
-};
+using WaitUntil = Detail::ConditionWait<false>;
+using WaitWhile = Detail::ConditionWait<true>;
 
 }  // namespace Engine

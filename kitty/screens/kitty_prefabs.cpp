@@ -47,7 +47,7 @@ Engine::Text& Label(Node& node, const char* key, float size, Color color = INK) 
   // Translations differ in length: a long one is drawn smaller rather than over its neighbours.
   text.bestFit = true;
   if (key) node.AddComponent<TranslatableText>(key);
-  return text;
+  return FitToBox(text, true);
 }
 
 Node& Caption(Node& parent, const std::string& name, const char* key, Vec2 position, Vec2 size = {860, 200}) {

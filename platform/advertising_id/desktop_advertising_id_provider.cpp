@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -25,8 +24,9 @@ std::string NewIdentifier() {
 
 }  // namespace
 
-DesktopAdvertisingIdProvider::DesktopAdvertisingIdProvider(Engine::IPreferences& preferences)
-    : _preferences(preferences), _identifier(LoadOrCreateIdentifier()) {}
+DesktopAdvertisingIdProvider::DesktopAdvertisingIdProvider(Engine::IPreferences& preferences,
+                                                           Engine::MainThreadQueue::Poster answers)
+    : _preferences(preferences), _answers(std::move(answers)), _identifier(LoadOrCreateIdentifier()) {}
 
 bool DesktopAdvertisingIdProvider::IsValidIdentifier(const std::string& text) {
   if (text.size() != 36) return false;
@@ -63,10 +63,10 @@ void DesktopAdvertisingIdProvider::RequestAdvertisingId(Callback callback) {
   if (!callback) return;
   bool allowed = TrackingAllowed();
   std::string identifier = allowed ? Identifier() : std::string(ZERO_IDENTIFIER);
-  // A plug-in answers from its own thread; the caller must not count on an answer inside the call.
-  std::thread([callback = std::move(callback), identifier = std::move(identifier), allowed] {
+  // A plug-in answers later; the caller must not count on an answer inside the call.
+  _answers.Post([callback = std::move(callback), identifier = std::move(identifier), allowed] {
     callback(identifier, allowed, std::string());
-  }).detach();
+  });
 }
 
 }  // namespace Platform

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -37,6 +38,8 @@ class GameFixture : public ::testing::Test {
     SceneServices services{preferences, clock, content, binding};
     services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
     services.culture = culture;
+    services.reachability = &reachability;
+    services.regionCode = regionCode;
     game = BuildGameScene(scene, services);
     input = ConnectInput(loop, scene, *platform);
     runner = std::make_unique<Automation::ScriptRunner>(Automation::Session{
@@ -58,6 +61,8 @@ class GameFixture : public ::testing::Test {
   Engine::MemoryPreferences preferences;
   Engine::ManualWallClock clock;
   Engine::ManualReachability reachability;
+  // The device's region for the consent rules (none: the native bridge's).
+  std::optional<std::string> regionCode;
   GameContent content;
   Engine::Scene scene;
   std::unique_ptr<Engine::HeadlessPlatform> platform = Engine::CreateHeadlessPlatform(270, 480);

@@ -1,10 +1,10 @@
 // The desktop advertising-identifier stand-in: stable identifier, tracking setting, answers
-// from its own thread.
+// later through the main-thread queue.
 #include "platform/advertising_id/desktop_advertising_id_provider.h"
 
 #include <gtest/gtest.h>
 
-#include <future>
+#include <optional>
 #include <thread>
 
 #include "tests/support/seeded_random.h"
@@ -19,25 +19,29 @@ struct Answer {
   std::thread::id thread;
 };
 
-Answer Ask(IAdvertisingIdProvider& provider) {
-  std::promise<Answer> promise;
-  provider.RequestAdvertisingId([&promise](const std::string& id, bool allowed, const std::string& error) {
-    promise.set_value({id, allowed, error, std::this_thread::get_id()});
+// Asks, checks that nothing is answered inside the call, then drains the queue.
+std::optional<Answer> Ask(IAdvertisingIdProvider& provider, Engine::MainThreadQueue& queue) {
+  std::optional<Answer> answer;
+  provider.RequestAdvertisingId([&answer](const std::string& id, bool allowed, const std::string& error) {
+    answer = Answer{id, allowed, error, std::this_thread::get_id()};
   });
-  return promise.get_future().get();
+  EXPECT_FALSE(answer) << "answered inside the call";
+  queue.Drain();
+  return answer;
 }
 
 TEST(DesktopAdvertisingIdProviderTest, TheIdentifierIsMadeOnceAndKeptInTheStore) {
   TestSupport::SeededRandom seeded;
   Engine::MemoryPreferences preferences;
+  Engine::MainThreadQueue queue;
   std::string first;
   {
-    DesktopAdvertisingIdProvider provider(preferences);
+    DesktopAdvertisingIdProvider provider(preferences, queue.MakePoster());
     first = provider.Identifier();
     EXPECT_TRUE(DesktopAdvertisingIdProvider::IsValidIdentifier(first)) << first;
     EXPECT_EQ(first[14], '4') << "a version 4 identifier";
   }
-  DesktopAdvertisingIdProvider again(preferences);
+  DesktopAdvertisingIdProvider again(preferences, queue.MakePoster());
   EXPECT_EQ(again.Identifier(), first);
   EXPECT_GE(preferences.SaveCount(), 1) << "made durable at once";
 }
@@ -45,27 +49,44 @@ TEST(DesktopAdvertisingIdProviderTest, TheIdentifierIsMadeOnceAndKeptInTheStore)
 TEST(DesktopAdvertisingIdProviderTest, ADamagedStoredIdentifierIsReplaced) {
   for (const char* stored : {"", "not-an-id", DesktopAdvertisingIdProvider::ZERO_IDENTIFIER}) {
     Engine::MemoryPreferences preferences;
+    Engine::MainThreadQueue queue;
     preferences.SetString(DesktopAdvertisingIdProvider::IDENTIFIER_KEY, stored);
-    DesktopAdvertisingIdProvider provider(preferences);
+    DesktopAdvertisingIdProvider provider(preferences, queue.MakePoster());
     EXPECT_TRUE(DesktopAdvertisingIdProvider::IsValidIdentifier(provider.Identifier()));
     EXPECT_NE(provider.Identifier(), DesktopAdvertisingIdProvider::ZERO_IDENTIFIER);
   }
 }
 
-TEST(DesktopAdvertisingIdProviderTest, AnswersFromItsOwnThreadWithTheTrackingSetting) {
+TEST(DesktopAdvertisingIdProviderTest, AnswersOnTheMainThreadInTheNextDrainWithTheTrackingSetting) {
   Engine::MemoryPreferences preferences;
-  DesktopAdvertisingIdProvider provider(preferences);
-  Answer allowed = Ask(provider);
-  EXPECT_EQ(allowed.identifier, provider.Identifier());
-  EXPECT_TRUE(allowed.trackingAllowed);
-  EXPECT_EQ(allowed.error, "");
-  EXPECT_NE(allowed.thread, std::this_thread::get_id());
+  Engine::MainThreadQueue queue;
+  DesktopAdvertisingIdProvider provider(preferences, queue.MakePoster());
+  std::optional<Answer> allowed = Ask(provider, queue);
+  ASSERT_TRUE(allowed);
+  EXPECT_EQ(allowed->identifier, provider.Identifier());
+  EXPECT_TRUE(allowed->trackingAllowed);
+  EXPECT_EQ(allowed->error, "");
+  EXPECT_EQ(allowed->thread, std::this_thread::get_id());
 
   provider.SetTrackingAllowed(false);
-  Answer denied = Ask(provider);
-  EXPECT_FALSE(denied.trackingAllowed);
-  EXPECT_EQ(denied.identifier, DesktopAdvertisingIdProvider::ZERO_IDENTIFIER);
-  EXPECT_FALSE(DesktopAdvertisingIdProvider(preferences).TrackingAllowed()) << "the setting is kept";
+  std::optional<Answer> denied = Ask(provider, queue);
+  ASSERT_TRUE(denied);
+  EXPECT_FALSE(denied->trackingAllowed);
+  EXPECT_EQ(denied->identifier, DesktopAdvertisingIdProvider::ZERO_IDENTIFIER);
+  EXPECT_FALSE(DesktopAdvertisingIdProvider(preferences, queue.MakePoster()).TrackingAllowed()) << "the setting is kept";
+}
+
+TEST(DesktopAdvertisingIdProviderTest, AGoneQueueNeverAnswers) {
+  Engine::MemoryPreferences preferences;
+  Engine::MainThreadQueue::Poster orphan;
+  {
+    Engine::MainThreadQueue gone;
+    orphan = gone.MakePoster();
+  }
+  DesktopAdvertisingIdProvider provider(preferences, orphan);
+  bool answered = false;
+  provider.RequestAdvertisingId([&answered](const std::string&, bool, const std::string&) { answered = true; });
+  EXPECT_FALSE(answered);
 }
 
 }  // namespace

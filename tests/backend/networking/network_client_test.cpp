@@ -11,6 +11,7 @@
 #include "backend/networking/network_errors.h"
 #include "tools/backend_server/backend_server.h"
 #include "tools/backend_server/self_signed_certificate.h"
+#include "tests/backend/networking/network_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace Tavrin::Networking {
@@ -26,11 +27,6 @@ Tools::PathFault Reply(std::optional<int> status, std::optional<std::string> bod
   Tools::PathFault fault;
   fault.status = status;
   fault.body = std::move(body);
-  return fault;
-}
-Tools::PathFault Delayed(int milliseconds) {
-  Tools::PathFault fault;
-  fault.delay = std::chrono::milliseconds(milliseconds);
   return fault;
 }
 Tools::PathFault Dropped() {
@@ -164,14 +160,20 @@ TEST_F(NetworkClientTest, ADroppedConnectionIsARequestError) {
   EXPECT_EQ(response.ResponseStatus(), NetworkResponseStatus::RequestError) << response.ErrorText();
 }
 
+// The server holds its answer until released, and is released only after the send has ended:
+// a send that returned did so because it was cancelled, not because an answer came.
 TEST_F(NetworkClientTest, CancelledSendsAreCancelled) {
-  server.SetFault("slow", Delayed(3000));
+  Tools::PathFault held;
+  held.hold = true;
+  server.SetFault("slow", held);
   Core::CancellationSource source;
-  source.CancelAfter(std::chrono::milliseconds(100));
-  auto started = std::chrono::steady_clock::now();
-  auto response = RunAndWait(Client().SafeSendRequest(Request("GET", "slow"), source.Token()));
+  auto sending = Core::Async::SpawnFuture(Client().SafeSendRequest(Request("GET", "slow"), source.Token()));
+  ASSERT_TRUE(NetworkTestSupport::WaitFor([this] { return server.HeldCount() == 1; }));
+  source.Cancel();
+  auto response = sending.get();
   EXPECT_EQ(response.ResponseStatus(), NetworkResponseStatus::Cancelled) << response.ErrorText();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+  EXPECT_EQ(server.HeldCount(), 1) << "the answer was still held when the send ended";
+  server.ReleaseHeld();
 
   Core::CancellationSource already;
   already.Cancel();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <fstream>
 #include <map>
 
@@ -113,6 +115,15 @@ TEST(UrlOpener, RealSpawnReportsWhetherTheHelperStarted) {
   TestSupport::LogCapture log;
   EXPECT_FALSE(DesktopUrlOpener("lumivar-no-such-helper").Open("https://lumivar.example"));
   EXPECT_TRUE(log.Contains("Could not start lumivar-no-such-helper"));
+  EXPECT_FALSE(DesktopUrlOpener("/etc/hostname").Open("https://lumivar.example")) << "not a program";
+}
+
+// The helper is not our child: the system reaps it, no thread of ours waits for it.
+TEST(UrlOpener, RealSpawnLeavesNoChildToReap) {
+  ASSERT_TRUE(DesktopUrlOpener("true").Open("https://lumivar.example"));
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
 }
 
 TEST(UrlOpener, RecordingOpenerAppliesTheSameRule) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "tests/engine/scene/scene_test_support.h"
@@ -9,6 +11,17 @@ using namespace SceneTest;
 using Engine::Routine;
 
 namespace {
+
+// A wait condition that counts its live copies: a copy destroyed twice drives the count below
+// zero (and its heap copy is freed twice, which the sanitizers report).
+struct CountedCondition {
+  int* live;
+  bool result;
+  CountedCondition(int* l, bool r) : live(l), result(r) { ++*live; }
+  CountedCondition(const CountedCondition& other) : live(other.live), result(other.result) { ++*live; }
+  ~CountedCondition() { --*live; }
+  bool operator()() const { return result; }
+};
 
 // Routines are member functions taking their state as parameters (no capturing lambdas).
 class Runner : public Engine::Component {
@@ -78,6 +91,26 @@ class Runner : public Engine::Component {
     } catch (const std::runtime_error& e) {
       Mark(std::string("caught ") + e.what());
     }
+  }
+  // The waits as the game writes them, with a condition that counts its live copies.
+  Routine UntilNamedFunction(int* live) {
+    std::function<bool()> pending = CountedCondition{live, false};
+    co_await Engine::WaitUntil{pending};
+    Mark("until");
+  }
+  Routine WhileNamedFunction(int* live) {
+    std::function<bool()> pending = CountedCondition{live, true};
+    co_await Engine::WaitWhile{pending};
+    Mark("while");
+  }
+  Routine UntilNamedCallable(int* live) {
+    CountedCondition pending{live, false};
+    co_await Engine::WaitUntil{pending};
+    Mark("until");
+  }
+  Routine NestedUntil(int* live) {
+    co_await UntilNamedFunction(live);
+    Mark("outer");
   }
   Routine StopsItself() {
     Mark("before");
@@ -196,6 +229,46 @@ INSTANTIATE_TEST_SUITE_P(Table, RoutineCancelTest,
                                            CancelCase{"Deactivate", [](Runner& r) { r.GetNode()->SetActive(false); }},
                                            CancelCase{"Destroy", [](Runner& r) { r.GetNode()->Destroy(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// g++ 12 destroyed the members of an awaitable built inside the co_await twice when the routine
+// was ended while it waited (a double free each time a scene ended under a waiting view).
+struct EndWhileWaitingCase {
+  const char* name;
+  Routine (Runner::*routine)(int*);
+  void (*end)(std::unique_ptr<Engine::Scene>&, Runner&);
+};
+
+class RoutineEndWhileWaitingTest : public ::testing::TestWithParam<EndWhileWaitingCase> {};
+
+TEST_P(RoutineEndWhileWaitingTest, DestroysTheConditionOnce) {
+  const auto& c = GetParam();
+  int live = 0;
+  auto scene = std::make_unique<Engine::Scene>();
+  SceneTest::Frames frames{*scene};
+  Runner& runner = scene->CreateNode("Runner").AddComponent<Runner>();
+  runner.StartRoutine((runner.*c.routine)(&live));
+  frames.Run(2);
+  EXPECT_GT(live, 0);
+  EXPECT_TRUE(runner.log.empty());
+  c.end(scene, runner);
+  if (scene) frames.Run(1);
+  EXPECT_EQ(live, 0);
+}
+
+constexpr void (*StopAll)(std::unique_ptr<Engine::Scene>&, Runner&) = [](auto&, Runner& r) { r.StopAllRoutines(); };
+constexpr void (*DestroyNode)(std::unique_ptr<Engine::Scene>&, Runner&) = [](auto&, Runner& r) { r.GetNode()->Destroy(); };
+constexpr void (*EndScene)(std::unique_ptr<Engine::Scene>&, Runner&) = [](auto& s, Runner&) { s.reset(); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoutineEndWhileWaitingTest,
+    ::testing::Values(EndWhileWaitingCase{"UntilFunctionSceneEnds", &Runner::UntilNamedFunction, EndScene},
+                      EndWhileWaitingCase{"UntilFunctionStopped", &Runner::UntilNamedFunction, StopAll},
+                      EndWhileWaitingCase{"WhileFunctionSceneEnds", &Runner::WhileNamedFunction, EndScene},
+                      EndWhileWaitingCase{"WhileFunctionNodeDestroyed", &Runner::WhileNamedFunction, DestroyNode},
+                      EndWhileWaitingCase{"UntilCallableSceneEnds", &Runner::UntilNamedCallable, EndScene},
+                      EndWhileWaitingCase{"NestedUntilSceneEnds", &Runner::NestedUntil, EndScene},
+                      EndWhileWaitingCase{"NestedUntilStopped", &Runner::NestedUntil, StopAll}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, StopFromInsideTheRoutineItself) {
   runner.StartRoutine(runner.StopsItself());
