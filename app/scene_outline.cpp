@@ -451,6 +451,9 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.kittyProgressPopUp = built.kittyQuestView->progressPopUp;
   setup.kittyTodayCompletedPopUp = built.kittyQuestView->todayCompletedPopUp;
   setup.kittyHintsInit = &systems.AddChild("KittyHintsInit").AddComponent<KittyHintsInit>();
+  // The Kitty hints wait while a full-screen advertisement is on screen.
+  setup.kittyHintsInit->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
+  built.kittyQuestButton->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
   built.setup = &setup;
   return built;
 }

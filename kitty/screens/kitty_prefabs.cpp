@@ -44,6 +44,8 @@ Engine::Text& Label(Node& node, const char* key, float size, Color color = INK) 
   text.color = color;
   text.raycastTarget = false;
   text.SetFont(Engine::Font::Default(true));
+  // Translations differ in length: a long one is drawn smaller rather than over its neighbours.
+  text.bestFit = true;
   if (key) node.AddComponent<TranslatableText>(key);
   return FitToBox(text, true);
 }

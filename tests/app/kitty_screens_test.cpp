@@ -9,12 +9,13 @@
 
 #include "flow/config/kitty_config.h"
 #include "flow/game_controller.h"
+#include "monetisation/ads/ads.h"
+#include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "monetisation/ads/ads.h"
 #include "engine/ui/text.h"
-#include "kitty/screens/kitty_text_fit.h"
 #include "kitty/screens/ui_kitty_bottle_filling_pop_up.h"
 #include "kitty/screens/ui_kitty_quest_button.h"
 #include "kitty/screens/ui_kitty_quest_view.h"
@@ -30,9 +31,10 @@ class KittyScreensTest : public GameFixture {
   // A player past the unlock level who has seen the first-start story (unless told otherwise).
   void StartUnlocked(bool firstStartSeen = true) {
     Start();
+    // Seen before the unlock, so the button's first-time hints never start.
+    if (firstStartSeen) Kitty().SetFirstStartPopUpShowed();
     Play("goto 12\nsettle");
     ASSERT_TRUE(Kitty().IsEnabled);
-    if (firstStartSeen) Kitty().SetFirstStartPopUpShowed();
   }
   KittyQuestController& Kitty() { return *game.kittyQuestController; }
   KittyLevelsController& KittyLevels() { return *game.kittyLevelsController; }
@@ -285,10 +287,18 @@ TEST_P(KittyForgottenHint, AfterExactlyFiveStandartWins) {
   }
   int shown = 0;
   for (int win = 1; win <= c.wins; ++win) {
-    Play("solve\nsettle\nwait 1\nsettle\ntap next\nwait 0.6");
-    // The hint waits for an interstitial that the return to the game brought to close.
-    if (Ads::IsAdsWillDisplayed()) Play("wait 3.5\ntap ad.close\nwait 0.6");
-    if (game.hintsView->ShownText().find("forgotten about me") != std::string::npos) {
+    Play("solve\nsettle\nwait 1\nsettle\ntap next\nsettle");
+    // A continue interstitial may follow the win: the hint waits until it is closed.
+    bool seen = game.hintsView->ShownText().find("forgotten about me") != std::string::npos;
+    if (Ads::IsAdsWillDisplayed()) {
+      EXPECT_FALSE(seen) << "the hint came over the advertisement";
+      Play("tap ad.close");
+    }
+    for (int frame = 0; frame < 60 && !seen; ++frame) {
+      runner->RunFrames(1);
+      seen = game.hintsView->ShownText().find("forgotten about me") != std::string::npos;
+    }
+    if (seen) {
       ++shown;
       EXPECT_EQ(win, 5);
     }
@@ -311,8 +321,9 @@ class KittyTextsFit : public KittyScreensTest, public ::testing::WithParamInterf
   void ExpectTextsFit(const Engine::Node& root, const std::string& where) {
     for (const Engine::Text* text : root.GetComponentsInChildren<Engine::Text>(true)) {
       if (text->text.empty()) continue;
-      EXPECT_TRUE(KittyTextFit::Fits(*text)) << where << ": \"" << text->text << "\" (" << text->GetNode()->Name()
-                                             << ", " << text->LayoutLines().size() << " lines at " << text->fontSize << ")";
+      const Engine::Text::Fitted fitted = text->Fit();
+      EXPECT_TRUE(fitted.fits) << where << ": \"" << text->text << "\" (" << text->GetNode()->Name() << ", "
+                               << fitted.lines.size() << " lines at " << fitted.pixelSize << ")";
     }
   }
 };
