@@ -251,7 +251,9 @@ int main(int argc, char** argv) {
   const Engine::IWallClock& wallClock = simulated ? static_cast<const Engine::IWallClock&>(scriptClock) : systemClock;
   // Static: the backend's worker threads may still ask it while the process ends.
   static Engine::ManualReachability reachability;
-  if (offline || (script && !server)) reachability.Set(Engine::NetworkReachability::NotReachable);
+  // Automation (scripts and the headless autoplay soak) never reaches past this machine.
+  const bool automated = script || (autoplay && headless);
+  if (offline || (automated && !server)) reachability.Set(Engine::NetworkReachability::NotReachable);
 
   Lumivar::LocalizationAssets localization;
   try {
@@ -307,8 +309,8 @@ int main(int argc, char** argv) {
     backend.dataPath = paths.persistentDataPath;
     backend.assetsPath = paths.assetsPath;
     backend.persistentDataPath = paths.persistentDataPath;
-    // Scripts never reach past this machine: without --server they talk to a closed local port.
-    backend.server = server ? server : (script ? std::optional<std::string>("http://127.0.0.1:9/") : std::nullopt);
+    // Without --server, automation talks to a closed local port.
+    backend.server = server ? server : (automated ? std::optional<std::string>("http://127.0.0.1:9/") : std::nullopt);
     backend.reachability = &reachability;
     services.backend = std::move(backend);
   }

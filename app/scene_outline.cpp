@@ -289,8 +289,15 @@ void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServ
   policy.bannerHeight = built.desktopAds ? DesktopAdMediationSdk::BANNER_HEIGHT : 0;
   UIGameView* game = built.gameView;
   std::vector<UIFlaskGameTypeViewBase*> boards = {built.standartGameTypeView, built.kittyQuestGameTypeView};
-  policy.onBannerInset = [game, boards](float inset) {
-    if (Node* bar = game->GetNode()->Find("BottomBar")) bar->Rect().anchoredPosition.y = 40 + inset;
+  // Everything along the game screen's bottom edge rises by the banner's height (the kitty too).
+  std::vector<std::pair<Engine::Handle<Node>, float>> bottomRow;
+  for (const char* name : {"BottomBar", "KittyButton"}) {
+    if (Node* node = game->GetNode()->Find(name)) bottomRow.emplace_back(node->GetHandle(), node->Rect().anchoredPosition.y);
+  }
+  policy.onBannerInset = [bottomRow, boards](float inset) {
+    for (const auto& [node, y] : bottomRow) {
+      if (Node* raised = node.Get()) raised->Rect().anchoredPosition.y = y + inset;
+    }
     Engine::Rect area = Prefabs::BOARD_SAFE_AREA;
     area.y += inset;
     area.height -= inset;

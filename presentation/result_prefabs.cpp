@@ -125,9 +125,8 @@ UIPopUpView& CreatePopUpView(Node& parent) {
   Node& shadow = Child(root, "Shadow", CENTRE, {940, 230}, {0, -10});
   AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123048)).type = Image::Type::Sliced;
   Node& panel = Child(root, "Panel", CENTRE, {940, 230});
+  // A passing note: taps on the card reach the flasks under it, so play never waits for it.
   AddImage(panel, "panel_rounded", Color::Rgba(0xFFFFFFFF)).type = Image::Type::Sliced;
-  auto& hit = *panel.GetComponent<Image>();
-  hit.raycastTarget = true;  // taps on the card do not fall through to the board
   Node& badge = Child(root, "Badge", {0, 0.5f}, {130, 130}, {110, 0});
   AddImage(badge, "button_circle", Color::Rgba(0xFF9A2EFF));
   Node& mark = Child(badge, "Mark", CENTRE, {130, 130}, {0, 6});
@@ -140,6 +139,7 @@ UIPopUpView& CreatePopUpView(Node& parent) {
   auto& view = root.AddComponent<UIPopUpView>();
   view.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
   view.messageText = Engine::HandleOf(text);
+  view.SetShownImmediately(false);
   return view;
 }
 

@@ -45,7 +45,7 @@ Engine::Text& Label(Node& node, const char* key, float size, Color color = INK) 
   text.raycastTarget = false;
   text.SetFont(Engine::Font::Default(true));
   if (key) node.AddComponent<TranslatableText>(key);
-  return text;
+  return FitToBox(text, true);
 }
 
 Node& Caption(Node& parent, const std::string& name, const char* key, Vec2 position, Vec2 size = {860, 200}) {

@@ -35,7 +35,8 @@ Engine::Button& AgreeButton(Node& parent, float y) {
   Node& node = Child(parent, "Agree", BOTTOM, {620, 150}, {0, y});
   auto& plate = AddImage(node, "button_rounded", AGREE_GREEN, true);
   plate.raycastTarget = true;
-  auto& label = Words(Child(node, "Label", MID, {460, 120}, {0, 4}), TextKeys::CONSENT_AGREE, 56, Color::White(), true);
+  auto& label = DisplayFace(FitToBox(
+      Words(Child(node, "Label", MID, {460, 120}, {0, 4}), TextKeys::CONSENT_AGREE, 56, Color::White(), true), false));
   auto& button = node.AddComponent<MultiImageButton>();
   button.targetGraphic = Engine::HandleOf<Engine::Graphic>(plate);
   button.m_graphics = {Engine::HandleOf<Engine::Graphic>(plate), Engine::HandleOf<Engine::Graphic>(label)};
@@ -47,7 +48,7 @@ Engine::Button& TextButton(Node& parent, const std::string& name, const char* ke
   Node& node = Child(parent, name, BOTTOM, {760, 100}, {0, y});
   auto& hit = AddImage(node, "panel_rounded", Color::Clear(), true);
   hit.raycastTarget = true;
-  auto& label = Words(Child(node, "Label", MID, {740, 90}), key, 46, color, true);
+  auto& label = DisplayFace(FitToBox(Words(Child(node, "Label", MID, {740, 90}), key, 46, color, true), false));
   auto& button = node.AddComponent<MultiImageButton>();
   button.targetGraphic = Engine::HandleOf<Engine::Graphic>(label);
   button.m_graphics = {Engine::HandleOf<Engine::Graphic>(label)};
@@ -69,6 +70,27 @@ Node& Form(Node& root, const char* name) {
   return form;
 }
 
+// The cards are as tall as their words need in the longest language: the title on one line
+// (a long one shrinks), the text under it, the buttons under the text.
+constexpr float TITLE_TOP = 275, TITLE_HEIGHT = 110, TEXT_TOP = TITLE_TOP + TITLE_HEIGHT + 15;
+constexpr float MINI_TEXT_HEIGHT = 250, FULL_TEXT_HEIGHT = 400;
+// The buttons' block above the card's bottom edge (read more / privacy link on top).
+constexpr float MINI_BUTTONS = 335, FULL_BUTTONS = 490, BUTTONS_GAP = 25;
+constexpr float MINI_HEIGHT = TEXT_TOP + MINI_TEXT_HEIGHT + BUTTONS_GAP + MINI_BUTTONS;
+constexpr float FULL_HEIGHT = TEXT_TOP + FULL_TEXT_HEIGHT + BUTTONS_GAP + FULL_BUTTONS;
+
+void Title(Node& card) {
+  DisplayFace(FitToBox(Words(Child(card, "Title", TOP, {880, TITLE_HEIGHT}, {0, -TITLE_TOP - TITLE_HEIGHT / 2}),
+                            TextKeys::CONSENT_TITLE, 66, TITLE_INK, true),
+                      false));
+}
+
+void Body(Node& card, const char* key, float size, float height) {
+  auto& text = FitToBox(
+      Words(Child(card, "Text", TOP, {860, height}, {0, -TEXT_TOP - height / 2}), key, size, BODY_INK, false), true);
+  text.verticalAlignment = Text::VerticalAlign::Top;
+}
+
 void Shield(Node& card, float y) {
   Node& badge = Child(card, "Shield", TOP, {220, 220}, {0, y});
   AddImage(badge, "button_circle", LINK_INK);
@@ -87,10 +109,10 @@ UIGdprView& CreateGdprView(Node& parent) {
 
   // Short form.
   Node& mini = Form(root, "MiniView");
-  Node& miniCard = Card(mini, {960, 1000});
+  Node& miniCard = Card(mini, {960, MINI_HEIGHT});
   Shield(miniCard, -150);
-  Words(Child(miniCard, "Title", TOP, {880, 110}, {0, -330}), TextKeys::CONSENT_TITLE, 66, TITLE_INK, true);
-  Words(Child(miniCard, "Text", TOP, {860, 250}, {0, -510}), TextKeys::CONSENT_TEXT, 44, BODY_INK, false);
+  Title(miniCard);
+  Body(miniCard, TextKeys::CONSENT_TEXT, 44, MINI_TEXT_HEIGHT);
   auto& miniAgree = AgreeButton(miniCard, 260);
   Node& check = Child(*miniAgree.GetNode(), "CheckMark", {0, 0.5f}, {96, 96}, {72, 0});
   AddImage(check, "button_circle", Color::White());
@@ -105,12 +127,10 @@ UIGdprView& CreateGdprView(Node& parent) {
 
   // Full form.
   Node& full = Form(root, "FullView");
-  Node& fullCard = Card(full, {960, 1560});
+  Node& fullCard = Card(full, {960, FULL_HEIGHT});
   Shield(fullCard, -150);
-  Words(Child(fullCard, "Title", TOP, {880, 110}, {0, -330}), TextKeys::CONSENT_TITLE, 66, TITLE_INK, true);
-  auto& fullText = Words(Child(fullCard, "Text", TOP, {860, 560}, {0, -680}), TextKeys::CONSENT_FULL_TEXT, 42,
-                         BODY_INK, false);
-  fullText.verticalAlignment = Text::VerticalAlign::Top;
+  Title(fullCard);
+  Body(fullCard, TextKeys::CONSENT_FULL_TEXT, 42, FULL_TEXT_HEIGHT);
   auto& privacy = TextButton(fullCard, "PrivacyPolicy", TextKeys::CONSENT_PRIVACY_POLICY, 440, LINK_INK);
   auto& fullAgree = AgreeButton(fullCard, 260);
   auto& cancel = TextButton(fullCard, "Cancel", TextKeys::CONSENT_CANCEL, 110, QUIET_INK);

@@ -123,11 +123,14 @@ void DesktopAdMediationSdk::BuildOverlay(Node& parent) {
   Picture(hero, "light_halo", Color::Rgba(0xFFE08AFF));
   Picture(Child(hero, "Icon", MID, {380, 380}), "app_icon");
   Words(Child(card, "Name", {0.5f, 1}, {820, 130}, {0, -700}), "Lumivar", 104, INK);
-  // Three flasks, one colour each: what the game is about, without a word.
+  // Three flasks, one colour each: what the game is about, without a word. The glass is drawn
+  // for the game's night sky, so they stand on a patch of it (on the light card it would vanish).
+  Node& stage = Child(card, "Stage", {0.5f, 1}, {560, 300}, {0, -930});
+  Picture(stage, "panel_rounded", Color::Rgba(0x2B3467FF), true);
   const Color colours[] = {Color::Rgba(0xFF6B6BFF), Color::Rgba(0x4DA3FFFF), Color::Rgba(0x52C46BFF)};
   for (int i = 0; i < 3; ++i) {
-    Node& flask = Child(card, "Flask " + std::to_string(i + 1), {0.5f, 1}, {120, 300}, {(i - 1) * 170.0f, -940});
-    Node& liquid = Child(flask, "Liquid", {0.5f, 0}, {84, 190}, {0, 112});
+    Node& flask = Child(stage, "Flask " + std::to_string(i + 1), MID, {100, 250}, {(i - 1) * 150.0f, 0});
+    Node& liquid = Child(flask, "Liquid", {0.5f, 0}, {70, 158}, {0, 93});
     Picture(liquid, "panel_rounded", colours[i], true);
     Picture(flask, "flask_glass");
   }

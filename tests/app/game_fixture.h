@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -36,6 +37,9 @@ class GameFixture : public ::testing::Test {
     if (!content.standartLevels) content = LoadGameContent(LUMIVAR_ASSETS_DIR);
     SceneServices services{preferences, clock, content, binding};
     services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
+    services.culture = culture;
+    services.reachability = &reachability;
+    services.regionCode = regionCode;
     game = BuildGameScene(scene, services);
     input = ConnectInput(loop, scene, *platform);
     runner = std::make_unique<Automation::ScriptRunner>(Automation::Session{
@@ -52,9 +56,13 @@ class GameFixture : public ::testing::Test {
   void Play(const std::string& script) { runner->Run(Automation::ParseScript(script)); }
   UIViews Screen() const { return game.uiController->CurrentState()->State(); }
 
+  // The device culture the scene is built for ("de", "pt-BR"; empty: English).
+  std::string culture;
   Engine::MemoryPreferences preferences;
   Engine::ManualWallClock clock;
   Engine::ManualReachability reachability;
+  // The device's region for the consent rules (none: the native bridge's).
+  std::optional<std::string> regionCode;
   GameContent content;
   Engine::Scene scene;
   std::unique_ptr<Engine::HeadlessPlatform> platform = Engine::CreateHeadlessPlatform(270, 480);

@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "flow/config/kitty_config.h"
 #include "flow/game_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "engine/ui/text.h"
+#include "kitty/screens/kitty_text_fit.h"
 #include "kitty/screens/ui_kitty_bottle_filling_pop_up.h"
 #include "kitty/screens/ui_kitty_quest_button.h"
 #include "kitty/screens/ui_kitty_quest_view.h"
@@ -297,6 +300,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, KittyForgottenHint,
                                            ForgottenCase{"SevenWinsShowItOnce", 7, false, true},
                                            ForgottenCase{"KittyVisitedFirst", 5, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every text of the Kitty screen's pop-ups, the countdown and the Kitty hints fit their boxes
+// in each of the ten languages.
+class KittyTextsFit : public KittyScreensTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void ExpectTextsFit(const Engine::Node& root, const std::string& where) {
+    for (const Engine::Text* text : root.GetComponentsInChildren<Engine::Text>(true)) {
+      if (text->text.empty()) continue;
+      EXPECT_TRUE(KittyTextFit::Fits(*text)) << where << ": \"" << text->text << "\" (" << text->GetNode()->Name()
+                                             << ", " << text->LayoutLines().size() << " lines at " << text->fontSize << ")";
+    }
+  }
+};
+
+TEST_P(KittyTextsFit, InTheirBoxes) {
+  culture = GetParam();
+  StartUnlocked();
+  CompleteKittyLevels(KittyConfig::LEVELS_COUNT_TO_WIN);
+  UIKittyQuestView& view = *game.kittyQuestView;
+  const std::vector<UIKittyPopUp*> popUps{view.firstStartPopUp,    view.threeDaysInactivePopUp, view.fourDaysActivePopUp,
+                                         view.bottleFillingPopUp, view.finalPopUp,             view.progressPopUp,
+                                         view.todayCompletedPopUp};
+  for (UIKittyPopUp* popUp : popUps) {
+    view.Show();
+    view.ShowPopUp(popUp, [] {});
+    Play("wait 1.2");  // the countdown's first text
+    ExpectTextsFit(*popUp->GetNode(), popUp->PopUpName());
+  }
+  for (const char* key : {KittyConstants::FIRST_TIME_HINT_KEY, KittyConstants::HELP_ME_PLEASE_HINT_KEY,
+                          KittyConstants::SWITCH_MODES_HINT_KEY, KittyConstants::FORGOTTEN_ABOUT_ME_HINT_KEY}) {
+    game.hintsView->Show(key, HintPointerPosition::Center, 5);
+    Play("wait 0.3");
+    ExpectTextsFit(*game.hintsView->GetNode(), key);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KittyTextsFit,
+                         ::testing::Values("en", "de", "fr", "es", "it", "pt", "pt-BR", "ru", "tr", "pl"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace Lumivar::TestGame

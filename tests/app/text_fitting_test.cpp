@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -48,7 +49,7 @@ struct Context {
 
 struct CodeSetText {
   const char* path;  // searched in the node's path
-  std::function<Texts(const Context&)> texts;
+  std::function<Texts(const Context&)> texts;  // none: the words it was built with, in every language
 };
 
 // The longest level number a player reaches in practice, and the widest progress a card shows.
@@ -84,7 +85,14 @@ const CodeSetText CODE_SET_TEXTS[] = {
     {"Undo/Count/Text$", [](const Context&) { return Texts{"3", "10"}; }},
     {"ProfileView/Panel/Version$", [](const Context&) { return Texts{"Version: 10.10.10 (build: 10000)"}; }},
     {"InputField/Text$", [](const Context&) { return Texts{""}; }},  // the player's own words wrap
-    {"PopUpView/Mark$", [](const Context&) { return Texts{"!"}; }},
+    {"PopUpView/(Badge/)?Mark$", {}},
+    {"Kitty Board/ProgressBar/Track/Value$", [](const Context&) { return Texts{"10/10"}; }},
+    {"TodayCompletedPopUp/Card/Description$",
+     [](const Context& c) { return Texts{c.Translate(KittyConstants::KITTY_TODAY_COMPLETED_POPUP_TEXT_KEY, {"23:59:59"})}; }},
+    // The desktop ad network's own card, banner and countdown (untranslated, as a real network's).
+    {"/AdSdk/.*/(AdMark/Text|Name)$", {}},
+    {"/AdSdk/Screen/Countdown/Text$", [](const Context&) { return Texts{"30"}; }},
+    {"/KittyDebug/", [](const Context&) { return Texts{}; }},
     {"/Debug/", [](const Context&) { return Texts{}; }},  // development builds only, in English
     {"/KittyDebug/", [](const Context&) { return Texts{}; }},  // development builds only, in English
     {"PopUpView/Badge/Mark$", [](const Context&) { return Texts{"!"}; }},
@@ -99,17 +107,17 @@ const CodeSetText CODE_SET_TEXTS[] = {
 
 // What a text can show in a language: its key's translation, a code-set row's texts, or for a
 // shadow the texts of what it mirrors. Empty optional: nobody told us.
-std::optional<Texts> TextsOf(Engine::Node& node, const Context& context) {
+std::optional<Texts> TextsOf(Engine::Node& node, const Context& context, const std::string& built) {
   if (auto* bound = node.GetComponent<TranslatableText>()) return Texts{context.Translate(bound->translationKey)};
   const std::string path = node.Path();
   for (const auto& row : CODE_SET_TEXTS) {
-    if (std::regex_search(path, std::regex(row.path))) return row.texts(context);
+    if (std::regex_search(path, std::regex(row.path))) return row.texts ? row.texts(context) : Texts{built};
   }
   const std::string suffix = " Shadow";
   const std::string& name = node.Name();
   if (name.size() > suffix.size() && name.ends_with(suffix) && node.Parent()) {
     if (Engine::Node* source = node.Parent()->Find(name.substr(0, name.size() - suffix.size()))) {
-      return TextsOf(*source, context);
+      return TextsOf(*source, context, built);
     }
   }
   return std::nullopt;
@@ -127,13 +135,15 @@ TEST_F(TextFitting, EveryTextOfEveryScreenStaysInItsBoxInEveryLanguage) {
   std::vector<Engine::Text*> texts = scene.Root().GetComponentsInChildren<Engine::Text>(true);
   ASSERT_GT(texts.size(), 30u);
   std::set<std::string> unknown;
+  std::map<const Engine::Text*, std::string> built;
+  for (const Engine::Text* text : texts) built[text] = text->text;
   int checked = 0;
   for (const auto& lang : languages) {
     game.localizationManager->ChangeLanguage(lang);
     const Context context{lang, *game.achievementManager};
     for (Engine::Text* text : texts) {
       Engine::Node& node = *text->GetNode();
-      const auto candidates = TextsOf(node, context);
+      const auto candidates = TextsOf(node, context, built[text]);
       if (!candidates) {
         unknown.insert(node.Path());
         continue;

@@ -1,5 +1,7 @@
 #include "presentation/ui_pop_up_view.h"
 
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "flow/config/constants.h"
 #include "presentation/result_prefabs.h"
 #include "tests/presentation/localized_fixture.h"
@@ -18,6 +20,7 @@ class PopUp : public PresentationTest::LocalizedFixture {
 
 TEST_F(PopUp, ShowsTheTranslationAndHidesAfterFiveSeconds) {
   EXPECT_EQ(Alpha(), 0) << "built hidden";
+  EXPECT_FALSE(view.IsShown()) << "built hidden";
   const double start = Now();
   view.Show(Constants::NO_INTERNET_KEY);
   EXPECT_EQ(view.lastKey, "noInternet");
@@ -58,6 +61,27 @@ TEST_F(PopUp, AutoHideTimeIsTheViewsOwn) {
   EXPECT_TRUE(view.IsShown());
   RunUntil(start + 1 + STEP);
   EXPECT_FALSE(view.IsShown());
+}
+
+TEST_F(PopUp, TapsOnTheCardReachWhatLiesUnderIt) {
+  // A flask of the top row under the card stays playable while the message shows.
+  Engine::Node& under = scene.CreateNode("Under");
+  under.Rect().SetStretch();
+  under.AddComponent<Engine::Image>().color = Engine::Color::Clear();
+  auto& button = under.AddComponent<Engine::Button>();
+  int clicks = 0;
+  auto click = button.onClick.Attach([&] { ++clicks; });
+  view.GetNode()->SetAsLastSibling();
+  Frame();
+  view.Show(Constants::NO_INTERNET_KEY);
+  RunUntil(Now() + 0.5);
+  ASSERT_TRUE(view.IsShown());
+  Engine::Node& card = *view.GetNode()->Find("Panel");
+  EXPECT_EQ(scene.System<Engine::InputSystem>().HandlerAt(CentreOf(card)), &button);
+  Tap(card);
+  Frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(view.IsShown()) << "the message stays for its time";
 }
 
 }  // namespace

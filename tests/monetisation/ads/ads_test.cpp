@@ -2,6 +2,10 @@
 // with back-off, the ad-not-shown and revenue reports, and the rewarded ad judged on its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/render/canvas_scaler.h"
+#include "engine/render/headless_platform.h"
 #include "flow/config/config.h"
 #include "tests/monetisation/ads/ads_fixture.h"
 
@@ -230,6 +234,48 @@ TEST_F(AdsWrapper, ABannerThatFailsToLoadIsReportedNotRetried) {
   EXPECT_EQ(NotShown()[0].Get("placement"), "gameplay_bottom");
   EXPECT_EQ(NotShown()[0].Get("type"), "banner");
   EXPECT_EQ(NotShown()[0].Get("reason"), "no_fill");
+}
+
+// The house card drawn, for both full-screen formats (the rewarded one mid-countdown): the
+// flasks' glass shows against what stands behind it, not only its rim.
+TEST_F(AdsWrapper, TheHouseCardShowsItsFlasksGlassInBothFormats) {
+  constexpr int W = 540, H = 960;
+  Engine::HeadlessPlatform platform(W, H);
+  std::filesystem::create_directories(LUMIVAR_SCREENSHOT_DIR);
+  StartAds();
+  const Engine::CanvasScaler scaler = Engine::CanvasScaler::Fit(W, H);
+  auto brightness = [&](Engine::Vec2 canvas) {
+    const Engine::Point p = scaler.ToScreen(canvas);
+    const Engine::Color c = platform.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+    return c.r + c.g + c.b;
+  };
+  struct Case {
+    const char* name;
+    bool rewarded;
+  } cases[] = {{"house_interstitial", false}, {"house_rewarded_countdown", true}};
+  for (const auto& c : cases) {
+    if (c.rewarded) {
+      ads.ShowRewardedAd("add_undo_steps");
+    } else {
+      ads.ShowInterstitial("continue_lvl");
+    }
+    RunUntil(Now() + 2);
+    platform.Render(scene);
+    ASSERT_TRUE(platform.Screenshot(std::filesystem::path(LUMIVAR_SCREENSHOT_DIR) / (std::string(c.name) + ".png")));
+    for (int i = 1; i <= 3; ++i) {
+      const Engine::Rect flask =
+          sdk.Overlay()->Find("Screen/Card/Stage/Flask " + std::to_string(i))->Rect().WorldRect();
+      // The glass's left wall above the liquid, and the backdrop just left of the glass.
+      const float y = flask.y + flask.height - 50;
+      EXPECT_GT(brightness({flask.x + 12, y}), brightness({flask.x - 8, y}) + 0.6f) << c.name << " flask " << i;
+    }
+    if (c.rewarded) {
+      EXPECT_EQ(sdk.Overlay()->Find("Screen/Countdown/Text")->GetComponent<Engine::Text>()->text, "3");
+    }
+    RunUntil(Now() + sdk.GetSettings().rewardedDuration);
+    ASSERT_TRUE(sdk.Close());
+    RunUntil(Now() + sdk.GetSettings().loadDelay + 0.1);
+  }
 }
 
 TEST(AdsReason, EachKnownCodeHasItsWordAndEveryOtherIsError) {
