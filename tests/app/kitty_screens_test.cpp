@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/text.h"
 #include "flow/config/kitty_config.h"
 #include "flow/game_controller.h"
-#include "monetisation/ads/ads.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
-#include "monetisation/ads/ads.h"
-#include "engine/ui/text.h"
 #include "kitty/screens/ui_kitty_bottle_filling_pop_up.h"
 #include "kitty/screens/ui_kitty_quest_button.h"
 #include "kitty/screens/ui_kitty_quest_view.h"
+#include "monetisation/ads/ads.h"
 #include "presentation/hints/ui_hints_view.h"
 #include "presentation/ui_resources.h"
 #include "tests/app/game_fixture.h"
@@ -156,8 +155,7 @@ TEST_P(KittyBottlePour, PoursFourUnitsOntoTheDaysMilk) {
   ASSERT_EQ(PopUp(), "bottleFilling");
   // The model takes the milk at once; the view still shows the day's milk before this pour.
   EXPECT_EQ(Bottle().Flask()->CurrentSegmentsCount(), c.after);
-  EXPECT_NEAR(ShownUnits(), c.before, 0.5)
-      << "the bottle as the pop-up opens";
+  EXPECT_NEAR(ShownUnits(), c.before, 0.5) << "the bottle as the pop-up opens";
   Play("wait 0.2");
   ASSERT_TRUE(Filling().IsPouring());
   const double pourTime = StepUntilThePourEnds();
@@ -236,9 +234,7 @@ TEST_P(KittySleepingTap, OpensTheCountdownAndKeepsTheGameType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTypes, KittySleepingTap, ::testing::Values(GameType::Standart, GameType::KittyQuest),
-                         [](const auto& info) {
-                           return info.param == GameType::Standart ? "Standart" : "KittyQuest";
-                         });
+                         [](const auto& info) { return info.param == GameType::Standart ? "Standart" : "KittyQuest"; });
 
 // The progress bar opens the progress pop-up during a Kitty level, and does nothing once the
 // level is won.
@@ -333,9 +329,9 @@ TEST_P(KittyTextsFit, InTheirBoxes) {
   StartUnlocked();
   CompleteKittyLevels(KittyConfig::LEVELS_COUNT_TO_WIN);
   UIKittyQuestView& view = *game.kittyQuestView;
-  const std::vector<UIKittyPopUp*> popUps{view.firstStartPopUp,    view.threeDaysInactivePopUp, view.fourDaysActivePopUp,
-                                         view.bottleFillingPopUp, view.finalPopUp,             view.progressPopUp,
-                                         view.todayCompletedPopUp};
+  const std::vector<UIKittyPopUp*> popUps{
+      view.firstStartPopUp, view.threeDaysInactivePopUp, view.fourDaysActivePopUp, view.bottleFillingPopUp,
+      view.finalPopUp,      view.progressPopUp,          view.todayCompletedPopUp};
   for (UIKittyPopUp* popUp : popUps) {
     view.Show();
     view.ShowPopUp(popUp, [] {});
