@@ -3,18 +3,18 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <cctype>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
-#include <cctype>
 #include <thread>
 
 #include "app/automation/autoplay.h"
@@ -25,34 +25,34 @@
 #include "app/platform_choice.h"
 #include "app/scene_outline.h"
 #include "backend/core/async.h"
+#include "backend/core/native_utilities.h"
 #include "backend/core/quor_core.h"
+#include "backend/core/shim_editor.h"
 #include "backend/networking/device_info.h"
 #include "backend/networking/quor_networking.h"
-#include "platform/advertising_id/desktop_advertising_id_provider.h"
-#include "engine/audio/audio_device.h"
 #include "engine/app/frame_loop.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/calendar.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
 #include "engine/core/random.h"
+#include "engine/core/sqlite_preferences.h"
 #include "engine/core/time_zone.h"
+#include "engine/device/culture.h"
 #include "engine/device/device_info.h"
 #include "engine/device/reachability.h"
 #include "engine/device/url_opener.h"
-#include "platform/review/desktop_in_app_review.h"
 #include "engine/render/headless_platform.h"
 #include "engine/render/sprite.h"
-#include "engine/core/calendar.h"
-#include "engine/core/paths.h"
-#include "engine/core/sqlite_preferences.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "flow/setup/setup.h"
-#include "localization/culture_option.h"
 #include "flow/standart_levels_controller.h"
+#include "localization/culture_option.h"
 #include "lumivar/build_settings.h"
-#include "backend/core/native_utilities.h"
-#include "backend/core/shim_editor.h"
-#include "engine/device/culture.h"
+#include "platform/advertising_id/desktop_advertising_id_provider.h"
+#include "platform/review/desktop_in_app_review.h"
 
 namespace {
 
@@ -96,6 +96,21 @@ std::filesystem::path RunningExecutable(const char* argv0) {
 
 }  // namespace
 
+// The first configuration (answer or cache) is handed over by the backend's threads in real
+// time: wait for it without running simulated frames, so an automated run always starts from the
+// same state (a hang guard ends the wait). True when there is a binding to wait for.
+static bool WaitForFirstConfiguration(const Lumivar::GameScene& game, const std::atomic<bool>& quitRequested) {
+  if (!game.quorManager) return false;
+  auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!game.quorManager->IsInitializeDone() && std::chrono::steady_clock::now() < deadline &&
+         !quitRequested.load()) {
+    dispatcher.OnUpdate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   // Declared first, so it runs last: the backend's workers end before the process's statics do.
   struct StopBackendWorkers {
@@ -114,15 +129,18 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory);
   std::optional<std::string> script, levelsFile, kittyLevelsFile, clockText, zone;
   std::optional<int> seed, autoplay;
-  cli.add_option("--script", script, "Play the game headless from a script (FILE, or - for standard input); see the README");
-  cli.add_option("--levels", levelsFile, "Play these standard levels instead of the shipped ones")->check(CLI::ExistingFile);
+  cli.add_option("--script", script,
+                 "Play the game headless from a script (FILE, or - for standard input); see the README");
+  cli.add_option("--levels", levelsFile, "Play these standard levels instead of the shipped ones")
+      ->check(CLI::ExistingFile);
   cli.add_option("--kitty-levels", kittyLevelsFile, "Play these Kitty levels instead of the shipped ones")
       ->check(CLI::ExistingFile);
   cli.add_option("--seed", seed, "Seed the random generator at start (repeatable runs)")
       ->check(WholeNumberFrom(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   cli.add_option("--clock", clockText, "Start the local wall clock at YYYY-MM-DDTHH:MM:SS (with --script)");
   cli.add_option("--tz", zone, "Time zone of that clock, an IANA name such as Europe/Berlin (with --script)");
-  cli.add_option("--language,--lang", language, "Play in this language (a culture such as de or pt-BR; default: the system's)")
+  cli.add_option("--language,--lang", language,
+                 "Play in this language (a culture such as de or pt-BR; default: the system's)")
       ->check([](const std::string& value) {
         return Lumivar::CultureFromOption(value) ? std::string() : "not a language: " + value;
       });
@@ -143,7 +161,8 @@ int main(int argc, char** argv) {
   // that starts offline. Scripts start offline unless they name a server.
   std::optional<std::string> server;
   bool offline = false;
-  cli.add_option("--server", server, "Talk to this backend server, an http(s) base address such as http://127.0.0.1:8080/")
+  cli.add_option("--server", server,
+                 "Talk to this backend server, an http(s) base address such as http://127.0.0.1:8080/")
       ->check([](const std::string& value) {
         return value.starts_with("http://") || value.starts_with("https://") ? std::string()
                                                                              : "not an http(s) address: " + value;
@@ -232,7 +251,8 @@ int main(int argc, char** argv) {
   if (zone) {
     auto rules = Engine::LoadTimeZone(*zone);
     if (!rules) {
-      std::fprintf(stderr, "lumivar: --tz: %s is not a time zone (an IANA name such as Europe/Berlin)\n", zone->c_str());
+      std::fprintf(stderr, "lumivar: --tz: %s is not a time zone (an IANA name such as Europe/Berlin)\n",
+                   zone->c_str());
       return EXIT_USAGE;
     }
     scriptClock.SetZone(rules->initialOffset, rules->transitions);
@@ -343,7 +363,8 @@ int main(int argc, char** argv) {
   const Common::Subscription inputSubscription = Lumivar::ConnectInput(loop, scene, platform);
 
   if (script) {
-    const auto file = Lumivar::Automation::ReadInputFile(*script, Lumivar::Automation::MAX_SCRIPT_BYTES, &quitRequested);
+    const auto file =
+        Lumivar::Automation::ReadInputFile(*script, Lumivar::Automation::MAX_SCRIPT_BYTES, &quitRequested);
     if (!file.text) {
       std::fprintf(stderr, "lumivar: cannot read the script %s: %s\n", script->c_str(), file.error.c_str());
       loop.Quit();
@@ -360,16 +381,7 @@ int main(int argc, char** argv) {
       for (int frame = 0; frame < 120 && !game.setup->IsInitialized(); ++frame) runner.RunFrames(1);
       // The first configuration is applied before the first command, on no simulated time, so a
       // script always starts from the same state (a hang guard ends the wait).
-      if (game.quorManager) {
-        auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!game.quorManager->IsInitializeDone() && std::chrono::steady_clock::now() < deadline &&
-               !quitRequested.load()) {
-          dispatcher.OnUpdate();
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        runner.RunFrames(1);
-      }
+      if (WaitForFirstConfiguration(game, quitRequested)) runner.RunFrames(1);
       runner.Run(Lumivar::Automation::ParseScript(*text));
     } catch (const Lumivar::Automation::ScriptError& e) {
       std::fprintf(stderr, "lumivar: %s: %s\n", script->c_str(), e.what());
@@ -383,15 +395,25 @@ int main(int argc, char** argv) {
   if (autoplay) {
     auto* headlessPlatform = dynamic_cast<Engine::HeadlessPlatform*>(&platform);
     if (headlessPlatform && !screenshot) headlessPlatform->drawEveryFrame = false;
-    Lumivar::Automation::Autoplayer player(
-        loop, platform, game, {*autoplay, headlessPlatform ? 0.0 : DEMO_TAP_INTERVAL_SECONDS});
-    while (!player.Done() && !quitRequested.load()) {
-      player.BeforeFrame();
-      if (!loop.Step()) break;
+    const auto step = [&] {
+      if (!loop.Step()) return false;
       if (simulated) {
         scriptClock.Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::chrono::duration<double>(loop.Time().unscaledDeltaTime)));
       }
+      return true;
+    };
+    // A soak on simulated time starts, as a script does, from the first configuration applied.
+    if (headlessPlatform) {
+      for (int frame = 0; frame < 120 && !game.setup->IsInitialized() && step(); ++frame) {
+      }
+      if (WaitForFirstConfiguration(game, quitRequested)) step();
+    }
+    Lumivar::Automation::Autoplayer player(loop, platform, game,
+                                           {*autoplay, headlessPlatform ? 0.0 : DEMO_TAP_INTERVAL_SECONDS});
+    while (!player.Done() && !quitRequested.load()) {
+      player.BeforeFrame();
+      if (!step()) break;
     }
     loop.Quit();
     if (screenshot && !platform.Screenshot(*screenshot)) {
@@ -399,8 +421,8 @@ int main(int argc, char** argv) {
     }
     const auto report = player.Report();
     std::printf("autoplay: levels won %d, moves %d, frames %llu (%.1f s of play), peak memory %.1f MiB\n",
-                report.levelsWon, report.moves, static_cast<unsigned long long>(report.frames),
-                report.simulatedSeconds, report.peakMemoryKb / 1024.0);
+                report.levelsWon, report.moves, static_cast<unsigned long long>(report.frames), report.simulatedSeconds,
+                report.peakMemoryKb / 1024.0);
     std::printf("autoplay: standard level now %d\n", report.standartLevel);
     if (player.Failed()) {
       std::fflush(stdout);
@@ -433,7 +455,8 @@ int main(int argc, char** argv) {
     std::printf("start-up: %s\n", game.setup->IsInitialized() ? "finished" : "not finished");
     std::printf("current level: %d (%zu flasks)\n", standart.GlobalLevelId(),
                 standart.CurrentLevel() ? standart.CurrentLevel()->Flasks().size() : 0u);
-    std::printf("frames run: %llu (%.3f s simulated)\n", static_cast<unsigned long long>(run), loop.Time().unscaledTime);
+    std::printf("frames run: %llu (%.3f s simulated)\n", static_cast<unsigned long long>(run),
+                loop.Time().unscaledTime);
   }
   return 0;
 }

@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "achievements/achievement_manager.h"
-#include "app/back_key.h"
 #include "achievements/achievements_init.h"
+#include "achievements/screens/achievement_screen_prefabs.h"
+#include "achievements/screens/ui_achievement_pop_up_view.h"
+#include "achievements/screens/ui_achievement_view.h"
+#include "achievements/screens/ui_profile_view.h"
+#include "app/back_key.h"
+#include "backend/core/mono_utils.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -13,7 +18,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "flow/config/constants.h"
-#include "lumivar/build_settings.h"
 #include "flow/debug_view.h"
 #include "flow/game_controller.h"
 #include "flow/setup/setup.h"
@@ -26,22 +30,23 @@
 #include "localization/localization_manager.h"
 #include "localization/text_keys.h"
 #include "localization/translatable_text.h"
-#include "achievements/screens/achievement_screen_prefabs.h"
-#include "achievements/screens/ui_achievement_pop_up_view.h"
-#include "achievements/screens/ui_achievement_view.h"
-#include "achievements/screens/ui_profile_view.h"
+#include "lumivar/build_settings.h"
+#include "monetisation/ads/ads.h"
+#include "monetisation/ads/ads_init.h"
 #include "monetisation/analytics/analytics_init.h"
 #include "monetisation/analytics/analytics_names.h"
 #include "monetisation/analytics/analytics_sdk_manager.h"
 #include "monetisation/analytics/attribution_manager.h"
+#include "monetisation/consent/gdpr_prefabs.h"
 #include "monetisation/notifications/notification_manager.h"
 #include "monetisation/performance/performance_tuning_init.h"
+#include "monetisation/rate_prefabs.h"
+#include "monetisation/ui_rate_view.h"
+#include "platform/ads/desktop_ad_mediation_sdk.h"
 #include "platform/analytics/analytics_journal.h"
 #include "platform/analytics/desktop_analytics.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "platform/performance/desktop_performance_tuner.h"
-#include "monetisation/rate_prefabs.h"
-#include "monetisation/ui_rate_view.h"
 #include "platform/review/desktop_in_app_review.h"
 #include "presentation/board/board_prefabs.h"
 #include "presentation/finish_prefabs.h"
@@ -49,16 +54,11 @@
 #include "presentation/hints/hints_prefabs.h"
 #include "presentation/multi_image_button.h"
 #include "presentation/prefab_kit.h"
+#include "presentation/result_prefabs.h"
 #include "presentation/ui_ad_button.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
 #include "sound/sound_controller.h"
-#include "backend/core/mono_utils.h"
-#include "monetisation/ads/ads.h"
-#include "monetisation/ads/ads_init.h"
-#include "monetisation/consent/gdpr_prefabs.h"
-#include "platform/ads/desktop_ad_mediation_sdk.h"
-#include "presentation/result_prefabs.h"
 
 namespace Lumivar {
 namespace {
@@ -150,7 +150,8 @@ UIGameView& BuildGameScreen(Node& canvas, GameScene& built) {
   kittyBoard.GetNode()->SetName("Kitty Board");
   auto& backdrop = root.AddComponent<SkyBackdrop>();
   backdrop.sky = sky.GetHandle();
-  for (auto* board : {static_cast<UIFlaskGameTypeViewBase*>(&standartBoard), static_cast<UIFlaskGameTypeViewBase*>(&kittyBoard)}) {
+  for (auto* board :
+       {static_cast<UIFlaskGameTypeViewBase*>(&standartBoard), static_cast<UIFlaskGameTypeViewBase*>(&kittyBoard)}) {
     backdrop.boards.push_back(Engine::HandleOf(*board->GetNode()->GetComponent<Engine::CanvasGroup>()));
   }
   screen.gameTypeViews = {&standartBoard, &kittyBoard};
@@ -244,8 +245,10 @@ DebugView& BuildDebugPanel(Node& canvas, Engine::IPreferences& preferences) {
     const char* name;
     const char* text;
     float y, size;
-  } lines[] = {{"Title", "Debug", -90, 64}, {"ServerLabel", "Server (tap to change)", -220, 40},
-               {"Server", "", -300, 56}, {"State", "", -430, 40}};
+  } lines[] = {{"Title", "Debug", -90, 64},
+               {"ServerLabel", "Server (tap to change)", -220, 40},
+               {"Server", "", -300, 56},
+               {"State", "", -430, 40}};
   for (const Line& line : lines) {
     Node& node = panel.AddChild(line.name);
     node.Rect().SetFixed({0.5f, 1}, {760, 90}, {0, line.y});
@@ -292,7 +295,8 @@ void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServ
   // Everything along the game screen's bottom edge rises by the banner's height (the kitty too).
   std::vector<std::pair<Engine::Handle<Node>, float>> bottomRow;
   for (const char* name : {"BottomBar", "KittyButton"}) {
-    if (Node* node = game->GetNode()->Find(name)) bottomRow.emplace_back(node->GetHandle(), node->Rect().anchoredPosition.y);
+    if (Node* node = game->GetNode()->Find(name))
+      bottomRow.emplace_back(node->GetHandle(), node->Rect().anchoredPosition.y);
   }
   policy.onBannerInset = [bottomRow, boards](float inset) {
     for (const auto& [node, y] : bottomRow) {
@@ -310,7 +314,8 @@ void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServ
 // Analytics senders, gameplay listeners, notifications and performance tuning over their
 // desktop stand-ins: what they send lands in analytics.jsonl, what they schedule in
 // notifications.json, both in the data folder.
-void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built, Setup& setup) {
+void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built,
+                    Setup& setup) {
   Engine::TimerQueue& timers = Engine::TimerQueue::Of(scene);
   built.analyticsJournal = std::make_shared<AnalyticsJournal>(services.dataFolder);
   built.attributionSdk = std::make_shared<DesktopAttributionSdk>(*built.analyticsJournal, ATTRIBUTION_TOKEN_NAMES);
@@ -320,23 +325,25 @@ void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& se
   built.crashReporting = std::make_shared<DesktopCrashReporting>();
   DesktopNotificationsOptions notificationOptions;
   if (services.fromNotification) {
-    notificationOptions.launchNotification = LocalNotification{.title = "Lumivar", .group = NotificationManager::channelId1};
+    notificationOptions.launchNotification =
+        LocalNotification{.title = "Lumivar", .group = NotificationManager::channelId1};
   }
   // Scripts and tests never reach the desktop's notification service; the log shows what is due.
-  auto display = services.dataFolder.empty() ? std::make_unique<LogNotificationDisplay>() : CreateDesktopNotificationDisplay();
+  auto display =
+      services.dataFolder.empty() ? std::make_unique<LogNotificationDisplay>() : CreateDesktopNotificationDisplay();
   built.notifications = std::make_shared<DesktopNotifications>(services.dataFolder, services.clock, timers,
                                                                std::move(display), notificationOptions);
   built.performanceTuner = std::make_shared<DesktopPerformanceTuner>(scene);
 
   Node& analytics = systems.AddChild("Analytics");
-  setup.analyticsSdkManager = &analytics.AddComponent<AnalyticsSdkManager>(*built.analyticsSdk, *built.crashReporting,
-                                                                           *setup.deviceInfo);
+  setup.analyticsSdkManager =
+      &analytics.AddComponent<AnalyticsSdkManager>(*built.analyticsSdk, *built.crashReporting, *setup.deviceInfo);
   setup.attributionManager = &analytics.AddComponent<AttributionManager>(*built.attributionSdk);
   built.analyticsInit = &analytics.AddComponent<AnalyticsInit>(services.clock);
   setup.analyticsInit = built.analyticsInit;
-  built.notificationManager = &systems.AddChild("Notifications")
-                                   .AddComponent<NotificationManager>(*built.notifications, services.clock,
-                                                                      services.preferences);
+  built.notificationManager =
+      &systems.AddChild("Notifications")
+           .AddComponent<NotificationManager>(*built.notifications, services.clock, services.preferences);
   setup.notificationManager = built.notificationManager;
   built.notificationManager->GetNode()->AddComponent<DesktopNotificationsAppState>(*built.notifications);
   systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(*built.performanceTuner);
@@ -350,8 +357,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
 
   // Non-visual components first, so that the screens can refer to them.
   Node& systems = canvas.AddChild("Game Systems");
-  built.localizationManager = &systems.AddChild("Localization").AddComponent<LocalizationManager>(
-      services.localization, services.culture);
+  built.localizationManager =
+      &systems.AddChild("Localization").AddComponent<LocalizationManager>(services.localization, services.culture);
   built.resources = &systems.AddChild("Resources").AddComponent<UIResources>();
   built.resources->LoadSpriteResources();
   built.soundController = &systems.AddChild("Sound").AddComponent<SoundController>(
@@ -451,6 +458,9 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.kittyProgressPopUp = built.kittyQuestView->progressPopUp;
   setup.kittyTodayCompletedPopUp = built.kittyQuestView->todayCompletedPopUp;
   setup.kittyHintsInit = &systems.AddChild("KittyHintsInit").AddComponent<KittyHintsInit>();
+  // The Kitty hints wait while a full-screen advertisement is on screen.
+  setup.kittyHintsInit->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
+  built.kittyQuestButton->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
   built.setup = &setup;
   return built;
 }

@@ -36,8 +36,6 @@ lumivar_check_setting(LUMIVAR_ATTRIBUTION_APP_TOKEN "^[a-z0-9][a-z0-9][a-z0-9][a
 lumivar_check_setting(LUMIVAR_FEEDBACK_URL "^mailto:" "a mailto: link")
 lumivar_check_setting(LUMIVAR_PRIVACY_POLICY_URL "^https://" "an https address")
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${PROJECT_BINARY_DIR}/generated/lumivar/build_settings.h @ONLY)
-
 # Backend server addresses, one per environment; placeholders until real hosts are given.
 set(LUMIVAR_QUOR_SERVER_PRODUCTION "https://api.quor.example/" CACHE STRING "Backend production server")
 set(LUMIVAR_QUOR_SERVER_QA1 "https://qa1.quor.example/" CACHE STRING "Backend first test server")

@@ -14,12 +14,18 @@ namespace Lumivar {
 const char* ToString(DebugView::DebugServer server) {
   using S = DebugView::DebugServer;
   switch (server) {
-    case S::Production: return "Production";
-    case S::Qa1: return "Qa1";
-    case S::Qa2: return "Qa2";
-    case S::Staging1: return "Staging1";
-    case S::Dev1: return "Dev1";
-    case S::Dev2: return "Dev2";
+    case S::Production:
+      return "Production";
+    case S::Qa1:
+      return "Qa1";
+    case S::Qa2:
+      return "Qa2";
+    case S::Staging1:
+      return "Staging1";
+    case S::Dev1:
+      return "Dev1";
+    case S::Dev2:
+      return "Dev2";
   }
   return "Production";
 }
@@ -79,8 +85,10 @@ void DebugView::OnNextServerClicked() {
 
 void DebugView::OnKey(std::int32_t key, bool down) {
   if (!down || (key != KEY_F12 && key != KEY_BACKQUOTE)) return;
-  if (IsShown()) OnCloseClicked();
-  else OnOpenClicked();
+  if (IsShown())
+    OnCloseClicked();
+  else
+    OnOpenClicked();
 }
 
 void DebugView::OnHiddenTap() {
@@ -99,8 +107,8 @@ void DebugView::RefreshTexts() {
   Engine::Text* state = stateText.Get();
   if (!state || !gameController) return;
   const ILevelsController* levels = gameController->CurrentLevelsController();
-  state->SetText(fmt::format("{} · level {}", ToString(gameController->GetGameType()),
-                             levels ? levels->GlobalLevelId() : 0));
+  state->SetText(
+      fmt::format("{} · level {}", ToString(gameController->GetGameType()), levels ? levels->GlobalLevelId() : 0));
 }
 
 }  // namespace Lumivar

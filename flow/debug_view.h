@@ -33,10 +33,10 @@ class DebugView : public UIBase {
   enum class DebugServer { Production = 0, Qa1 = 1, Qa2 = 2, Staging1 = 3, Dev1 = 4, Dev2 = 5 };
 
   static constexpr bool ACCESS_ENABLED = DevLog::Enabled;
-  static constexpr std::int32_t KEY_BACKQUOTE = '`';           // SDL keycode
-  static constexpr std::int32_t KEY_F12 = 69 | (1 << 30);      // SDL keycode of F12
+  static constexpr std::int32_t KEY_BACKQUOTE = '`';       // SDL keycode
+  static constexpr std::int32_t KEY_F12 = 69 | (1 << 30);  // SDL keycode of F12
   static constexpr int HIDDEN_TAPS_TO_OPEN = 3;
-  static constexpr double HIDDEN_TAPS_WINDOW = 1.5;            // seconds from first to last tap
+  static constexpr double HIDDEN_TAPS_WINDOW = 1.5;  // seconds from first to last tap
 
   explicit DebugView(Engine::IPreferences& preferences) : preferences(preferences) {}
 
@@ -51,7 +51,7 @@ class DebugView : public UIBase {
 
   Engine::Handle<Engine::Node> openMenuButton;
   Engine::Handle<Engine::Text> currentServerText;
-  Engine::Handle<Engine::Text> stateText;        // game type and level, refreshed on open
+  Engine::Handle<Engine::Text> stateText;  // game type and level, refreshed on open
   Engine::Handle<Engine::Button> closeButton;
   Engine::Handle<Engine::Button> nextServerButton;
   Engine::Handle<Engine::Button> hiddenTapArea;

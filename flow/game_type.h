@@ -8,9 +8,12 @@ enum class GameType { Unknown = 0, Standart = 1, KittyQuest = 2 };
 
 inline const char* ToString(GameType type) {
   switch (type) {
-    case GameType::Unknown: return "Unknown";
-    case GameType::Standart: return "Standart";
-    case GameType::KittyQuest: return "KittyQuest";
+    case GameType::Unknown:
+      return "Unknown";
+    case GameType::Standart:
+      return "Standart";
+    case GameType::KittyQuest:
+      return "KittyQuest";
   }
   return "Unknown";
 }

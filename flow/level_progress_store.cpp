@@ -59,7 +59,8 @@ void LevelProgressStore::WriteIndexList(const char* key, const std::optional<std
   WriteString(key, value ? nlohmann::json(*value).dump() : nlohmann::json(nullptr).dump());
 }
 
-std::optional<Level::SaveData> LevelProgressStore::TakeSavedLevel(const char* key, const std::vector<FlaskData>& initial) {
+std::optional<Level::SaveData> LevelProgressStore::TakeSavedLevel(const char* key,
+                                                                  const std::vector<FlaskData>& initial) {
   const std::string stored = ReadString(key);
   if (stored.empty()) return std::nullopt;
   std::string reason;

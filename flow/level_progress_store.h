@@ -1,8 +1,8 @@
 // LevelProgressStore: the stored positions of one levels controller, read defensively. Every
-// write is flushed at once, or with the others of its step inside a Transaction(). Values that outside damage made unusable are recovered with a
-// logged warning: a negative or oversized position reads as its default, a random order that
-// is not a list of valid level indexes reads as absent, and an interrupted level that does
-// not parse or does not fit its level is dropped (the key is cleared).
+// write is flushed at once, or with the others of its step inside a Transaction(). Values that outside damage made
+// unusable are recovered with a logged warning: a negative or oversized position reads as its default, a random order
+// that is not a list of valid level indexes reads as absent, and an interrupted level that does not parse or does not
+// fit its level is dropped (the key is cleared).
 #pragma once
 
 #include <optional>

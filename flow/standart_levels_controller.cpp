@@ -48,7 +48,9 @@ void StandartLevelsController::SetCurrentLevelId(int value) { store_.WriteInt(Co
 int StandartLevelsController::NextLevelId() const { return store_.ReadPosition(Constants::NEXT_LEVEL_ID_KEY, 0); }
 void StandartLevelsController::SetNextLevelId(int value) { store_.WriteInt(Constants::NEXT_LEVEL_ID_KEY, value); }
 
-std::string StandartLevelsController::NotCompletedLevel() const { return store_.ReadString(Constants::SAVED_LEVEL_KEY); }
+std::string StandartLevelsController::NotCompletedLevel() const {
+  return store_.ReadString(Constants::SAVED_LEVEL_KEY);
+}
 void StandartLevelsController::SetNotCompletedLevel(std::string_view value) {
   store_.WriteString(Constants::SAVED_LEVEL_KEY, value);
 }
@@ -61,7 +63,8 @@ void StandartLevelsController::SetCurrentRandomLevelIndex(int value) {
 }
 
 const std::optional<std::vector<int>>& StandartLevelsController::RandomLevelIndexes() const {
-  if (!randomLevelIndexes_) randomLevelIndexes_ = store_.ReadIndexList(Constants::RANDOM_LEVEL_INDEXES_KEY, LevelsCount());
+  if (!randomLevelIndexes_)
+    randomLevelIndexes_ = store_.ReadIndexList(Constants::RANDOM_LEVEL_INDEXES_KEY, LevelsCount());
   return *randomLevelIndexes_;
 }
 

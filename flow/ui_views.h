@@ -11,11 +11,16 @@ inline constexpr UIViews ALL_UI_VIEWS[] = {UIViews::Game, UIViews::Finish, UIVie
 
 inline const char* ToString(UIViews view) {
   switch (view) {
-    case UIViews::Game: return "Game";
-    case UIViews::Finish: return "Finish";
-    case UIViews::Rate: return "Rate";
-    case UIViews::Achievement: return "Achievement";
-    case UIViews::KittyQuest: return "KittyQuest";
+    case UIViews::Game:
+      return "Game";
+    case UIViews::Finish:
+      return "Finish";
+    case UIViews::Rate:
+      return "Rate";
+    case UIViews::Achievement:
+      return "Achievement";
+    case UIViews::KittyQuest:
+      return "KittyQuest";
   }
   return "Unknown";
 }

@@ -13,8 +13,9 @@ using namespace Lumivar;
 
 std::shared_ptr<Achievement> Make(Engine::IPreferences& store, bool rePassable) {
   if (rePassable) {
-    return std::make_shared<Achievement>(store, "Kitty_7_days_passed", KittyAchievementConditions::KittyGameCompleted(7),
-                                         KittyAchievementConditions::InactiveDays(2), AchievementDisplayType::View, true);
+    return std::make_shared<Achievement>(
+        store, "Kitty_7_days_passed", KittyAchievementConditions::KittyGameCompleted(7),
+        KittyAchievementConditions::InactiveDays(2), AchievementDisplayType::View, true);
   }
   return std::make_shared<Achievement>(store, "Rookie", AchievementCondition::LevelCompleted(10), std::nullopt,
                                        AchievementDisplayType::View, false);

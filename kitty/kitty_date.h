@@ -37,5 +37,4 @@ std::optional<WallClock> Read(std::string_view text, const Engine::IWallClock& c
 std::int64_t ToTicks(WallClock value);
 WallClock FromTicks(std::int64_t ticks);
 
-
 }  // namespace Lumivar::KittyDate

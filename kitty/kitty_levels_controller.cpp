@@ -21,16 +21,26 @@ void KittyLevelsController::Initialize(std::shared_ptr<ILevelProvider> provider)
 
 // ---- stored positions
 
-int KittyLevelsController::KittyLevelIdOffset() const { return store_.ReadPosition(KittyConstants::KITTY_LEVEL_ID_OFFSET, 0); }
-void KittyLevelsController::SetKittyLevelIdOffset(int value) { store_.WriteInt(KittyConstants::KITTY_LEVEL_ID_OFFSET, value); }
+int KittyLevelsController::KittyLevelIdOffset() const {
+  return store_.ReadPosition(KittyConstants::KITTY_LEVEL_ID_OFFSET, 0);
+}
+void KittyLevelsController::SetKittyLevelIdOffset(int value) {
+  store_.WriteInt(KittyConstants::KITTY_LEVEL_ID_OFFSET, value);
+}
 
-int KittyLevelsController::CurrentLevelId() const { return store_.ReadPosition(KittyConstants::CURRENT_LEVEL_ID_KEY, 0); }
-void KittyLevelsController::SetCurrentLevelId(int value) { store_.WriteInt(KittyConstants::CURRENT_LEVEL_ID_KEY, value); }
+int KittyLevelsController::CurrentLevelId() const {
+  return store_.ReadPosition(KittyConstants::CURRENT_LEVEL_ID_KEY, 0);
+}
+void KittyLevelsController::SetCurrentLevelId(int value) {
+  store_.WriteInt(KittyConstants::CURRENT_LEVEL_ID_KEY, value);
+}
 
 int KittyLevelsController::NextLevelId() const { return store_.ReadPosition(KittyConstants::NEXT_LEVEL_ID_KEY, 1); }
 void KittyLevelsController::SetNextLevelId(int value) { store_.WriteInt(KittyConstants::NEXT_LEVEL_ID_KEY, value); }
 
-std::string KittyLevelsController::NotCompletedLevel() const { return store_.ReadString(KittyConstants::SAVED_LEVEL_KEY); }
+std::string KittyLevelsController::NotCompletedLevel() const {
+  return store_.ReadString(KittyConstants::SAVED_LEVEL_KEY);
+}
 void KittyLevelsController::SetNotCompletedLevel(std::string_view value) {
   store_.WriteString(KittyConstants::SAVED_LEVEL_KEY, value);
 }
@@ -43,7 +53,8 @@ void KittyLevelsController::SetCurrentRandomLevelIndex(int value) {
 }
 
 const std::optional<std::vector<int>>& KittyLevelsController::RandomLevelIndexes() const {
-  if (!randomLevelIndexes_) randomLevelIndexes_ = store_.ReadIndexList(KittyConstants::RANDOM_LEVEL_INDEXES_KEY, LevelsCount());
+  if (!randomLevelIndexes_)
+    randomLevelIndexes_ = store_.ReadIndexList(KittyConstants::RANDOM_LEVEL_INDEXES_KEY, LevelsCount());
   return *randomLevelIndexes_;
 }
 void KittyLevelsController::SetRandomLevelIndexes(std::optional<std::vector<int>> value) {
@@ -158,8 +169,10 @@ void KittyLevelsController::CompleteCurrentLevel() {
     if (IsRandomPhase()) SetCurrentRandomLevelIndex(CurrentRandomLevelIndex() + 1);
   } else if (next == SET) {
     if (next == CurrentLevelId()) return;
-    if (IsRandomPhase()) SetCurrentRandomLevelIndex(CurrentRandomLevelIndex() + 1);
-    else SetKittyLevelIdOffset(KittyLevelIdOffset() + SET);
+    if (IsRandomPhase())
+      SetCurrentRandomLevelIndex(CurrentRandomLevelIndex() + 1);
+    else
+      SetKittyLevelIdOffset(KittyLevelIdOffset() + SET);
     SetCurrentLevelId(SET);
     onAllLevelsEnded.Raise();
   }

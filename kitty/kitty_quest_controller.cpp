@@ -5,8 +5,8 @@
 #include "achievements/kitty_achievement_conditions.h"
 #include "engine/core/calendar.h"
 #include "engine/core/log.h"
-#include "flow/devlog/dev_log.h"
 #include "flow/config/kitty_config.h"
+#include "flow/devlog/dev_log.h"
 
 namespace Lumivar {
 namespace {
@@ -26,10 +26,9 @@ void KittyQuestController::Initialize(KittyLevelsController& levels, GameControl
   levelsController = &levels;
   gameController = game;
   achievementManager = &manager;
-  kittyAchievement = std::make_shared<Achievement>(preferences, ACHIEVEMENT_NAME,
-                                                   KittyAchievementConditions::KittyGameCompleted(7),
-                                                   KittyAchievementConditions::InactiveDays(2),
-                                                   AchievementDisplayType::View, /*isRePassable=*/true);
+  kittyAchievement = std::make_shared<Achievement>(
+      preferences, ACHIEVEMENT_NAME, KittyAchievementConditions::KittyGameCompleted(7),
+      KittyAchievementConditions::InactiveDays(2), AchievementDisplayType::View, /*isRePassable=*/true);
   if (manager.IsInitialized()) {
     manager.AddRepassableAchievements({kittyAchievement});
   } else {

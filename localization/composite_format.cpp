@@ -54,7 +54,8 @@ std::string FormatComposite(std::string_view format, const std::vector<std::stri
     int alignment = 0;
     if (close == std::string_view::npos || !ParsePlaceholder(format.substr(i + 1, close - i - 1), index, alignment) ||
         index >= values.size()) {
-      DevLog::LogWarning("Text \"" + std::string(format) + "\" has a placeholder without a value; it is kept as written");
+      DevLog::LogWarning("Text \"" + std::string(format) +
+                         "\" has a placeholder without a value; it is kept as written");
       const std::size_t end = close == std::string_view::npos ? format.size() : close + 1;
       out.append(format.substr(i, end - i));
       i = end - 1;

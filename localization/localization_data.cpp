@@ -26,7 +26,8 @@ void LocalizationData::AddLocalization(const std::string& language, const std::m
   translationData.emplace_back().SetData(language, map);
 }
 
-std::vector<std::filesystem::path> FontCandidates(const std::string& relativePath, const std::filesystem::path& assetsPath) {
+std::vector<std::filesystem::path> FontCandidates(const std::string& relativePath,
+                                                  const std::filesystem::path& assetsPath) {
   const std::filesystem::path relative(relativePath);
   std::vector<std::filesystem::path> candidates;
   for (const char* folder : {"/usr/share/fonts", "/usr/local/share/fonts"}) candidates.push_back(folder / relative);
@@ -44,17 +45,21 @@ Json ParseKeepingFirstKeys(const std::string& text) {
   std::vector<std::set<std::string>> seen;
   Json::parser_callback_t keepFirst = [&seen](int /*depth*/, Json::parse_event_t event, Json& parsed) {
     switch (event) {
-      case Json::parse_event_t::object_start: seen.emplace_back(); break;
+      case Json::parse_event_t::object_start:
+        seen.emplace_back();
+        break;
       case Json::parse_event_t::object_end:
         if (!seen.empty()) seen.pop_back();
         break;
       case Json::parse_event_t::key:
         if (!seen.empty() && !seen.back().insert(parsed.get<std::string>()).second) {
-          DevLog::LogWarning("Localization: key [" + parsed.get<std::string>() + "] is listed twice; the first text is kept");
+          DevLog::LogWarning("Localization: key [" + parsed.get<std::string>() +
+                             "] is listed twice; the first text is kept");
           return false;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     return true;
   };
@@ -71,7 +76,8 @@ Engine::FontPtr LoadFont(const Json& entry, const std::filesystem::path& assetsP
     if (defaultFace && std::filesystem::equivalent(file, defaultFace->File(), ec)) return defaultFace;
   }
   auto font = Engine::Font::FromCandidates(candidates);
-  if (!font) DevLog::LogWarning("Localization: font " + entry.get<std::string>() + " not found; the default face is used");
+  if (!font)
+    DevLog::LogWarning("Localization: font " + entry.get<std::string>() + " not found; the default face is used");
   return font;
 }
 
@@ -111,8 +117,10 @@ LocalizationAssets ParseLocalizationAssets(const std::string& text, const std::f
     for (const auto& [language, file] : fonts.items()) {
       // A language whose face is missing falls back to the default face.
       auto font = LoadFont(file, assetsPath);
-      if (language == "default") assets.defaultFontAsset = font;
-      else if (font) assets.fontData.push_back({language, font});
+      if (language == "default")
+        assets.defaultFontAsset = font;
+      else if (font)
+        assets.fontData.push_back({language, font});
     }
   }
   if (!assets.defaultFontAsset) assets.defaultFontAsset = Engine::Font::Default();

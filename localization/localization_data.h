@@ -66,6 +66,7 @@ LocalizationAssets ParseLocalizationAssets(const std::string& text, const std::f
 LocalizationAssets LoadLocalizationAssets(const std::filesystem::path& assetsPath);
 
 // The file of a font named in the asset: the system font folders, then <assets>/fonts.
-std::vector<std::filesystem::path> FontCandidates(const std::string& relativePath, const std::filesystem::path& assetsPath);
+std::vector<std::filesystem::path> FontCandidates(const std::string& relativePath,
+                                                  const std::filesystem::path& assetsPath);
 
 }  // namespace Lumivar

@@ -63,7 +63,8 @@ void LocalizationManager::Initialize() {
 
 std::string LocalizationManager::ChooseDeviceLanguage() const {
   if (culture_.empty()) return DefaultLanguageKey;
-  if (std::find(availableLangKeys.begin(), availableLangKeys.end(), culture_) != availableLangKeys.end()) return culture_;
+  if (std::find(availableLangKeys.begin(), availableLangKeys.end(), culture_) != availableLangKeys.end())
+    return culture_;
   return culture_.substr(0, culture_.find_first_of("-_"));
 }
 

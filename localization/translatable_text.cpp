@@ -71,8 +71,11 @@ void TranslatableText::UpdTranslate() {
     return;
   }
   switch (textType_) {
-    case TextType::None: DevLog::LogError("No text component"); return;
-    case TextType::UiText: break;
+    case TextType::None:
+      DevLog::LogError("No text component");
+      return;
+    case TextType::UiText:
+      break;
   }
   if (!text_) {
     // The text was replaced on the node since it was found.

@@ -14,7 +14,8 @@ void UIRateView::OnStart() {
     if (auto* star = starButtons[i].Get())
       buttons_ += star->onClick.Attach([this, i] { OnStarButtonClicked(static_cast<int>(i)); });
   }
-  if (auto* send = feedbackSendButton.Get()) buttons_ += send->onClick.Attach([this] { OnFeedbackSendButtonClicked(); });
+  if (auto* send = feedbackSendButton.Get())
+    buttons_ += send->onClick.Attach([this] { OnFeedbackSendButtonClicked(); });
   if (auto* close = closeButton.Get()) buttons_ += close->onClick.Attach([this] { OnCloseButtonClick(); });
 }
 

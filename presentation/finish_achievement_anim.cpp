@@ -37,7 +37,8 @@ void FinishAchievementAnim::StopParts() {
   for (auto& handle : running_) handle.Kill();
   running_.clear();
   auto& tweens = Engine::TweenManager::Of(GetScene());
-  for (Engine::Node* node : {achieveTransform.Get(), lightTransform.Get(), lightFlareTransform.Get(), textTransform.Get()})
+  for (Engine::Node* node :
+       {achieveTransform.Get(), lightTransform.Get(), lightFlareTransform.Get(), textTransform.Get()})
     if (node) tweens.Kill(node);
   for (const void* graphic : {static_cast<const void*>(lightImage.Get()), static_cast<const void*>(headerText.Get()),
                               static_cast<const void*>(descriptionText.Get())})
@@ -48,9 +49,9 @@ void FinishAchievementAnim::Reset() {
   Prepare();
   pulse_.Pause();
   StopParts();
-  for (Engine::Graphic* graphic : {static_cast<Engine::Graphic*>(headerText.Get()),
-                                   static_cast<Engine::Graphic*>(descriptionText.Get()),
-                                   static_cast<Engine::Graphic*>(lightImage.Get())})
+  for (Engine::Graphic* graphic :
+       {static_cast<Engine::Graphic*>(headerText.Get()), static_cast<Engine::Graphic*>(descriptionText.Get()),
+        static_cast<Engine::Graphic*>(lightImage.Get())})
     if (graphic) graphic->color.a = 0;
   if (auto* emblem = achieveTransform.Get()) emblem->Rect().localScale = {0, 0};
   if (auto* flare = lightFlareTransform.Get()) flare->Rect().anchoredPosition.x = flareRest_.x;
@@ -88,8 +89,9 @@ void FinishAchievementAnim::Play() {
   if (auto* emblem = achieveTransform.Get())
     timeline.Insert(back, Tweens::Scale(*emblem, 1.0f, achieveScaleAnimTime).SetEase(Ease::OutBack));
   if (auto* flare = lightFlareTransform.Get())
-    timeline.Insert(textMoveAnimTime1 + textMoveAnimTime2,
-                    Tweens::AnchorPosX(*flare, lightFlareDestinationPosX, lightFlareMoveAnimTime).SetEase(Ease::InOutSine));
+    timeline.Insert(
+        textMoveAnimTime1 + textMoveAnimTime2,
+        Tweens::AnchorPosX(*flare, lightFlareDestinationPosX, lightFlareMoveAnimTime).SetEase(Ease::InOutSine));
   timeline.InsertCallback(back + achieveScaleAnimTime + hideDelayTime, [this] { Hide(); });
   Keep(timeline);
   StartParticles();

@@ -2,8 +2,8 @@
 
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "localization/text_keys.h"
 #include "localization/localized_text_font.h"
+#include "localization/text_keys.h"
 #include "localization/translatable_text.h"
 #include "presentation/multi_image_button.h"
 #include "presentation/prefab_kit.h"

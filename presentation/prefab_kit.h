@@ -5,11 +5,10 @@
 #include <string>
 
 #include "engine/render/color.h"
+#include "engine/render/font.h"
 #include "engine/scene/node.h"
 #include "engine/scene/vec2.h"
-#include "engine/render/font.h"
 #include "engine/ui/image.h"
-#include "engine/render/font.h"
 #include "engine/ui/text.h"
 #include "localization/translatable_text.h"
 

@@ -7,15 +7,19 @@ namespace Lumivar {
 void ResultAnim::Show() {
   UIBase::Show();
   SetParticlesActive(true);
-  if (IsActiveAndEnabled()) StartRoutine(RaiseAfter(animationTime, &OnShow));
-  else OnShow.Raise();
+  if (IsActiveAndEnabled())
+    StartRoutine(RaiseAfter(animationTime, &OnShow));
+  else
+    OnShow.Raise();
 }
 
 void ResultAnim::Hide() {
   UIBase::Hide();
   SetParticlesActive(false);
-  if (IsActiveAndEnabled()) StartRoutine(RaiseAfter(animationTime, &OnHide));
-  else OnHide.Raise();
+  if (IsActiveAndEnabled())
+    StartRoutine(RaiseAfter(animationTime, &OnHide));
+  else
+    OnHide.Raise();
 }
 
 Engine::Routine ResultAnim::RaiseAfter(float seconds, Common::Event<>* event) {

@@ -89,7 +89,7 @@ void AddConfettiFountain(Node& particles) {
     const char* sprite;
     std::uint32_t rgba;
   } pieces[] = {
-      {"confetti_strip", 0xFF4D5EFF}, {"confetti_strip", 0xFFD23AFF}, {"confetti_square", 0x4FB4FFFF},
+      {"confetti_strip", 0xFF4D5EFF},  {"confetti_strip", 0xFFD23AFF}, {"confetti_square", 0x4FB4FFFF},
       {"confetti_square", 0x7ED957FF}, {"confetti_strip", 0xB27CFFFF}, {"confetti_square", 0xFF8AD0FF},
   };
   int index = 0;

@@ -5,10 +5,10 @@
 #include "engine/scene/scene.h"
 #include "flow/config/config.h"
 #include "flow/config/constants.h"
-#include "localization/localization_manager.h"
 #include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "localization/localization_manager.h"
 #include "sound/sound.h"
 #include "sound/sound_controller.h"
 

@@ -7,11 +7,31 @@
 namespace Lumivar {
 
 const std::vector<std::string>& UIResources::DefaultSpriteNames() {
-  static const std::vector<std::string> names = {
-      "button_circle", "button_rounded", "panel_rounded", "flask_glass", "stream", "light_halo",
-      "particle_soft", "sparkle", "confetti_strip", "confetti_square", "light_flare", "emblem_ribbon", "icon_check", "icon_extra_flask", "icon_menu",
-      "icon_restart", "icon_sound_on", "icon_sound_off", "icon_star", "icon_undo", "icon_ad", "icon_menu_notify",
-      "button_rounded_disabled", "kitten_bottle", "cloud"};
+  static const std::vector<std::string> names = {"button_circle",
+                                                 "button_rounded",
+                                                 "panel_rounded",
+                                                 "flask_glass",
+                                                 "stream",
+                                                 "light_halo",
+                                                 "particle_soft",
+                                                 "sparkle",
+                                                 "confetti_strip",
+                                                 "confetti_square",
+                                                 "light_flare",
+                                                 "emblem_ribbon",
+                                                 "icon_check",
+                                                 "icon_extra_flask",
+                                                 "icon_menu",
+                                                 "icon_restart",
+                                                 "icon_sound_on",
+                                                 "icon_sound_off",
+                                                 "icon_star",
+                                                 "icon_undo",
+                                                 "icon_ad",
+                                                 "icon_menu_notify",
+                                                 "button_rounded_disabled",
+                                                 "kitten_bottle",
+                                                 "cloud"};
   return names;
 }
 

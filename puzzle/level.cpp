@@ -154,8 +154,8 @@ void Level::RestoreState(const LevelMemento& memento) {
   targets.reserve(memento.flasks.size());
   for (const auto& snapshot : memento.flasks) {
     if (!snapshot) throw LevelRestoreError("Undo snapshot holds no flask");
-    auto match = std::find_if(flasks.begin(), flasks.end(),
-                              [&](const FlaskPtr& flask) { return flask->Id == snapshot->Id; });
+    auto match =
+        std::find_if(flasks.begin(), flasks.end(), [&](const FlaskPtr& flask) { return flask->Id == snapshot->Id; });
     if (match == flasks.end()) {
       throw LevelRestoreError("Undo snapshot flask " + std::to_string(snapshot->Id) + " matches no flask of the level");
     }

@@ -106,7 +106,8 @@ std::vector<FlaskSegmentPtr> ReadSegments(const nlohmann::json& flask, const std
     const int size = ReadInt(segment, "size", 0, segmentPath);
     if (size < 0) Fail(Member(segmentPath, "size"), "Segment size can be less then 0");
     units += size;
-    if (units > std::numeric_limits<int>::max()) Fail(segmentsPath, "the runs add up to more units than a flask can count");
+    if (units > std::numeric_limits<int>::max())
+      Fail(segmentsPath, "the runs add up to more units than a flask can count");
     result.push_back(std::make_shared<FlaskSegment>(colorId, size));
   }
   return result;

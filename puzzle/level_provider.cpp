@@ -11,9 +11,7 @@ namespace Lumivar {
 
 namespace {
 
-bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t\r\f\v") == std::string_view::npos;
-}
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r\f\v") == std::string_view::npos; }
 
 // Calls `visit(line, number)` for every non-blank line, numbered from 1 in the asset.
 template <class Visit>

@@ -56,9 +56,7 @@ int ReplacementColour(const std::vector<int>& pool, int closed, std::size_t colo
   return pool[candidates[DrawIndex(random, candidates.size())]];
 }
 
-void TakeColour(std::vector<int>& pool, int colour) {
-  pool.erase(std::find(pool.begin(), pool.end(), colour));
-}
+void TakeColour(std::vector<int>& pool, int colour) { pool.erase(std::find(pool.begin(), pool.end(), colour)); }
 
 }  // namespace
 

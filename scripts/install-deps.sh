@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libasio-dev
   libspdlog-dev libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev openssl
-  librsvg2-bin fonts-dejavu-core openjdk-17-jdk-headless tzdata
+  clang-format-14 librsvg2-bin fonts-dejavu-core openjdk-17-jdk-headless tzdata
   libnotify-dev
   # The fuzz preset: clang 16 with libFuzzer (clang 14 cannot instrument the backend's coroutines).
   clang-16 libclang-rt-16-dev

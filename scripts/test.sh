@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The code style first: it takes seconds and says at once what a build would not.
+bash scripts/check-format.sh
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(dev asan fuzz)
 jobs=$(nproc 2>/dev/null || echo 2)

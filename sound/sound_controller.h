@@ -26,7 +26,8 @@ namespace Lumivar {
 
 class SoundController : public Engine::Component {
  public:
-  SoundController(Engine::IPreferences& preferences, std::vector<SoundData> sounds, std::vector<PourSoundData> pourSounds);
+  SoundController(Engine::IPreferences& preferences, std::vector<SoundData> sounds,
+                  std::vector<PourSoundData> pourSounds);
   ~SoundController() override;
 
   static SoundController* Instance() { return instance_; }

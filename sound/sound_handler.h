@@ -25,8 +25,8 @@ class SoundHandler : public std::enable_shared_from_this<SoundHandler> {
   static constexpr const char* HOST_NAME = "AudioSourceHelper";
 
   // A playing handler; nullptr when there is no clip.
-  static std::shared_ptr<SoundHandler> CreateInstance(Engine::Scene& scene, Engine::AudioClipPtr clip, float volumeScale,
-                                                      bool loop);
+  static std::shared_ptr<SoundHandler> CreateInstance(Engine::Scene& scene, Engine::AudioClipPtr clip,
+                                                      float volumeScale, bool loop);
 
   void Stop();
   bool IsStopped() const { return isStopped_; }

@@ -43,11 +43,13 @@ SoundTables ParseSoundTables(const std::string& text, const ClipLoader& loadClip
   if (!root.is_object()) throw SoundTableError("sound table is not an object");
   SoundTables tables;
   for (const char* list : {"sounds", "pourSounds"}) {
-    if (root.contains(list) && !root[list].is_array()) throw SoundTableError(std::string("\"") + list + "\" is not a list");
+    if (root.contains(list) && !root[list].is_array())
+      throw SoundTableError(std::string("\"") + list + "\" is not a list");
   }
   for (const auto& entry : root.value("sounds", Json::array())) {
     if (!entry.is_object()) throw SoundTableError("a sound entry is not an object");
-    tables.sounds.push_back({RequiredText(entry, "key"), loadClip(RequiredText(entry, "file")), Number(entry, "volume", 1)});
+    tables.sounds.push_back(
+        {RequiredText(entry, "key"), loadClip(RequiredText(entry, "file")), Number(entry, "volume", 1)});
   }
   for (const auto& entry : root.value("pourSounds", Json::array())) {
     if (!entry.is_object()) throw SoundTableError("a pour sound entry is not an object");

@@ -174,8 +174,8 @@ UIProfileView& CreateProfileView(Node& parent) {
   Node& title = Child(ribbon, "Title", CENTRE, {600, 120}, {0, 2});
   DisplayFace(AddLabel(title, TextKeys::PROFILE_TITLE, 62, Color::White(), true));
 
-  auto& close = RoundButton<Engine::Button>(panel, "CloseButton", {1, 1}, 110, {-20, -20}, Color::Rgba(0xFF5A6EFF),
-                                            "icon_close");
+  auto& close =
+      RoundButton<Engine::Button>(panel, "CloseButton", {1, 1}, 110, {-20, -20}, Color::Rgba(0xFF5A6EFF), "icon_close");
 
   Node& settings = Child(panel, "Settings", {0.5f, 1}, {900, 150}, {0, -200});
   auto& sound = RoundButton<ToggleIconSwapSpriteButton>(settings, "SoundButton", {0, 0.5f}, 130, {75, 0},

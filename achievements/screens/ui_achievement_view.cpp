@@ -9,8 +9,7 @@ namespace Lumivar {
 void UIAchievementView::Initialize(AchievementManager& manager) { achievementManager = &manager; }
 
 void UIAchievementView::OnStart() {
-  if (auto* skip = skipButton.Get())
-    skipClicked_ = skip->onClick.Attach([this] { OnSkipAchieveAnimationClick(); });
+  if (auto* skip = skipButton.Get()) skipClicked_ = skip->onClick.Attach([this] { OnSkipAchieveAnimationClick(); });
 }
 
 void UIAchievementView::Enter() {

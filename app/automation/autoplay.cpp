@@ -5,8 +5,8 @@
 
 #include <sys/resource.h>
 
-#include "app/automation/script_runner.h"
 #include "achievements/screens/ui_profile_view.h"
+#include "app/automation/script_runner.h"
 #include "engine/render/canvas_scaler.h"
 #include "engine/scene/scene.h"
 #include "flow/setup/setup.h"
@@ -167,8 +167,8 @@ void Autoplayer::PlayLevel() {
     }
     return;
   }
-  const bool onPlan = plannedLevel_ == level.get() && static_cast<std::size_t>(level->HistoryCount()) == expectedHistory_ &&
-                      nextMove_ < plan_.size();
+  const bool onPlan = plannedLevel_ == level.get() &&
+                      static_cast<std::size_t>(level->HistoryCount()) == expectedHistory_ && nextMove_ < plan_.size();
   if (!onPlan && !Plan()) return;
   const Levels::Move move = plan_[nextMove_++];
   if (move.IsAddExtraFlask() || static_cast<std::size_t>(move.from) >= views.size()) {

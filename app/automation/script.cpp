@@ -61,8 +61,10 @@ std::optional<Engine::Calendar::WallTime> ParseLocalDateTime(const std::string& 
     return std::nullopt;
   };
   int year, month, day, hour, minute, second, consumed = 0;
-  if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
-                                       &second, &consumed) != 6 || consumed != 19) {
+  if (text.size() != 19 ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &consumed) !=
+          6 ||
+      consumed != 19) {
     return fail("'" + text + "' is not YYYY-MM-DDTHH:MM:SS");
   }
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||

@@ -6,15 +6,15 @@
 
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <regex>
 #include <thread>
 
 #include "app/automation/ads_dump.h"
+#include "app/automation/analytics_dump.h"
 #include "app/automation/autoplay.h"
 #include "app/automation/state_dump.h"
-#include "app/automation/analytics_dump.h"
 #include "backend/core/quor_core.h"
 #include "engine/core/calendar.h"
 #include "engine/scene/node.h"
@@ -24,12 +24,12 @@
 #include "flow/game_controller.h"
 #include "flow/quor_manager.h"
 #include "flow/standart_levels_controller.h"
+#include "flow/ui_base.h"
+#include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/screens/ui_kitty_quest_button.h"
 #include "kitty/screens/ui_kitty_quest_progress_bar.h"
 #include "kitty/screens/ui_kitty_quest_view.h"
-#include "flow/ui_base.h"
-#include "flow/ui_controller.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
 #include "presentation/ui_game_view.h"
 #include "puzzle/level.h"
@@ -42,8 +42,8 @@ constexpr double SETTLE_LIMIT_SECONDS = 30.0;
 
 void ExpectArgs(const Command& command, std::size_t count) {
   if (command.args.size() != count) {
-    throw ScriptError(command.line, "'" + command.name + "' takes " + std::to_string(count) + " argument" +
-                                        (count == 1 ? "" : "s"));
+    throw ScriptError(command.line,
+                      "'" + command.name + "' takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s"));
   }
 }
 
@@ -140,11 +140,12 @@ ScriptRunner::ScriptRunner(Session session) : session_(session) {
        {static_cast<ILevelsControllerOf<Level>*>(session_.game.standartLevelsController),
         static_cast<ILevelsControllerOf<Level>*>(session_.game.kittyLevelsController)}) {
     if (!controller) continue;
-    controllerEvents_ += controller->OnLevelLoaded().Attach(
-        [this](int, const std::shared_ptr<Level>& level) { FollowLevel(level); });
+    controllerEvents_ +=
+        controller->OnLevelLoaded().Attach([this](int, const std::shared_ptr<Level>& level) { FollowLevel(level); });
   }
   if (const ILevelsController* current = CurrentLevels(session_.game)) {
-    if (const auto* typed = dynamic_cast<const ILevelsControllerOf<Level>*>(current)) FollowLevel(typed->CurrentLevel());
+    if (const auto* typed = dynamic_cast<const ILevelsControllerOf<Level>*>(current))
+      FollowLevel(typed->CurrentLevel());
   }
 }
 
@@ -152,8 +153,8 @@ void ScriptRunner::FollowLevel(const std::shared_ptr<Level>& level) {
   levelEvents_.Clear();
   if (!level) return;
   levelEvents_ += level->OnUndoStepOver.Attach([this] { levelRequests_.push_back("undo_steps_over"); });
-  levelEvents_ += level->OnExtraFlaskNotAvailable.Attach(
-      [this] { levelRequests_.push_back("extra_flask_not_available"); });
+  levelEvents_ +=
+      level->OnExtraFlaskNotAvailable.Attach([this] { levelRequests_.push_back("extra_flask_not_available"); });
 }
 
 void ScriptRunner::Run(const std::vector<Command>& commands) {
@@ -250,8 +251,8 @@ void ScriptRunner::TapFlask(int index, const Command& command) {
   if (!board) throw ScriptError(command.line, "no board on screen");
   const auto views = board->FlaskViews();
   if (index < 0 || static_cast<std::size_t>(index) >= views.size()) {
-    throw ScriptError(command.line, "no flask " + std::to_string(index) + " (the board has " +
-                                        std::to_string(views.size()) + ")");
+    throw ScriptError(command.line,
+                      "no flask " + std::to_string(index) + " (the board has " + std::to_string(views.size()) + ")");
   }
   TapAt(*views[static_cast<std::size_t>(index)]->GetNode(), command);
 }
@@ -262,8 +263,8 @@ void ScriptRunner::Solve(const Command& command) {
   if (!level) throw ScriptError(command.line, "no level in play");
   const auto result = Levels::Solve(DescribeLevel(*level));
   if (result.status != Levels::SolveStatus::Solved) {
-    throw ScriptError(command.line, std::string("the level cannot be won from here (") +
-                                        Levels::ToString(result.status) + ")");
+    throw ScriptError(command.line,
+                      std::string("the level cannot be won from here (") + Levels::ToString(result.status) + ")");
   }
   for (std::size_t i = 0; i < result.moves.size(); ++i) {
     TapFlask(result.moves[i].from, command);
@@ -318,8 +319,9 @@ void ScriptRunner::Execute(const Command& command) {
     const double seconds = NumberArgument(command, 0);
     if (seconds < 0) throw ScriptError(command.line, "cannot wait a negative time");
     if (seconds > MAX_WAIT_SECONDS) {
-      throw ScriptError(command.line, fmt::format("'wait' takes at most {} seconds; 'clock' moves the wall clock further",
-                                                  MAX_WAIT_SECONDS));
+      throw ScriptError(
+          command.line,
+          fmt::format("'wait' takes at most {} seconds; 'clock' moves the wall clock further", MAX_WAIT_SECONDS));
     }
     Wait(seconds);
   } else if (name == "settle") {

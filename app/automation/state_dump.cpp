@@ -3,27 +3,27 @@
 #include <filesystem>
 
 #include "achievements/achievement_manager.h"
-#include "presentation/board/standart_tutorial.h"
-#include "presentation/board/ui_standart_game_type_view.h"
-#include "presentation/ui_game_view.h"
-#include "engine/audio/audio_device.h"
-#include "engine/ui/text.h"
 #include "achievements/screens/ui_achievement_item.h"
 #include "achievements/screens/ui_achievement_pop_up_view.h"
 #include "achievements/screens/ui_profile_view.h"
+#include "engine/audio/audio_device.h"
+#include "engine/ui/text.h"
 #include "flow/config/config.h"
 #include "flow/debug_view.h"
+#include "flow/game_controller.h"
 #include "flow/remote_config_keys.h"
 #include "flow/standart_levels_controller.h"
-#include "flow/game_controller.h"
 #include "flow/ui_controller.h"
 #include "flow/ui_state.h"
-#include "presentation/hints/ui_hints_view.h"
-#include "sound/sound_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "kitty/screens/ui_kitty_quest_button.h"
 #include "kitty/screens/ui_kitty_quest_progress_bar.h"
 #include "kitty/screens/ui_kitty_quest_view.h"
+#include "presentation/board/standart_tutorial.h"
+#include "presentation/board/ui_standart_game_type_view.h"
+#include "presentation/hints/ui_hints_view.h"
+#include "presentation/ui_game_view.h"
+#include "sound/sound_controller.h"
 
 namespace Lumivar::Automation {
 namespace {
@@ -36,9 +36,12 @@ ordered_json ScreenName(const UIState* state) {
 
 const char* GameTypeName(GameType type) {
   switch (type) {
-    case GameType::Standart: return "Standart";
-    case GameType::KittyQuest: return "KittyQuest";
-    case GameType::Unknown: break;
+    case GameType::Standart:
+      return "Standart";
+    case GameType::KittyQuest:
+      return "KittyQuest";
+    case GameType::Unknown:
+      break;
   }
   return "Unknown";
 }
@@ -54,13 +57,13 @@ ordered_json Flasks(const Level& level) {
 }
 
 ordered_json LevelState(const GameScene& game) {
-  const ILevelsController* controller =
-      game.gameController ? game.gameController->CurrentLevelsController() : nullptr;
+  const ILevelsController* controller = game.gameController ? game.gameController->CurrentLevelsController() : nullptr;
   if (!controller) return nullptr;
   ordered_json level;
   level["number"] = controller->GlobalLevelId();
   level["tutorialIndex"] = controller->TutorialLevelIndex();
-  level["tutorialCount"] = game.standartLevelsController && controller == static_cast<const ILevelsController*>(game.standartLevelsController)
+  level["tutorialCount"] = game.standartLevelsController &&
+                                   controller == static_cast<const ILevelsController*>(game.standartLevelsController)
                                ? ordered_json(game.standartLevelsController->TutorialLevelsCount())
                                : ordered_json(0);
   level["currentLevelId"] = controller->CurrentLevelId();
@@ -138,8 +141,8 @@ ordered_json KittyState(const GameScene& game) {
     const auto* buttonKitty = game.kittyQuestButton->Kitty();
     if (buttonKitty && buttonKitty->GetNode()->ActiveInHierarchy()) shown = buttonKitty;
   }
-  state["animation"] = shown && !shown->CurrentAnimation().empty() ? ordered_json(shown->CurrentAnimation())
-                                                                   : ordered_json(nullptr);
+  state["animation"] =
+      shown && !shown->CurrentAnimation().empty() ? ordered_json(shown->CurrentAnimation()) : ordered_json(nullptr);
   return state;
 }
 
@@ -168,8 +171,8 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
                                                                       : ordered_json(nullptr);
   const UIFlaskGameTypeViewBase* board = game.gameView ? game.gameView->CurrentGameTypeView() : nullptr;
   const auto* standartBoard = dynamic_cast<const UIStandartGameTypeView*>(board);
-  state["titleText"] = standartBoard && standartBoard->levelText ? ordered_json(standartBoard->levelText->text)
-                                                                 : ordered_json(nullptr);
+  state["titleText"] =
+      standartBoard && standartBoard->levelText ? ordered_json(standartBoard->levelText->text) : ordered_json(nullptr);
   ordered_json tutorial = nullptr;
   if (standartBoard && standartBoard->ActiveTutorial()) {
     tutorial = {{"step", standartBoard->ActiveTutorial()->TypeName()}, {"text", standartBoard->TutorialText()}};
@@ -207,7 +210,8 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   config["fetched"] = Config::IsQUORConfigFetched;
   std::optional<Tavrin::RemoteConfig::SourceConfig> source;
   if (game.quorManager) source = game.quorManager->LastSource();
-  config["source"] = source ? ordered_json(std::string(Tavrin::RemoteConfig::ToString(*source))) : ordered_json(nullptr);
+  config["source"] =
+      source ? ordered_json(std::string(Tavrin::RemoteConfig::ToString(*source))) : ordered_json(nullptr);
   const ordered_json values = CurrentConfigValues();
   for (const auto& [key, value] : values.items()) config[key] = value;
   state["config"] = std::move(config);

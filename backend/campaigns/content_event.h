@@ -17,8 +17,8 @@ struct ContentEvent {
   std::string Key;
   std::string EntityId;
   std::int32_t Value = 0;
-  Engine::SystemTime Date{};              // the instant of recording (UTC)
-  std::chrono::seconds DateOffset{0};     // local time minus UTC at that instant
+  Engine::SystemTime Date{};           // the instant of recording (UTC)
+  std::chrono::seconds DateOffset{0};  // local time minus UTC at that instant
   std::optional<std::vector<std::int64_t>> LongParameters;
   std::optional<std::vector<std::string>> StringParameters;
 

@@ -130,7 +130,8 @@ ContentEventsQueue::~ContentEventsQueue() {
 }
 
 void ContentEventsQueue::TrackEvents(std::vector<ContentEvent> events) {
-  asio::post(_state->strand, [state = _state, events = std::move(events)]() mutable { state->Track(std::move(events)); });
+  asio::post(_state->strand,
+             [state = _state, events = std::move(events)]() mutable { state->Track(std::move(events)); });
 }
 
 std::future<void> ContentEventsQueue::Drain() {

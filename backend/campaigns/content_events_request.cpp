@@ -9,8 +9,8 @@ ContentEventsRequest::ContentEventsRequest(std::optional<std::string> baseUri)
 
 std::shared_ptr<ContentEventsRequest> ContentEventsRequest::CreateRequest(const Networking::ParameterMap* parameters,
                                                                           std::optional<std::string> baseUri) {
-  auto request = std::make_shared<ContentEventsRequest>(baseUri ? std::move(baseUri)
-                                                                : Networking::QuorServer::Production().Uri());
+  auto request =
+      std::make_shared<ContentEventsRequest>(baseUri ? std::move(baseUri) : Networking::QuorServer::Production().Uri());
   request->AddParameters(parameters);
   return request;
 }

@@ -47,8 +47,9 @@ std::optional<ContentEvent> FromJson(const Json& item, const Engine::IWallClock&
   if (auto longs = item.find("LongParameters"); longs != item.end() && longs->is_array()) {
     event.LongParameters.emplace();
     for (const auto& number : *longs) {
-      bool fits = number.is_number_integer() &&
-                  !(number.is_number_unsigned() && number.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max());
+      bool fits =
+          number.is_number_integer() &&
+          !(number.is_number_unsigned() && number.get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max());
       if (fits) event.LongParameters->push_back(number.get<std::int64_t>());
     }
   }
@@ -59,7 +60,8 @@ std::optional<ContentEvent> FromJson(const Json& item, const Engine::IWallClock&
     }
   }
   auto date = item.find("Date");
-  if (date != item.end() && !(date->is_string() && ParseEventDate(date->get<std::string>(), event.Date, event.DateOffset))) {
+  if (date != item.end() &&
+      !(date->is_string() && ParseEventDate(date->get<std::string>(), event.Date, event.DateOffset))) {
     return std::nullopt;  // a date that is not one (or outside the calendar) is damage, not "now"
   }
   if (date == item.end()) {
@@ -71,8 +73,10 @@ std::optional<ContentEvent> FromJson(const Json& item, const Engine::IWallClock&
 
 }  // namespace
 
-ContentEventsStorage::ContentEventsStorage(std::filesystem::path storagePath, std::shared_ptr<const Engine::IWallClock> clock)
-    : _storagePath(std::move(storagePath)), _clock(clock ? std::move(clock) : std::make_shared<Engine::SystemWallClock>()) {}
+ContentEventsStorage::ContentEventsStorage(std::filesystem::path storagePath,
+                                           std::shared_ptr<const Engine::IWallClock> clock)
+    : _storagePath(std::move(storagePath)),
+      _clock(clock ? std::move(clock) : std::make_shared<Engine::SystemWallClock>()) {}
 
 std::optional<std::filesystem::path> ContentEventsStorage::DefaultPath() {
   const auto& directory = Core::QuorCore::Shared().StorageDirectory();

@@ -10,9 +10,8 @@
 #pragma once
 
 #include <chrono>
-#include <filesystem>
-#include <optional>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>

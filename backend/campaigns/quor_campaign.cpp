@@ -15,16 +15,22 @@ void QuorCampaign::DidImpressionCreative() const { QUORCampaignManager::SendEven
 
 void QuorCampaign::DidPerformAction(QuorCreativeAction action) const {
   switch (action) {
-    case QuorCreativeAction::Default: QUORCampaignManager::SendEvent(*this, DEFAULT_ACTION_EVENT); break;
-    case QuorCreativeAction::Close: QUORCampaignManager::SendEvent(*this, CLOSE_EVENT); break;
-    case QuorCreativeAction::Second: break;
+    case QuorCreativeAction::Default:
+      QUORCampaignManager::SendEvent(*this, DEFAULT_ACTION_EVENT);
+      break;
+    case QuorCreativeAction::Close:
+      QUORCampaignManager::SendEvent(*this, CLOSE_EVENT);
+      break;
+    case QuorCreativeAction::Second:
+      break;
   }
 }
 
 std::shared_ptr<QuorCampaign> QuorCampaignBuilder::Build() const {
   if (!_parameters.is_object()) return nullptr;
   auto type = _parameters.find("type");
-  if (type == _parameters.end() || !type->is_number_integer() || Json::Integer(_parameters, "type") != 1) return nullptr;
+  if (type == _parameters.end() || !type->is_number_integer() || Json::Integer(_parameters, "type") != 1)
+    return nullptr;
   auto campaign = std::make_shared<QuorRateAndReviewCampaign>();
   campaign->Type = QuorCampaignType::RateAndReview;
   campaign->Identifier = Json::Integer(_parameters, "id");

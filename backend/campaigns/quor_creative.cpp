@@ -51,7 +51,8 @@ std::shared_ptr<QuorCreative> QuorCreativeBuilder::Build() const {
   }
   creative->Identifier = Json::Integer(_parameters, "id");
   auto body = _parameters.find("jsonBody");
-  if (body != _parameters.end() && body->is_object()) creative->JsonBody.emplace(body->get_ref<const Networking::Value::object_t&>());
+  if (body != _parameters.end() && body->is_object())
+    creative->JsonBody.emplace(body->get_ref<const Networking::Value::object_t&>());
   return creative;
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "backend/core/atomic_text_file.h"
 #include "backend/config/remote_config_request.h"
+#include "backend/core/atomic_text_file.h"
 #include "backend/networking/network_errors.h"
 #include "backend/networking/quor_networking.h"
 #include "engine/core/log.h"
@@ -49,8 +49,8 @@ std::optional<double> AsDouble(const ConfigValue& value) {
 std::optional<std::string> DefaultServerUri() { return Networking::QuorNetworking::Shared().CurrentServer().Uri(); }
 
 Core::Task<std::string> FacadeRequest(RemoteConfigServices::RequestPtr request, Core::CancellationToken token) {
-  co_return co_await Networking::QuorNetworking::Shared().Request(std::move(request), Networking::QuorNetworking::Options::None,
-                                                                  token);
+  co_return co_await Networking::QuorNetworking::Shared().Request(std::move(request),
+                                                                  Networking::QuorNetworking::Options::None, token);
 }
 
 }  // namespace
@@ -71,11 +71,13 @@ void RemoteConfig::SetRemoteConfigPath(std::string path) {
   _remoteConfigPath = std::move(path);
 }
 
-Core::Task<void> RemoteConfig::SendRequestRemoteConfigAsync(std::optional<Networking::ParameterMap> customParameters,
-                                                            std::shared_ptr<Core::CancellationSource> cancellationTokenSource) {
+Core::Task<void> RemoteConfig::SendRequestRemoteConfigAsync(
+    std::optional<Networking::ParameterMap> customParameters,
+    std::shared_ptr<Core::CancellationSource> cancellationTokenSource) {
   bool isRemote = false;
   std::string path = RemoteConfigPath();
-  Core::CancellationToken token = cancellationTokenSource ? cancellationTokenSource->Token() : Core::CancellationToken{};
+  Core::CancellationToken token =
+      cancellationTokenSource ? cancellationTokenSource->Token() : Core::CancellationToken{};
   std::exception_ptr failure;
   try {
     co_await FetchAndStore(std::move(customParameters), token, path, &isRemote);
@@ -152,9 +154,7 @@ Core::Task<void> RemoteConfig::RaiseChanged(SourceConfig source) {
   co_await dispatcher.EnqueueAsync(std::move(raise));
 }
 
-void RemoteConfig::Replace(ConfigData data) {
-  _configData.store(std::make_shared<const ConfigData>(std::move(data)));
-}
+void RemoteConfig::Replace(ConfigData data) { _configData.store(std::make_shared<const ConfigData>(std::move(data))); }
 
 std::optional<ConfigValue> RemoteConfig::GetRawValue(std::string_view key) const {
   auto data = _configData.load();

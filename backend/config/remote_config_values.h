@@ -54,9 +54,7 @@ class IRemoteConfigValues {
 
   bool GetValue(const RemoteConfigKeyBool& key) const { return GetValue(key.RawValue(), false); }
   int GetValue(const RemoteConfigKeyInt& key) const { return GetIntValue(key.RawValue(), 0); }
-  std::int64_t GetValue(const RemoteConfigKeyLong& key) const {
-    return GetValue(key.RawValue(), std::int64_t{0});
-  }
+  std::int64_t GetValue(const RemoteConfigKeyLong& key) const { return GetValue(key.RawValue(), std::int64_t{0}); }
   float GetValue(const RemoteConfigKeyFloat& key) const { return GetFloatValue(key.RawValue(), 0.0f); }
   double GetValue(const RemoteConfigKeyDouble& key) const { return GetDoubleValue(key.RawValue(), 0.0); }
   std::string GetValue(const RemoteConfigKeyString& key) const { return GetValue(key.RawValue(), std::string()); }

@@ -10,7 +10,6 @@ namespace {
 
 unsigned PoolSize(unsigned minimum) { return std::max(minimum, std::thread::hardware_concurrency()); }
 
-
 void LogEscapedError(const char* tag, std::exception_ptr error) {
   if (!error) return;
   try {

@@ -26,11 +26,11 @@
 #include <asio/use_awaitable.hpp>
 #include <asio/use_future.hpp>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <exception>
-#include <future>
 #include <functional>
+#include <future>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -80,8 +80,7 @@ Task<void> Delay(std::chrono::steady_clock::duration duration);
 // Runs `fn` on the blocking pool and resumes the awaiting task on its own executor with the
 // result, or with the error `fn` raised. The result type must be default-constructible.
 template <class F, class R = std::invoke_result_t<F>>
-  requires(!std::is_void_v<R>)
-Task<R> RunBlocking(F fn) {
+requires(!std::is_void_v<R>) Task<R> RunBlocking(F fn) {
   auto initiation = [](auto handler, F work) {
     auto shared = std::make_shared<decltype(handler)>(std::move(handler));
     asio::post(BlockingPool(), [shared, work = std::move(work)]() mutable {
@@ -93,9 +92,8 @@ Task<R> RunBlocking(F fn) {
         error = std::current_exception();
       }
       auto executor = asio::get_associated_executor(*shared, Executor());
-      asio::post(executor, [shared, error, result = std::move(result)]() mutable {
-        (*shared)(error, std::move(result));
-      });
+      asio::post(executor,
+                 [shared, error, result = std::move(result)]() mutable { (*shared)(error, std::move(result)); });
     });
   };
   co_return co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr, R)>(
@@ -107,8 +105,7 @@ Task<R> RunBlocking(F fn) {
 // then finishes on its own and its result is dropped. A call still queued when cancelled never
 // holds its caller.
 template <class F, class R = std::invoke_result_t<F>>
-  requires(!std::is_void_v<R>)
-Task<R> RunBlockingCancellable(F fn, CancellationToken token) {
+requires(!std::is_void_v<R>) Task<R> RunBlockingCancellable(F fn, CancellationToken token) {
   auto initiation = [](auto handler, F work, CancellationToken cancel) {
     using Handler = decltype(handler);
     struct Once {

@@ -17,7 +17,8 @@ std::unique_ptr<ConsentKit> sharedKit;
 std::optional<ConsentKitSetup> sharedSetup;
 
 std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
 }
 
@@ -25,9 +26,12 @@ std::string Upper(std::string text) {
 
 const char* ToString(ConsentStatus status) {
   switch (status) {
-    case ConsentStatus::Unknown: return "Unknown";
-    case ConsentStatus::Denied: return "Denied";
-    case ConsentStatus::Consented: return "Consented";
+    case ConsentStatus::Unknown:
+      return "Unknown";
+    case ConsentStatus::Denied:
+      return "Denied";
+    case ConsentStatus::Consented:
+      return "Consented";
   }
   return "Unknown";
 }

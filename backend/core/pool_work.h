@@ -78,14 +78,9 @@ class PoolWork {
   struct Completion {
     std::shared_ptr<State> state;
     Engine::MainThreadQueue::Poster mainThread;
-    void operator()(std::exception_ptr error) const
-      requires std::is_void_v<T>
-    {
-      Finish(error);
-    }
+    void operator()(std::exception_ptr error) const requires std::is_void_v<T> { Finish(error); }
     template <class V>
-      requires(!std::is_void_v<T>)
-    void operator()(std::exception_ptr error, V&& value) const {
+    requires(!std::is_void_v<T>) void operator()(std::exception_ptr error, V&& value) const {
       if (!error) state->value.emplace(std::forward<V>(value));
       Finish(error);
     }

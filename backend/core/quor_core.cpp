@@ -47,7 +47,8 @@ QuorCore::QuorCore(QuorCoreSetup environment) {
   _storageDirectory = CreateStorageDirectory(environment);
   bool isDevice = environment.isDevice.value_or(Native::Device::IS_ANDROID || Native::Device::IS_IOS);
   _dispatcher = std::make_unique<TorvelMainThreadDispatcher>();
-  _observer = std::make_unique<ApplicationStateObserver>(environment.reachability, isDevice, environment.watchReachability);
+  _observer =
+      std::make_unique<ApplicationStateObserver>(environment.reachability, isDevice, environment.watchReachability);
   _subscriptions += _observer->ApplicationFocused.Attach([this] { OnApplicationFocused.Raise(); });
   _subscriptions += _observer->ApplicationPaused.Attach([this] { OnApplicationPaused.Raise(); });
   _subscriptions += _observer->InternetConnectionChanged.Attach(
@@ -87,6 +88,8 @@ std::shared_ptr<ContentEvents::ContentEventsTracker> QuorCore::ContentEventsTrac
   return _contentEventsTracker;
 }
 
-std::shared_ptr<ContentEvents::ContentEventsTracker> QuorCore::ContentEvents() { return Shared().ContentEventsTracker(); }
+std::shared_ptr<ContentEvents::ContentEventsTracker> QuorCore::ContentEvents() {
+  return Shared().ContentEventsTracker();
+}
 
 }  // namespace Tavrin::Core

@@ -12,7 +12,13 @@
 namespace Tavrin::Networking {
 
 enum class QuorNetworkingEnvironment : std::int32_t {
-  Production = 0, Qa1 = 1, Qa2 = 2, Staging1 = 3, Dev1 = 4, Dev2 = 5, Custom = 6
+  Production = 0,
+  Qa1 = 1,
+  Qa2 = 2,
+  Staging1 = 3,
+  Dev1 = 4,
+  Dev2 = 5,
+  Custom = 6
 };
 
 class QuorServer {
@@ -29,7 +35,9 @@ class QuorServer {
   bool Equals(const QuorServer& other) const { return _environment == other._environment && _uri == other._uri; }
   bool operator==(const QuorServer& other) const { return Equals(other); }
 
-  static const QuorServer& Production() { return Predefined<Environment::Production>(BuildSettings::QUOR_SERVER_PRODUCTION); }
+  static const QuorServer& Production() {
+    return Predefined<Environment::Production>(BuildSettings::QUOR_SERVER_PRODUCTION);
+  }
   static const QuorServer& Qa1() { return Predefined<Environment::Qa1>(BuildSettings::QUOR_SERVER_QA1); }
   static const QuorServer& Qa2() { return Predefined<Environment::Qa2>(BuildSettings::QUOR_SERVER_QA2); }
   static const QuorServer& Staging1() { return Predefined<Environment::Staging1>(BuildSettings::QUOR_SERVER_STAGING1); }

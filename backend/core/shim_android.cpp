@@ -28,7 +28,8 @@ void ThrowIfJavaException(JNIEnv* env, const std::string& context) {
   std::string description = context;
   if (thrown) {
     jclass throwableClass = env->FindClass("java/lang/Throwable");
-    jmethodID toString = throwableClass ? env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;") : nullptr;
+    jmethodID toString =
+        throwableClass ? env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;") : nullptr;
     if (toString) {
       auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
       if (!env->ExceptionCheck() && text) {

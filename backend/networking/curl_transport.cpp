@@ -46,7 +46,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   if (colon != std::string_view::npos) {
     auto value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+      value.remove_suffix(1);
     exchange->response.headers.AddWithoutValidation(std::string(line.substr(0, colon)), std::string(value));
   }
   return size * count;

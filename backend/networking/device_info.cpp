@@ -67,14 +67,16 @@ DeviceInfoSources DeviceInfoSources::WithDefaults() const {
   }
   if (!sources.idfv) sources.idfv = [] { return Native::Device::Current().IDFV(); };
   if (!sources.region) sources.region = [] { return Native::NativeUtilities::CurrentLocaleRegionCode(); };
-  if (!sources.preferredLanguages) sources.preferredLanguages = [] { return Native::NativeUtilities::LocalePreferredLanguages(); };
+  if (!sources.preferredLanguages)
+    sources.preferredLanguages = [] { return Native::NativeUtilities::LocalePreferredLanguages(); };
   if (!sources.deviceModel) sources.deviceModel = [] { return std::string(); };
   if (!sources.appVersion) sources.appVersion = [] { return std::string(BuildSettings::VERSION); };
   return sources;
 }
 
-DeviceInfoSources DeviceInfoSources::FromDevice(std::shared_ptr<const Engine::IDeviceInfo> device,
-                                                std::shared_ptr<Platform::IAdvertisingIdProvider> advertisingIdProvider) {
+DeviceInfoSources DeviceInfoSources::FromDevice(
+    std::shared_ptr<const Engine::IDeviceInfo> device,
+    std::shared_ptr<Platform::IAdvertisingIdProvider> advertisingIdProvider) {
   DeviceInfoSources sources;
   sources.idfv = [device] { return device->DeviceUniqueIdentifier(); };
   sources.deviceModel = [device] { return device->DeviceModel(); };
@@ -128,29 +130,30 @@ Core::Task<DeviceInfo> DeviceInfo::GetInfo(DeviceInfoSources sources, std::chron
     }
     std::weak_ptr<Gathering> weak = state;
     try {
-      from.advertisingIdProvider->RequestAdvertisingId(
-          [weak](const std::string& identifier, bool trackingAllowed, const std::string& error) {
-            if (!error.empty()) Engine::Log::Error("RequestAdvertisingId error: {}", error);
-            auto alive = weak.lock();
-            if (!alive) return;
-            DeviceInfo info;
-            {
-              std::lock_guard guard(alive->lock);
-              if (alive->done) return;
-              DeviceInfo& base = alive->info;
-              std::optional<std::string> idfa;
-              if (trackingAllowed && !identifier.empty()) idfa = identifier;
-              info = DeviceInfo(base.Idfv(), base.Region(), base.Device(), idfa, base.AppVersion(),
-                                base.PreferredLanguages());
-            }
-            alive->Finish(nullptr, std::move(info));
-          });
+      from.advertisingIdProvider->RequestAdvertisingId([weak](const std::string& identifier, bool trackingAllowed,
+                                                              const std::string& error) {
+        if (!error.empty()) Engine::Log::Error("RequestAdvertisingId error: {}", error);
+        auto alive = weak.lock();
+        if (!alive) return;
+        DeviceInfo info;
+        {
+          std::lock_guard guard(alive->lock);
+          if (alive->done) return;
+          DeviceInfo& base = alive->info;
+          std::optional<std::string> idfa;
+          if (trackingAllowed && !identifier.empty()) idfa = identifier;
+          info =
+              DeviceInfo(base.Idfv(), base.Region(), base.Device(), idfa, base.AppVersion(), base.PreferredLanguages());
+        }
+        alive->Finish(nullptr, std::move(info));
+      });
     } catch (...) {
       state->Finish(std::current_exception(), DeviceInfo());
     }
   };
-  DeviceInfo result = co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr, DeviceInfo)>(
-      initiation, asio::use_awaitable, gathering, std::move(sources), timeout, std::move(timers));
+  DeviceInfo result =
+      co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr, DeviceInfo)>(
+          initiation, asio::use_awaitable, gathering, std::move(sources), timeout, std::move(timers));
   if (gathering->timer) gathering->timer->Stop();
   co_return result;
 }

@@ -1,8 +1,8 @@
 #include "backend/networking/http_message.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <stdexcept>
-#include <strings.h>
 
 namespace Tavrin::Networking {
 namespace {

@@ -53,7 +53,8 @@ std::string JsonNetworkRequestConverter::JsonFromRequest(const INetworkRequest& 
   return DictionaryFromRequest(request).dump();
 }
 
-std::shared_ptr<NetworkRequest> JsonNetworkRequestConverter::RequestFromJson(const std::optional<std::string>& json) const {
+std::shared_ptr<NetworkRequest> JsonNetworkRequestConverter::RequestFromJson(
+    const std::optional<std::string>& json) const {
   if (!json) return nullptr;
   Value parsed = Value::parse(*json, nullptr, false);
   if (parsed.is_discarded()) return nullptr;

@@ -2,7 +2,8 @@
 
 namespace Tavrin::Networking {
 
-NetworkClientFactory::NetworkClientFactory(std::shared_ptr<IAuthenticator> authenticator, NetworkClientSettings settings)
+NetworkClientFactory::NetworkClientFactory(std::shared_ptr<IAuthenticator> authenticator,
+                                           NetworkClientSettings settings)
     : _authenticator(std::move(authenticator)),
       _defaultSerializer(std::make_shared<DefaultJsonSerializer>()),
       _settings(std::move(settings)) {}

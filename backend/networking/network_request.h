@@ -35,7 +35,8 @@ class NetworkRequest : public INetworkRequest {
  public:
   NetworkRequest() = default;
   NetworkRequest(std::optional<std::string> baseUri, std::optional<std::string> path, std::optional<std::string> method,
-                 std::shared_ptr<ISerializer> serializer = nullptr, std::shared_ptr<IDeserializer> deserializer = nullptr);
+                 std::shared_ptr<ISerializer> serializer = nullptr,
+                 std::shared_ptr<IDeserializer> deserializer = nullptr);
 
   const std::optional<std::string>& BaseUri() const override { return _baseUri; }
   const std::optional<std::string>& Path() const override { return _path; }

@@ -19,13 +19,20 @@ enum class NetworkResponseStatus : std::int32_t {
 
 constexpr std::string_view ToString(NetworkResponseStatus status) {
   switch (status) {
-    case NetworkResponseStatus::Success: return "Success";
-    case NetworkResponseStatus::Cancelled: return "Cancelled";
-    case NetworkResponseStatus::RequestError: return "RequestError";
-    case NetworkResponseStatus::ConnectionError: return "ConnectionError";
-    case NetworkResponseStatus::ClientError: return "ClientError";
-    case NetworkResponseStatus::ServerError: return "ServerError";
-    case NetworkResponseStatus::GeneralError: return "GeneralError";
+    case NetworkResponseStatus::Success:
+      return "Success";
+    case NetworkResponseStatus::Cancelled:
+      return "Cancelled";
+    case NetworkResponseStatus::RequestError:
+      return "RequestError";
+    case NetworkResponseStatus::ConnectionError:
+      return "ConnectionError";
+    case NetworkResponseStatus::ClientError:
+      return "ClientError";
+    case NetworkResponseStatus::ServerError:
+      return "ServerError";
+    case NetworkResponseStatus::GeneralError:
+      return "GeneralError";
   }
   return "Unknown";
 }

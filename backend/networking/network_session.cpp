@@ -18,7 +18,9 @@ NetworkSessionStartOperation::NetworkSessionStartOperation(std::shared_ptr<Netwo
   _timer = _timings.timers->CreateTimer();
 }
 
-void NetworkSessionStartOperation::Perform() { Core::Async::Spawn(AttemptTask(shared_from_this()), "[QUORNetworking]"); }
+void NetworkSessionStartOperation::Perform() {
+  Core::Async::Spawn(AttemptTask(shared_from_this()), "[QUORNetworking]");
+}
 
 Core::Task<void> NetworkSessionStartOperation::AttemptTask(std::shared_ptr<NetworkSessionStartOperation> self) {
   self->Attempt();
@@ -70,7 +72,8 @@ NetworkSession::NetworkSession(std::shared_ptr<NetworkClientFactory> clientFacto
       _startRequest(std::move(startRequest)) {}
 
 void NetworkSession::Start() {
-  _startOperation = std::make_shared<NetworkSessionStartOperation>(_clientFactory, _timings, _mainThread, _startRequest);
+  _startOperation =
+      std::make_shared<NetworkSessionStartOperation>(_clientFactory, _timings, _mainThread, _startRequest);
   _startOperation->Perform();
 }
 

@@ -19,9 +19,10 @@ class PoolTimer final : public IOneShotTimer {
     // sees its flag cleared and does nothing.
     _timer = std::make_shared<asio::steady_timer>(Core::Async::Executor(), delay);
     _armed = std::make_shared<std::atomic<bool>>(true);
-    _timer->async_wait([timer = _timer, armed = _armed, onExpired = std::move(onExpired)](const std::error_code& error) {
-      if (!error && armed->exchange(false)) onExpired();
-    });
+    _timer->async_wait(
+        [timer = _timer, armed = _armed, onExpired = std::move(onExpired)](const std::error_code& error) {
+          if (!error && armed->exchange(false)) onExpired();
+        });
   }
 
   void Stop() override {

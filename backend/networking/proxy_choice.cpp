@@ -99,9 +99,9 @@ std::optional<std::string> ProxyChoice::For(const std::string& baseUri, bool use
   return AndroidProxy();
 #else
   auto parts = PartsOf(baseUri);
-  std::optional<std::string> proxy = parts.scheme == "https"
-                                         ? FirstOf(environment, {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-                                         : FirstOf(environment, {"http_proxy", "all_proxy", "ALL_PROXY"});
+  std::optional<std::string> proxy =
+      parts.scheme == "https" ? FirstOf(environment, {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+                              : FirstOf(environment, {"http_proxy", "all_proxy", "ALL_PROXY"});
   if (!proxy) return std::nullopt;
   if (auto noProxy = FirstOf(environment, {"no_proxy", "NO_PROXY"}); noProxy && Bypasses(*noProxy, parts.host)) {
     return std::nullopt;

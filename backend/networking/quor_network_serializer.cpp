@@ -21,7 +21,8 @@ HttpContent QuorNetworkSerializer::Serialize(const ParameterMap* parameters) {
   if (parameters) {
     for (const auto& [name, value] : *parameters) {
       for (const char* field : DEVICE_FIELDS) {
-        if (name == field) throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
+        if (name == field)
+          throw std::invalid_argument("An item with the same key has already been added. Key: " + name);
       }
       body[name] = value;
     }

@@ -86,8 +86,8 @@ Core::Task<void> QuorNetworking::Configure(Configuration config) {
 }
 
 Core::Task<void> QuorNetworking::GatherDeviceInfo() {
-  Networking::DeviceInfo info =
-      co_await Networking::DeviceInfo::GetInfo(_setup.deviceInfo, _setup.timings.advertisingIdTimeout, _setup.timings.timers);
+  Networking::DeviceInfo info = co_await Networking::DeviceInfo::GetInfo(
+      _setup.deviceInfo, _setup.timings.advertisingIdTimeout, _setup.timings.timers);
   std::lock_guard lock(_lock);
   _deviceInfo = std::move(info);
 }

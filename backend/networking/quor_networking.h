@@ -29,6 +29,7 @@
 
 #include "backend/core/async.h"
 #include "backend/core/cancellation.h"
+#include "backend/core/quor_server.h"
 #include "backend/networking/device_info.h"
 #include "backend/networking/main_thread_handoff.h"
 #include "backend/networking/network_client.h"
@@ -37,7 +38,6 @@
 #include "backend/networking/network_storage.h"
 #include "backend/networking/network_timings.h"
 #include "backend/networking/quor_authenticator.h"
-#include "backend/core/quor_server.h"
 
 namespace Tavrin::Networking {
 
@@ -130,7 +130,7 @@ Core::Task<T> QuorNetworking::Request(RequestPtr request, Options options, Core:
 
 template <class T>
 Core::Task<NetworkResponse<T>> QuorNetworking::SafeRequest(RequestPtr request, Options options,
-                                                          Core::CancellationToken cancellationToken) {
+                                                           Core::CancellationToken cancellationToken) {
   std::shared_ptr<NetworkSession> session = co_await PrepareSend(request);
   co_return co_await session->template SafeRequest<T>(std::move(request), options, cancellationToken);
 }

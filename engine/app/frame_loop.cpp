@@ -150,8 +150,9 @@ bool FrameLoop::Step() {
   time_.deltaTime = static_cast<float>(delta * time_.timeScale);
   time_.unscaledTime += advance;
   time_.time += advance * time_.timeScale;
-  time_.smoothDeltaTime =
-      time_.frameCount == 1 ? time_.deltaTime : time_.smoothDeltaTime + 0.2f * (time_.deltaTime - time_.smoothDeltaTime);
+  time_.smoothDeltaTime = time_.frameCount == 1
+                              ? time_.deltaTime
+                              : time_.smoothDeltaTime + 0.2f * (time_.deltaTime - time_.smoothDeltaTime);
 
   scene_.BeginFrame(time_);
   for (auto& queue : drained_) {
@@ -178,7 +179,8 @@ std::uint64_t FrameLoop::RunFor(double seconds) {
     const double end = time_.unscaledTime + seconds - TIME_EPSILON;
     while (time_.unscaledTime < end && Step()) ++run;
   } else {
-    const auto end = clock_.Now() + std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
+    const auto end =
+        clock_.Now() + std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
     while (clock_.Now() < end && Step()) ++run;
   }
   return run;

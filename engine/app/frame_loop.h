@@ -22,8 +22,8 @@
 // heard of it, so writes not yet flushed are committed before the system may end the process;
 // quitting delivers Pause(true) first when not already paused (as a phone does before it
 // ends an app), then OnApplicationQuit, then saves again. While it exists the loop is the
-// scene's frame-rate settings (Scene::FrameRate()), so start-up code sets the rate there. The scene keeps running while in the
-// background, as a desktop game does. After quit no further frame runs.
+// scene's frame-rate settings (Scene::FrameRate()), so start-up code sets the rate there. The scene keeps running while
+// in the background, as a desktop game does. After quit no further frame runs.
 //
 // Main-thread hand-off: queues given to DrainEachFrame are drained once per frame, after
 // BeginFrame and before the components' update, from a snapshot. Posting to one from any thread
@@ -32,17 +32,17 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "common/event.h"
-#include "engine/render/platform.h"
 #include "engine/core/clock.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/preferences.h"
 #include "engine/device/frame_rate_settings.h"
+#include "engine/render/platform.h"
 #include "engine/scene/scene.h"
 
 namespace Engine {

@@ -80,7 +80,9 @@ class MixerAudioDevice final : public IAudioDevice {
     int channel;
     Mix_Chunk* chunk;
   };
-  static int ToMixer(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+  static int ToMixer(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  }
 
   int ChannelOf(VoiceId voice) const {
     auto it = voices_.find(voice);

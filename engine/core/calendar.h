@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/clock.h"
 #include <type_traits>
+#include "engine/core/clock.h"
 
 namespace Engine::Calendar {
 

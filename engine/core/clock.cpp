@@ -25,8 +25,10 @@ std::chrono::seconds ManualWallClock::UtcOffsetAt(SystemTime instant) const {
   std::lock_guard lock(mutex_);
   auto offset = offset_;
   for (const auto& [from, value] : transitions_) {
-    if (instant >= from) offset = value;
-    else break;
+    if (instant >= from)
+      offset = value;
+    else
+      break;
   }
   return offset;
 }

@@ -44,7 +44,8 @@ class ManualWallClock final : public IWallClock {
 
   void SetUtcNow(SystemTime now);
   void Advance(std::chrono::nanoseconds by);
-  void SetZone(std::chrono::seconds standardOffset, std::vector<std::pair<SystemTime, std::chrono::seconds>> transitions = {});
+  void SetZone(std::chrono::seconds standardOffset,
+               std::vector<std::pair<SystemTime, std::chrono::seconds>> transitions = {});
 
  private:
   mutable std::mutex mutex_;

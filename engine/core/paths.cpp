@@ -1,8 +1,8 @@
 #include "engine/core/paths.h"
 
 #include <cstdlib>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 namespace Engine {
 
@@ -42,7 +42,8 @@ std::filesystem::path BundledAssetsFolder(const std::filesystem::path& executabl
     }
     for (const auto& candidate : candidates) {
       // The levels mark a real assets folder, not a stray folder of that name.
-      if (std::filesystem::is_directory(candidate / "levels", ec)) return std::filesystem::weakly_canonical(candidate, ec);
+      if (std::filesystem::is_directory(candidate / "levels", ec))
+        return std::filesystem::weakly_canonical(candidate, ec);
     }
   }
 #if LUMIVAR_DEVELOPMENT

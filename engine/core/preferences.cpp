@@ -48,8 +48,10 @@ std::string MemoryPreferences::GetString(std::string_view key, std::string_view 
 void MemoryPreferences::Put(std::string_view key, PreferenceValue value) {
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
-  if (it == values_.end()) it = values_.emplace(std::string(key), std::move(value)).first;
-  else it->second = std::move(value);
+  if (it == values_.end())
+    it = values_.emplace(std::string(key), std::move(value)).first;
+  else
+    it->second = std::move(value);
   wrongTypeLogged_.erase(it->first);
   OnChanged(it->first, &it->second);
 }

@@ -3,9 +3,9 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <vector>
-#include <system_error>
 
 #include "engine/core/log.h"
 
@@ -107,9 +107,10 @@ SqlitePreferences::SqlitePreferences(std::filesystem::path file) : file_(std::mo
   if (std::filesystem::exists(file_, ec) && TryOpen(true, problem) == OpenResult::Ok) {
     readOnly_ = true;
     cannotSave_ = writeProblem;
-    Log::Error("Preferences: {} cannot be written ({}); the saved progress is read and kept, but nothing "
-               "can be saved until that is mended",
-               file_.string(), writeProblem);
+    Log::Error(
+        "Preferences: {} cannot be written ({}); the saved progress is read and kept, but nothing "
+        "can be saved until that is mended",
+        file_.string(), writeProblem);
     return;
   }
   cannotSave_ = writeProblem;
@@ -231,8 +232,8 @@ void SqlitePreferences::MoveDamagedAside(const std::string& why) {
   const auto target = FreeDamagedName();
   std::filesystem::rename(file_, target, ec);
   if (ec) {
-    Log::Error("Preferences: {} is damaged ({}) but could not be moved to {}: {}", file_.string(), why,
-               target.string(), ec.message());
+    Log::Error("Preferences: {} is damaged ({}) but could not be moved to {}: {}", file_.string(), why, target.string(),
+               ec.message());
     return;
   }
   for (const char* suffix : {"-wal", "-shm"}) {
@@ -274,8 +275,10 @@ bool SqlitePreferences::HasPendingWrites() const {
 }
 
 void SqlitePreferences::OnChanged(const std::string& key, const PreferenceValue* value) {
-  if (value) pending_[key] = *value;
-  else pending_[key] = std::nullopt;
+  if (value)
+    pending_[key] = *value;
+  else
+    pending_[key] = std::nullopt;
 }
 
 void SqlitePreferences::OnDeletedAll() {

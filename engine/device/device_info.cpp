@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -43,7 +43,6 @@ std::string Hex(const unsigned char* bytes, std::size_t count) {
   return out;
 }
 
-
 }  // namespace
 
 int BuildNumberFromVersion(const std::string& version) {
@@ -65,8 +64,9 @@ DesktopDeviceInfo::DesktopDeviceInfo(DesktopDeviceOptions options) : options_(st
 }
 
 bool DesktopDeviceInfo::IsValidIdentifier(const std::string& text) {
-  return text.size() == 32 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); });
+  return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+           return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+         });
 }
 
 std::string DesktopDeviceInfo::RandomIdentifier() {
@@ -91,8 +91,10 @@ std::string DesktopDeviceInfo::LoadOrCreateIdentifier() {
   };
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0 && errno != ENOENT && errno != ENOTDIR) {
-    Log::Warning("The device identifier in {} cannot be reached ({}); it is kept, and this run uses a "
-                 "temporary identifier", file.string(), std::strerror(errno));
+    Log::Warning(
+        "The device identifier in {} cannot be reached ({}); it is kept, and this run uses a "
+        "temporary identifier",
+        file.string(), std::strerror(errno));
     return makeFresh();
   }
   if (::stat(file.c_str(), &info) == 0) {
@@ -103,13 +105,16 @@ std::string DesktopDeviceInfo::LoadOrCreateIdentifier() {
     if (readable) {
       char buffer[limit + 1];
       ssize_t n = 0;
-      while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && stored.size() <= limit) stored.append(buffer, static_cast<std::size_t>(n));
+      while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && stored.size() <= limit)
+        stored.append(buffer, static_cast<std::size_t>(n));
       readable = n >= 0 || stored.size() > limit;
       ::close(fd);
     }
     if (!readable) {
-      Log::Warning("The device identifier in {} cannot be read ({}); it is kept, and this run uses a "
-                   "temporary identifier", file.string(), std::strerror(errno));
+      Log::Warning(
+          "The device identifier in {} cannot be read ({}); it is kept, and this run uses a "
+          "temporary identifier",
+          file.string(), std::strerror(errno));
       return makeFresh();
     }
     stored = Trim(stored);
@@ -117,7 +122,8 @@ std::string DesktopDeviceInfo::LoadOrCreateIdentifier() {
     Log::Warning("The stored device identifier is damaged; a new one is made");
   }
   const std::string fresh = makeFresh();
-  if (!WriteFileAtomically(file, fresh + "\n")) Log::Warning("Could not store the device identifier in {}", file.string());
+  if (!WriteFileAtomically(file, fresh + "\n"))
+    Log::Warning("Could not store the device identifier in {}", file.string());
   return fresh;
 }
 

@@ -56,7 +56,7 @@ struct DesktopDeviceOptions {
   std::filesystem::path dataFolder;
   std::filesystem::path productNameFile = "/sys/devices/virtual/dmi/id/product_name";
   std::function<std::optional<std::string>(const char*)> getEnv;  // default: the process environment
-  std::function<std::string()> newIdentifier;                    // default: 16 bytes of /dev/urandom
+  std::function<std::string()> newIdentifier;                     // default: 16 bytes of /dev/urandom
   std::string applicationIdentifier;                              // default: the build settings
   std::string version;
 };

@@ -57,12 +57,23 @@ void InputSystem::HandleEvent(const PlatformEvent& event, int windowWidth, int w
   const CanvasScaler scaler = CanvasScaler::Fit(windowWidth, windowHeight);
   const Vec2 point = scaler.ToCanvas({event.x, event.y});
   switch (event.type) {
-    case PlatformEvent::Type::PointerDown: PointerDown(point); break;
-    case PlatformEvent::Type::PointerMove: PointerMove(point); break;
-    case PlatformEvent::Type::PointerUp: PointerUp(point); break;
-    case PlatformEvent::Type::KeyDown: OnKey.Raise(KeyEvent{event.key, event.mods, true}); break;
-    case PlatformEvent::Type::KeyUp: OnKey.Raise(KeyEvent{event.key, event.mods, false}); break;
-    default: break;
+    case PlatformEvent::Type::PointerDown:
+      PointerDown(point);
+      break;
+    case PlatformEvent::Type::PointerMove:
+      PointerMove(point);
+      break;
+    case PlatformEvent::Type::PointerUp:
+      PointerUp(point);
+      break;
+    case PlatformEvent::Type::KeyDown:
+      OnKey.Raise(KeyEvent{event.key, event.mods, true});
+      break;
+    case PlatformEvent::Type::KeyUp:
+      OnKey.Raise(KeyEvent{event.key, event.mods, false});
+      break;
+    default:
+      break;
   }
 }
 

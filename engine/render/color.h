@@ -10,8 +10,8 @@ struct Color {
   float r = 1, g = 1, b = 1, a = 1;
 
   static constexpr Color Rgba(std::uint32_t rgba) {
-    return {((rgba >> 24) & 0xFF) / 255.0f, ((rgba >> 16) & 0xFF) / 255.0f,
-            ((rgba >> 8) & 0xFF) / 255.0f, (rgba & 0xFF) / 255.0f};
+    return {((rgba >> 24) & 0xFF) / 255.0f, ((rgba >> 16) & 0xFF) / 255.0f, ((rgba >> 8) & 0xFF) / 255.0f,
+            (rgba & 0xFF) / 255.0f};
   }
   static constexpr Color White() { return {1, 1, 1, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }

@@ -50,13 +50,11 @@ std::shared_ptr<Font> Font::FromCandidates(const std::vector<std::filesystem::pa
 std::vector<std::filesystem::path> Font::DefaultCandidates(bool bold) {
   const std::string name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
   return {
-      std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name,
-      std::filesystem::path("/usr/share/fonts/dejavu") / name,
-      std::filesystem::path("/usr/share/fonts/TTF") / name,
-      std::filesystem::path("/usr/local/share/fonts") / name,
-      std::filesystem::path("/Library/Fonts") / name,
+    std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name,
+        std::filesystem::path("/usr/share/fonts/dejavu") / name, std::filesystem::path("/usr/share/fonts/TTF") / name,
+        std::filesystem::path("/usr/local/share/fonts") / name, std::filesystem::path("/Library/Fonts") / name,
 #if LUMIVAR_DEVELOPMENT
-      std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets" / "fonts" / name,
+        std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets" / "fonts" / name,
 #endif
   };
 }

@@ -71,8 +71,8 @@ ConvexPolygon RoundedQuadOutline(const Quad& q, float topRadius, float bottomRad
   // Corners walked top-left, top-right, bottom-right, bottom-left; each arc centre in (u, v).
   struct Corner {
     float radius;
-    float cu, cv;        // arc centre in normalised units
-    float startAngle;    // degrees, 0 = +u, 90 = +v
+    float cu, cv;      // arc centre in normalised units
+    float startAngle;  // degrees, 0 = +u, 90 = +v
   };
   const float tr = topRadius, br = bottomRadius;
   const Corner corners[4] = {

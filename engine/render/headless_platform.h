@@ -7,8 +7,8 @@
 #include <deque>
 #include <memory>
 
-#include "engine/render/platform.h"
 #include "engine/render/color.h"
+#include "engine/render/platform.h"
 #include "engine/render/renderer.h"
 
 struct SDL_Surface;

@@ -15,15 +15,15 @@ class Scene;
 
 struct PlatformEvent {
   enum class Type {
-    Quit,           // the window was closed / the process was asked to end
-    Pause,          // application to background (flag true) or back to foreground (false)
-    Focus,          // focus gained (flag true) or lost (false)
-    PointerDown,    // x, y in window pixels
+    Quit,         // the window was closed / the process was asked to end
+    Pause,        // application to background (flag true) or back to foreground (false)
+    Focus,        // focus gained (flag true) or lost (false)
+    PointerDown,  // x, y in window pixels
     PointerUp,
     PointerMove,
-    KeyDown,        // key: SDL keycode; mods: SDL key modifiers
+    KeyDown,  // key: SDL keycode; mods: SDL key modifiers
     KeyUp,
-    Resized,        // x, y: new window size in pixels
+    Resized,  // x, y: new window size in pixels
   };
   Type type = Type::Quit;
   bool flag = false;

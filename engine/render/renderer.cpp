@@ -29,7 +29,8 @@ void GrowConvex(std::vector<Vertex>& polygon, float distance) {
   };
   std::vector<Point> grown(n);
   for (std::size_t i = 0; i < n; ++i) {
-    Point previous = polygon[(i + n - 1) % n].position, current = polygon[i].position, next = polygon[(i + 1) % n].position;
+    Point previous = polygon[(i + n - 1) % n].position, current = polygon[i].position,
+          next = polygon[(i + 1) % n].position;
     Point n1 = normal(previous, current), n2 = normal(current, next);
     Point sum = n1 + n2;
     float denominator = 1 + n1.x * n2.x + n1.y * n2.y;
@@ -229,9 +230,10 @@ void Renderer::DrawSprite(const SpritePtr& sprite, const Quad& quad, Color tint,
   SDL_Texture* texture = TextureFor(sprite);
   if (!texture) return;
   if (!clips_.empty() || !IsRectangle(quad)) {
-    std::vector<Vertex> polygon = {
-        {quad[0], {uv.u0, uv.v0}, tint}, {quad[1], {uv.u1, uv.v0}, tint},
-        {quad[2], {uv.u1, uv.v1}, tint}, {quad[3], {uv.u0, uv.v1}, tint}};
+    std::vector<Vertex> polygon = {{quad[0], {uv.u0, uv.v0}, tint},
+                                   {quad[1], {uv.u1, uv.v0}, tint},
+                                   {quad[2], {uv.u1, uv.v1}, tint},
+                                   {quad[3], {uv.u0, uv.v1}, tint}};
     DrawGeometry(texture, std::move(polygon));
     return;
   }
@@ -266,7 +268,8 @@ void Renderer::DrawSprite(const SpritePtr& sprite, const Quad& quad, Color tint,
     const long long area = static_cast<long long>(target.w) * target.h;
     const long long output = static_cast<long long>(OutputWidth()) * OutputHeight();
     if (layerCache_ && scaled && flip == SDL_FLIP_NONE && area * 16 >= output) {
-      if (SDL_Texture* layer = LayerFor(sprite, texture, {sprite->PictureId(), source.x, source.y, source.w, source.h, target.w, target.h})) {
+      if (SDL_Texture* layer = LayerFor(
+              sprite, texture, {sprite->PictureId(), source.x, source.y, source.w, source.h, target.w, target.h})) {
         SDL_SetTextureColorMod(layer, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(layer, c.a);
         SDL_SetTextureBlendMode(layer, sprite->Opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

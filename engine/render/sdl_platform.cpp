@@ -45,15 +45,16 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options
   if (width <= 0 || height <= 0) FitPortrait(width, height);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  platform->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                       height, flags);
+  platform->window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!platform->window_) return fail(std::string("The window could not be opened: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(platform->window_, 270, 480);
   if (auto icon = SpriteLibrary::Shared().Get("app_icon")) SDL_SetWindowIcon(platform->window_, icon->Surface());
 
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (!options.softwareRenderer) {
-    platform->native_ = SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    platform->native_ =
+        SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
   }
   if (!platform->native_) {
     if (!options.softwareRenderer) Log::Warning("No hardware renderer ({}); drawing in software", SDL_GetError());
@@ -105,12 +106,20 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
   while (SDL_PollEvent(&event)) {
     PlatformEvent e;
     switch (event.type) {
-      case SDL_QUIT: quit(); break;
-      case SDL_APP_WILLENTERBACKGROUND: Push(out, PlatformEvent::Type::Pause, true); break;
-      case SDL_APP_DIDENTERFOREGROUND: Push(out, PlatformEvent::Type::Pause, false); break;
+      case SDL_QUIT:
+        quit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        Push(out, PlatformEvent::Type::Pause, true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        Push(out, PlatformEvent::Type::Pause, false);
+        break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: quit(); break;
+          case SDL_WINDOWEVENT_CLOSE:
+            quit();
+            break;
           case SDL_WINDOWEVENT_MINIMIZED:
             minimised_ = true;
             Push(out, PlatformEvent::Type::Pause, true);
@@ -120,15 +129,20 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
             if (minimised_) Push(out, PlatformEvent::Type::Pause, false);
             minimised_ = false;
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: Push(out, PlatformEvent::Type::Focus, true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: Push(out, PlatformEvent::Type::Focus, false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Push(out, PlatformEvent::Type::Focus, true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            Push(out, PlatformEvent::Type::Focus, false);
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             e.type = PlatformEvent::Type::Resized;
             e.x = static_cast<float>(Width());
             e.y = static_cast<float>(Height());
             out.push_back(e);
             break;
-          default: break;
+          default:
+            break;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -156,7 +170,8 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
         e.mods = event.key.keysym.mod;
         out.push_back(e);
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }

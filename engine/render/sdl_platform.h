@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/platform.h"
 #include "engine/render/color.h"
+#include "engine/render/platform.h"
 #include "engine/render/renderer.h"
 
 struct SDL_Window;

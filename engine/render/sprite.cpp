@@ -137,8 +137,8 @@ std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
   static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (std::memcmp(header, SIGNATURE, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return std::nullopt;
   auto big = [&](int at) {
-    return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) | (std::uint32_t{header[at + 2]} << 8) |
-           std::uint32_t{header[at + 3]};
+    return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+           (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
   };
   const std::uint32_t width = big(16), height = big(20);
   // The format's own limit; anything larger is a damaged file.
@@ -188,8 +188,10 @@ void PrepareDecoders() { IMG_Init(IMG_INIT_PNG); }
 
 void DecodeTogether(std::vector<SpritePtr> sprites) {
   std::unordered_set<const void*> seen;
-  std::erase_if(sprites, [&seen](const SpritePtr& s) { return !s || s->Decoded() || !seen.insert(s->PictureId()).second; });
-  const std::size_t workers = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8u, sprites.size()});
+  std::erase_if(sprites,
+                [&seen](const SpritePtr& s) { return !s || s->Decoded() || !seen.insert(s->PictureId()).second; });
+  const std::size_t workers =
+      std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 8u, sprites.size()});
   if (sprites.empty()) return;
   PrepareDecoders();
   std::atomic<std::size_t> next{0};
@@ -324,7 +326,8 @@ void SpriteLibrary::ReadSlices(const std::filesystem::path& folder) {
       borders_.emplace_back(name, border);
     }
   }
-  for (int line : bad) Log::Warning("{}: line {} is not \"name left top right bottom\"; skipped", (folder / "slices.txt").string(), line);
+  for (int line : bad)
+    Log::Warning("{}: line {} is not \"name left top right bottom\"; skipped", (folder / "slices.txt").string(), line);
 }
 
 void SpriteLibrary::Add(SpritePtr sprite) {

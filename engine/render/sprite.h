@@ -62,7 +62,8 @@ class Sprite {
   // reads are decoded at once. nullptr with a logged error when the file cannot be read.
   static std::shared_ptr<Sprite> Load(const std::filesystem::path& file, SliceBorder border = {});
   // A sprite drawn in code: RGBA pixels, row-major, width × height.
-  static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height, const std::vector<std::uint32_t>& rgba);
+  static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height,
+                                            const std::vector<std::uint32_t>& rgba);
 
   struct Picture;
 
@@ -84,8 +85,8 @@ void DecodeTogether(std::vector<SpritePtr> sprites);
 
 // Finds sprites by name ("flask_glass" → <dir>/flask_glass.png) in a list of folders, first hit
 // wins, and keeps each loaded once. A folder's slices.txt ("name left top right bottom" per
-// line, '#' comments) gives 9-slice borders; a malformed line is logged and skipped. The art built from SVG sources lives in the build tree;
-// the assets folder comes after it so that hand-made PNGs (if any) can still be found.
+// line, '#' comments) gives 9-slice borders; a malformed line is logged and skipped. The art built from SVG sources
+// lives in the build tree; the assets folder comes after it so that hand-made PNGs (if any) can still be found.
 class SpriteLibrary {
  public:
   static SpriteLibrary& Shared();

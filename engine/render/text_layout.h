@@ -1,8 +1,8 @@
 // Text layout: splits a text into the lines a text box shows. "<br>" and '\n' force a break;
 // with a positive width, lines wrap at spaces, and a single word wider than the box is broken
 // between characters (never inside a UTF-8 sequence) unless `breakWords` is off, when it keeps
-// a line of its own, wider than the box (so a fitting pass can see that it does not fit). Measuring is injected, so the rule is
-// tested without fonts; RenderTextLines draws the lines with a real face.
+// a line of its own, wider than the box (so a fitting pass can see that it does not fit). Measuring is injected, so the
+// rule is tested without fonts; RenderTextLines draws the lines with a real face.
 #pragma once
 
 #include <functional>

@@ -10,9 +10,9 @@ struct FrameTime {
   std::uint64_t frameCount = 0;  // frames begun so far; the current frame's number during a frame
   double time = 0;               // scaled seconds since start, at the beginning of this frame
   double unscaledTime = 0;
-  float deltaTime = 0;           // scaled seconds since the previous frame
+  float deltaTime = 0;  // scaled seconds since the previous frame
   float unscaledDeltaTime = 0;
-  float smoothDeltaTime = 0;     // deltaTime smoothed over recent frames
+  float smoothDeltaTime = 0;  // deltaTime smoothed over recent frames
   float timeScale = 1;
 };
 

@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-Node::Node(Scene& scene, Node* parent, std::string name) : scene_(scene), parent_(parent), name_(std::move(name)), rect_(*this) {}
+Node::Node(Scene& scene, Node* parent, std::string name)
+    : scene_(scene), parent_(parent), name_(std::move(name)), rect_(*this) {}
 
 Node::~Node() = default;
 
@@ -77,7 +78,8 @@ void Node::SetParent(Node& parent, std::ptrdiff_t index, bool keepWorldPlace) {
   if (keepWorldPlace) {
     rect_.rotation += worldRotation - rect_.WorldRotation();
     const Vec2 parentScale = parent.Rect().LossyScale();
-    if (parentScale.x != 0 && parentScale.y != 0) rect_.localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y};
+    if (parentScale.x != 0 && parentScale.y != 0)
+      rect_.localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y};
     rect_.SetPosition(worldPosition);
   }
   RefreshEnabledStates();

@@ -86,8 +86,6 @@ void RectTransform::SetPivotKeepingPlace(Vec2 newPivot) {
   SetPosition(world);
 }
 
-bool RectTransform::ContainsWorldPoint(Vec2 world) const {
-  return LocalRect().Contains(WorldToLocal().Apply(world));
-}
+bool RectTransform::ContainsWorldPoint(Vec2 world) const { return LocalRect().Contains(WorldToLocal().Apply(world)); }
 
 }  // namespace Engine

@@ -52,7 +52,7 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
-    std::coroutine_handle<promise_type> child;  // the nested routine this one awaits
+    std::coroutine_handle<promise_type> child;   // the nested routine this one awaits
     std::coroutine_handle<promise_type> parent;  // resumed when this one ends
     std::exception_ptr error;
 
@@ -155,7 +155,7 @@ static_assert(std::is_trivially_destructible_v<WaitAwaiter>);
 // g++ 12 would destroy it twice, so a capturing temporary is a compile error rather than a crash.
 template <class F>
 concept WaitCondition = std::is_invocable_r_v<bool, F&> &&
-                        (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>);
+    (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>);
 }  // namespace Detail
 
 struct WaitFrame {
@@ -181,11 +181,10 @@ template <bool Negate>
 class ConditionWait {
  public:
   template <class F>
-    requires WaitCondition<F>
+  requires WaitCondition<F>
   explicit ConditionWait(F&& condition) : condition_(condition) {}
   template <class F>
-    requires(!WaitCondition<F>)
-  explicit ConditionWait(F&&) = delete;  // name the condition before the co_await
+  requires(!WaitCondition<F>) explicit ConditionWait(F&&) = delete;  // name the condition before the co_await
 
   WaitAwaiter operator co_await() const { return {RoutineWait::Kind::Until, 0, &condition_, Negate}; }
 

@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> self) noexcept {
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> self) noexcept {
   if (auto parent = self.promise().parent) {
     parent.promise().child = {};
     return parent;
@@ -47,12 +48,13 @@ Scene::~Scene() {
   root_.reset();
 }
 
-Node& Scene::CreateNode(std::string name, Node* parent) { return (parent ? *parent : *root_).AddChild(std::move(name)); }
+Node& Scene::CreateNode(std::string name, Node* parent) {
+  return (parent ? *parent : *root_).AddChild(std::move(name));
+}
 
 Node* Scene::Find(std::string_view path) const {
   std::string_view rootName = root_->Name();
-  if (path.substr(0, rootName.size()) == rootName &&
-      (path.size() == rootName.size() || path[rootName.size()] == '/')) {
+  if (path.substr(0, rootName.size()) == rootName && (path.size() == rootName.size() || path[rootName.size()] == '/')) {
     path.remove_prefix(rootName.size());
     if (path.empty()) return root_.get();
   }
@@ -299,14 +301,15 @@ void Scene::SweepDestroyed() {
       doomed.reset();
     }
   }
-  if (!pendingDestroy_.empty() || !pendingComponents_.empty()) Log::Warning("Destruction kept scheduling more destruction; the rest waits a frame");
+  if (!pendingDestroy_.empty() || !pendingComponents_.empty())
+    Log::Warning("Destruction kept scheduling more destruction; the rest waits a frame");
 }
 
 // ---- routines ----
 
 std::size_t Scene::RoutineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                [](const auto& e) { return !e->stopped && e->task.Valid(); }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return !e->stopped && e->task.Valid(); }));
 }
 
 RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {

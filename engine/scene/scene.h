@@ -119,7 +119,6 @@ class Scene {
   // The frame loop's wake; called from any thread.
   void SetWaker(std::function<void()> waker);
 
-
   std::size_t ComponentCount() const { return components_.size() + added_.size(); }
   std::size_t RoutineCount() const;
 

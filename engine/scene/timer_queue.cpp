@@ -14,7 +14,7 @@ struct TimerHandle::Shared {
     TimerKind kind = TimerKind::Foreground;
   };
   mutable std::mutex mutex;
-  std::vector<Entry> entries;  // unordered; the queue is short and drained each frame
+  std::vector<Entry> entries;         // unordered; the queue is short and drained each frame
   std::vector<std::uint64_t> firing;  // the batch being run this frame, not yet called
   std::uint64_t nextId = 1;
   double now = 0;  // the scene's unscaled time as last seen
@@ -118,9 +118,8 @@ void TimerQueue::Update(Scene& scene) {
                                        [limit](const auto& e) { return e.due > limit; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(shared_->entries.end()));
     shared_->entries.erase(split, shared_->entries.end());
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-      return a.due != b.due ? a.due < b.due : a.id < b.id;
-    });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return a.due != b.due ? a.due < b.due : a.id < b.id; });
     shared_->firing.clear();
     for (const auto& entry : due) shared_->firing.push_back(entry.id);
   }

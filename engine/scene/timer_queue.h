@@ -69,7 +69,7 @@ class TimerQueue final : public ISceneSystem {
   // Runs `callback` once `seconds` (clamped at 0) of unscaled frame time have passed.
   // `who` names the timer in the log when its callback throws.
   [[nodiscard]] TimerHandle After(double seconds, std::function<void()> callback, std::string who = "timer",
-                                 TimerKind kind = TimerKind::Foreground);
+                                  TimerKind kind = TimerKind::Foreground);
 
   // Timers waiting to run.
   std::size_t Pending() const;

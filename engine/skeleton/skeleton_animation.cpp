@@ -21,8 +21,8 @@ template <class T>
 T Sample(const std::vector<Keyframe<T>>& keys, float time) {
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Keyframe<T>& key) { return t < key.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe<T>& key) { return t < key.time; });
   const Keyframe<T>& from = *(next - 1);
   const float span = next->time - from.time;
   if (from.curve.step || span <= 0) return from.value;
@@ -44,7 +44,8 @@ void SkeletonAnimation::SetData(SkeletonDataPtr data) {
   data_ = std::move(data);
   sprites_.clear();
   if (data_) {
-    for (const auto& attachment : data_->attachments) sprites_.push_back(SpriteLibrary::Shared().Get(attachment.sprite));
+    for (const auto& attachment : data_->attachments)
+      sprites_.push_back(SpriteLibrary::Shared().Get(attachment.sprite));
   }
   current_ = nullptr;
   queue_.clear();

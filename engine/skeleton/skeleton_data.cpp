@@ -215,17 +215,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text) {
           for (const auto& [kind, keys] : tracks.items()) {
             const std::string kat = bat + "." + kind;
             if (kind == "rotate") {
-              timeline.rotate = ParseKeys<float>(keys, kat, [](const json& k, const std::string& a) {
-                return OptionalNumber(k, "angle", 0, a);
-              });
+              timeline.rotate = ParseKeys<float>(
+                  keys, kat, [](const json& k, const std::string& a) { return OptionalNumber(k, "angle", 0, a); });
             } else if (kind == "translate") {
-              timeline.translate = ParseKeys<Vec2>(keys, kat, [](const json& k, const std::string& a) {
-                return ReadPair(k, a, 0);
-              });
+              timeline.translate =
+                  ParseKeys<Vec2>(keys, kat, [](const json& k, const std::string& a) { return ReadPair(k, a, 0); });
             } else if (kind == "scale") {
-              timeline.scale = ParseKeys<Vec2>(keys, kat, [](const json& k, const std::string& a) {
-                return ReadPair(k, a, 1);
-              });
+              timeline.scale =
+                  ParseKeys<Vec2>(keys, kat, [](const json& k, const std::string& a) { return ReadPair(k, a, 1); });
             } else {
               Fail(kat, "unknown track (rotate, translate, scale)");
             }

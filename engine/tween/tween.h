@@ -116,7 +116,12 @@ inline float Mix(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec2 Mix(Vec2 a, Vec2 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t)}; }
 // Any colour with r, g, b, a channels; unclamped so Back easings and Incremental loops work.
 template <class C>
-  requires requires(C c) { c.r; c.g; c.b; c.a; }
+requires requires(C c) {
+  c.r;
+  c.g;
+  c.b;
+  c.a;
+}
 C Mix(const C& a, const C& b, float t) {
   C out = a;
   out.r = Mix(a.r, b.r, t);
@@ -182,20 +187,45 @@ class TweenHandle {
     return locked && locked->IsComplete();
   }
 
-  TweenHandle& SetEase(Ease ease) { return Set([&](Tween& t) { t.ease = ease; }); }
-  TweenHandle& SetDelay(float seconds) { return Set([&](Tween& t) { t.delay = seconds; }); }
-  TweenHandle& SetLoops(int count, LoopType type = LoopType::Restart) {
-    return Set([&](Tween& t) { t.loops = count; t.loopType = type; });
+  TweenHandle& SetEase(Ease ease) {
+    return Set([&](Tween& t) { t.ease = ease; });
   }
-  TweenHandle& SetAutoKill(bool autoKill) { return Set([&](Tween& t) { t.autoKill = autoKill; }); }
-  TweenHandle& SetUnscaled(bool unscaled = true) { return Set([&](Tween& t) { t.unscaled = unscaled; }); }
-  TweenHandle& SetTarget(const void* target) { return Set([&](Tween& t) { t.target = target; }); }
-  TweenHandle& SetLink(Node& node) { return Set([&](Tween& t) { t.Link(node); }); }
-  TweenHandle& OnStart(std::function<void()> f) { return Set([&](Tween& t) { t.onStart = std::move(f); }); }
-  TweenHandle& OnUpdate(std::function<void()> f) { return Set([&](Tween& t) { t.onUpdate = std::move(f); }); }
-  TweenHandle& OnStepComplete(std::function<void()> f) { return Set([&](Tween& t) { t.onStepComplete = std::move(f); }); }
-  TweenHandle& OnComplete(std::function<void()> f) { return Set([&](Tween& t) { t.onComplete = std::move(f); }); }
-  TweenHandle& OnKill(std::function<void()> f) { return Set([&](Tween& t) { t.onKill = std::move(f); }); }
+  TweenHandle& SetDelay(float seconds) {
+    return Set([&](Tween& t) { t.delay = seconds; });
+  }
+  TweenHandle& SetLoops(int count, LoopType type = LoopType::Restart) {
+    return Set([&](Tween& t) {
+      t.loops = count;
+      t.loopType = type;
+    });
+  }
+  TweenHandle& SetAutoKill(bool autoKill) {
+    return Set([&](Tween& t) { t.autoKill = autoKill; });
+  }
+  TweenHandle& SetUnscaled(bool unscaled = true) {
+    return Set([&](Tween& t) { t.unscaled = unscaled; });
+  }
+  TweenHandle& SetTarget(const void* target) {
+    return Set([&](Tween& t) { t.target = target; });
+  }
+  TweenHandle& SetLink(Node& node) {
+    return Set([&](Tween& t) { t.Link(node); });
+  }
+  TweenHandle& OnStart(std::function<void()> f) {
+    return Set([&](Tween& t) { t.onStart = std::move(f); });
+  }
+  TweenHandle& OnUpdate(std::function<void()> f) {
+    return Set([&](Tween& t) { t.onUpdate = std::move(f); });
+  }
+  TweenHandle& OnStepComplete(std::function<void()> f) {
+    return Set([&](Tween& t) { t.onStepComplete = std::move(f); });
+  }
+  TweenHandle& OnComplete(std::function<void()> f) {
+    return Set([&](Tween& t) { t.onComplete = std::move(f); });
+  }
+  TweenHandle& OnKill(std::function<void()> f) {
+    return Set([&](Tween& t) { t.onKill = std::move(f); });
+  }
   // Typed: the value type must be the tween's (a float tween takes a float). Throws otherwise.
   template <class T>
   TweenHandle& From(const T& value) {
@@ -205,14 +235,28 @@ class TweenHandle {
       typed->From(value);
     });
   }
-  TweenHandle& SetRelative(bool relative = true) { return Set([&](Tween& t) { t.SetRelative(relative); }); }
+  TweenHandle& SetRelative(bool relative = true) {
+    return Set([&](Tween& t) { t.SetRelative(relative); });
+  }
 
-  void Pause() { Set([](Tween& t) { t.Pause(); }); }
-  void Play() { Set([](Tween& t) { t.Play(); }); }
-  void Rewind() { Set([](Tween& t) { t.Rewind(); }); }
-  void Restart() { Set([](Tween& t) { t.Restart(); }); }
-  void Complete() { Set([](Tween& t) { t.Complete(); }); }
-  void Kill(bool complete = false) { Set([&](Tween& t) { t.Kill(complete); }); }
+  void Pause() {
+    Set([](Tween& t) { t.Pause(); });
+  }
+  void Play() {
+    Set([](Tween& t) { t.Play(); });
+  }
+  void Rewind() {
+    Set([](Tween& t) { t.Rewind(); });
+  }
+  void Restart() {
+    Set([](Tween& t) { t.Restart(); });
+  }
+  void Complete() {
+    Set([](Tween& t) { t.Complete(); });
+  }
+  void Kill(bool complete = false) {
+    Set([&](Tween& t) { t.Kill(complete); });
+  }
 
  protected:
   template <class F>

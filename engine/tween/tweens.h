@@ -21,13 +21,15 @@ namespace Engine::Tweens {
 template <class T>
 TweenHandle ToValue(Scene& scene, std::function<T()> getter, std::function<void(const T&)> setter, T to,
                     float duration) {
-  return TweenManager::Of(scene).Add(std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), to, duration));
+  return TweenManager::Of(scene).Add(
+      std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), to, duration));
 }
 
 // Any float through a getter and a setter.
 inline TweenHandle To(Scene& scene, std::function<float()> getter, std::function<void(float)> setter, float to,
                       float duration) {
-  return ToValue<float>(scene, std::move(getter), [set = std::move(setter)](const float& v) { set(v); }, to, duration);
+  return ToValue<float>(
+      scene, std::move(getter), [set = std::move(setter)](const float& v) { set(v); }, to, duration);
 }
 
 SequenceHandle Sequence(Scene& scene);
@@ -56,8 +58,9 @@ template <class G>
 TweenHandle Color(G& graphic, decltype(graphic.color) to, float duration) {
   using C = decltype(graphic.color);
   G* g = &graphic;
-  return Bind(graphic, ToValue<C>(
-                           graphic.GetScene(), [g] { return g->color; }, [g](const C& c) { g->color = c; }, to, duration));
+  return Bind(graphic,
+              ToValue<C>(
+                  graphic.GetScene(), [g] { return g->color; }, [g](const C& c) { g->color = c; }, to, duration));
 }
 
 template <class W>
@@ -67,17 +70,18 @@ TweenHandle Fade(W& widget, float to, float duration) {
     return Bind(widget, To(
                             widget.GetScene(), [w] { return w->alpha; }, [w](float a) { w->alpha = a; }, to, duration));
   } else {
-    return Bind(widget, To(
-                            widget.GetScene(), [w] { return w->color.a; }, [w](float a) { w->color.a = a; }, to,
-                            duration));
+    return Bind(widget,
+                To(
+                    widget.GetScene(), [w] { return w->color.a; }, [w](float a) { w->color.a = a; }, to, duration));
   }
 }
 
 template <class S>
 TweenHandle Value(S& slider, float to, float duration) {
   S* s = &slider;
-  return Bind(slider, To(
-                          slider.GetScene(), [s] { return s->Value(); }, [s](float v) { s->SetValue(v); }, to, duration));
+  return Bind(slider,
+              To(
+                  slider.GetScene(), [s] { return s->Value(); }, [s](float v) { s->SetValue(v); }, to, duration));
 }
 
 }  // namespace Engine::Tweens

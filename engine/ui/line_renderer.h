@@ -18,8 +18,8 @@ class LineRenderer : public CanvasElement {
   LineRenderer();
 
   Color color = Color::White();
-  float width = 24;   // canvas units
-  SpritePtr sprite;   // "stream" unless set; none draws a hard-edged band
+  float width = 24;  // canvas units
+  SpritePtr sprite;  // "stream" unless set; none draws a hard-edged band
 
   void SetPoints(std::vector<Handle<Node>> points) { points_ = std::move(points); }
   void ClearPoints() { points_.clear(); }

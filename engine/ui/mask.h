@@ -10,7 +10,7 @@ namespace Engine {
 
 class Mask : public CanvasElement {
  public:
-  float topRadius = 0;     // canvas units
+  float topRadius = 0;  // canvas units
   float bottomRadius = 0;
   // Insets of the clip shape inside the node's rectangle (canvas units, node-local).
   float insetLeft = 0, insetRight = 0, insetTop = 0, insetBottom = 0;

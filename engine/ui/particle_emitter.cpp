@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-ParticleEmitter::ParticleEmitter() : sprite(SpriteLibrary::Shared().Get("particle_soft")), random_(Random::CreateFresh()) {}
+ParticleEmitter::ParticleEmitter()
+    : sprite(SpriteLibrary::Shared().Get("particle_soft")), random_(Random::CreateFresh()) {}
 
 void ParticleEmitter::Burst(int count) {
   for (int i = 0; i < count; ++i) Spawn();

@@ -23,11 +23,11 @@ class ParticleEmitter : public CanvasElement {
   float lifetime = 1.2f;              // seconds
   float lifetimeVariance = 0.3f;      // ± fraction of lifetime
   float speedMin = 300, speedMax = 700;
-  float direction = 90;               // degrees, 90 = up
-  float spread = 360;                 // full cone width in degrees
-  float gravity = -900;               // canvas units / s² along y (negative falls)
-  float emissionRate = 0;             // particles per second while playing
-  float spawnRadius = 0;              // sparks start within this distance of the pivot
+  float direction = 90;    // degrees, 90 = up
+  float spread = 360;      // full cone width in degrees
+  float gravity = -900;    // canvas units / s² along y (negative falls)
+  float emissionRate = 0;  // particles per second while playing
+  float spawnRadius = 0;   // sparks start within this distance of the pivot
   std::size_t maxParticles = 400;
 
   void Play() { playing_ = true; }

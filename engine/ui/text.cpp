@@ -92,14 +92,24 @@ void Text::DrawBegin(DrawContext& context) {
   const float h = cached_->Height() / pixelsPerUnit;
   Rect place{local.x, local.y, w, h};
   switch (alignment) {
-    case TextAlign::Left: break;
-    case TextAlign::Center: place.x = local.x + (local.width - w) / 2; break;
-    case TextAlign::Right: place.x = local.x + local.width - w; break;
+    case TextAlign::Left:
+      break;
+    case TextAlign::Center:
+      place.x = local.x + (local.width - w) / 2;
+      break;
+    case TextAlign::Right:
+      place.x = local.x + local.width - w;
+      break;
   }
   switch (verticalAlignment) {
-    case VerticalAlign::Top: place.y = local.y + local.height - h; break;
-    case VerticalAlign::Middle: place.y = local.y + (local.height - h) / 2; break;
-    case VerticalAlign::Bottom: break;
+    case VerticalAlign::Top:
+      place.y = local.y + local.height - h;
+      break;
+    case VerticalAlign::Middle:
+      place.y = local.y + (local.height - h) / 2;
+      break;
+    case VerticalAlign::Bottom:
+      break;
   }
   // Whole pixels keep unrotated glyphs crisp.
   Quad quad = context.ScreenQuad(*GetNode(), place);

@@ -4,13 +4,17 @@
 
 #include "achievements/achievement_manager.h"
 #include "achievements/achievements_init.h"
+#include "achievements/screens/achievement_sprites.h"
+#include "achievements/screens/ui_achievement_pop_up_view.h"
+#include "achievements/screens/ui_achievement_view.h"
+#include "achievements/screens/ui_profile_view.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
+#include "flow/config/kitty_config.h"
 #include "flow/config_binding.h"
 #include "flow/debug_view.h"
 #include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
-#include "flow/config/kitty_config.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
@@ -21,23 +25,19 @@
 #include "kitty/screens/ui_kitty_quest_progress_bar.h"
 #include "kitty/screens/ui_kitty_quest_view.h"
 #include "localization/localization_manager.h"
+#include "monetisation/ads/ads.h"
+#include "monetisation/ads/ads_init.h"
 #include "monetisation/analytics/analytics_init.h"
 #include "monetisation/analytics/analytics_sdk_manager.h"
 #include "monetisation/analytics/attribution_manager.h"
 #include "monetisation/notifications/notification_manager.h"
-#include "achievements/screens/achievement_sprites.h"
-#include "achievements/screens/ui_achievement_pop_up_view.h"
-#include "achievements/screens/ui_achievement_view.h"
-#include "achievements/screens/ui_profile_view.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
 #include "presentation/hints/hints_init.h"
 #include "presentation/hints/ui_hints_view.h"
 #include "presentation/ui_finish_view.h"
 #include "presentation/ui_game_view.h"
-#include "presentation/ui_resources.h"
-#include "monetisation/ads/ads.h"
-#include "monetisation/ads/ads_init.h"
 #include "presentation/ui_pop_up_view.h"
+#include "presentation/ui_resources.h"
 
 namespace Lumivar {
 namespace {
@@ -179,7 +179,8 @@ void Setup::InitializeUI() {
   Trace("achievementView.Initialize");
   // Every achievement is listed by now, the Kitty streak included: their badges can load.
   LoadAchievementSprites(*resources, achievementManager->AllAchievements());
-  Require(kittyQuestView, "kittyQuestView").Initialize(*gameController, *kittyQuestController, Require(hintsView, "hintsView"));
+  Require(kittyQuestView, "kittyQuestView")
+      .Initialize(*gameController, *kittyQuestController, Require(hintsView, "hintsView"));
   Trace("kittyQuestView.Initialize");
   Require(profileView, "profileView")
       .Initialize(*achievementManager, Require(deviceInfo, "deviceInfo"), Require(urlOpener, "urlOpener"));
@@ -219,9 +220,7 @@ void Setup::OnConfigUpdate() {
       [this](int levelId, const std::shared_ptr<Level>& level) { OnStandartLevelFinished(levelId, level); });
 }
 
-bool Setup::ConditionToEnableKitty(int levelId) const {
-  return levelId >= KittyConfig::StartShowingKittyLevelNumber;
-}
+bool Setup::ConditionToEnableKitty(int levelId) const { return levelId >= KittyConfig::StartShowingKittyLevelNumber; }
 
 void Setup::OnStandartLevelFinished(int levelId, const std::shared_ptr<Level>& /*level*/) {
   if (!ConditionToEnableKitty(levelId)) return;

@@ -28,8 +28,10 @@ void KittyDebugView::OnStart() {
   if constexpr (ACCESS_ENABLED) {
     subscriptions += GetScene().System<Engine::InputSystem>().OnKey.Attach([this](const Engine::KeyEvent& event) {
       if (!event.down || event.key != KEY_F9) return;
-      if (IsShown()) OnCloseClicked();
-      else OnOpenClicked();
+      if (IsShown())
+        OnCloseClicked();
+      else
+        OnOpenClicked();
     });
   }
 }

@@ -1,7 +1,7 @@
 #include "kitty/screens/kitty_hints_init.h"
 
-#include "flow/game_controller.h"
 #include "flow/config/kitty_config.h"
+#include "flow/game_controller.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_quest_controller.h"

@@ -44,6 +44,8 @@ Engine::Text& Label(Node& node, const char* key, float size, Color color = INK) 
   text.color = color;
   text.raycastTarget = false;
   text.SetFont(Engine::Font::Default(true));
+  // Translations differ in length: a long one is drawn smaller rather than over its neighbours.
+  text.bestFit = true;
   if (key) node.AddComponent<TranslatableText>(key);
   return FitToBox(text, true);
 }
@@ -150,7 +152,8 @@ UIKittyFlask& MilkVessel(Node& parent, const std::string& name, const Vessel& lo
     }
     // The lowest unit fills this vessel's rounded end, not the test tube's.
     flask.bottomRadius = look.radius;
-    if (Node* column = liquid->Find("Segments")) column->Rect().SetStretch(look.left, look.right, look.bottom, look.top);
+    if (Node* column = liquid->Find("Segments"))
+      column->Rect().SetStretch(look.left, look.right, look.bottom, look.top);
     if (look.back) AddGlassBack(body, look.back);
   }
   if (Node* glass = body.Find("Glass")) glass->GetComponent<Engine::Image>()->SetSprite(look.glass);
@@ -271,7 +274,8 @@ UIKittyFinalPopUp& Final(Node& screen) {
   popUp.sleepKittySkeleton = Engine::HandleOf(CreateKitty(*card, "SleepKitty", {600, 630}, {-1000, -120}));
   popUp.sleepKittyPosition = Child(*card, "SleepKittyPosition", {0.5f, 0.5f}, {10, 10}, {0, -120}).GetHandle();
   popUp.animationViewParent = AnimationLayer(*card).GetHandle();
-  for (auto [handle, name] : {std::pair{&popUp.skipThirdButton, "SkipThird"}, std::pair{&popUp.skipFourthButton, "SkipFourth"}}) {
+  for (auto [handle, name] :
+       {std::pair{&popUp.skipThirdButton, "SkipThird"}, std::pair{&popUp.skipFourthButton, "SkipFourth"}}) {
     Engine::Button& skip = IconButton(*card, name, "icon_next", {370, -600});
     skip.GetNode()->SetActive(false);
     *handle = Engine::HandleOf(skip);

@@ -29,8 +29,11 @@ void UIKittyBottleFillingPopUp::Show() {
   Engine::Node* layer = animationViewParent.Get();
   if (auto* next = nextButton.Get()) next->SetActive(false);
   if (bottle && from && layer) {
-    bottle->Init(KittyMilk::Flask(FILLING_BOTTLE_SERVICE_ID, KittyMilk::BOTTLE_CAPACITY, KittyMilk::UNITS_PER_LEVEL * k - KittyMilk::UNITS_PER_LEVEL), *layer);
-    from->Init(KittyMilk::Flask(FILLING_FLASK_SERVICE_ID, KittyMilk::UNITS_PER_LEVEL, KittyMilk::UNITS_PER_LEVEL), *layer);
+    bottle->Init(KittyMilk::Flask(FILLING_BOTTLE_SERVICE_ID, KittyMilk::BOTTLE_CAPACITY,
+                                  KittyMilk::UNITS_PER_LEVEL * k - KittyMilk::UNITS_PER_LEVEL),
+                 *layer);
+    from->Init(KittyMilk::Flask(FILLING_FLASK_SERVICE_ID, KittyMilk::UNITS_PER_LEVEL, KittyMilk::UNITS_PER_LEVEL),
+               *layer);
     if (!pour.Start(*from, *bottle, [this] { OnPourEnded(); })) OnPourEnded();
   } else {
     OnPourEnded();
@@ -50,8 +53,9 @@ void UIKittyBottleFillingPopUp::OnPourEnded() {
   SoundController::Play(Sound::LEVEL_COMPLETE);
   if (auto* line = dottedLineCanvasGroup.Get()) PulseDottedLine(*line, dottedLineFadeTime, dottedLinePuslingCount);
   if (auto* next = nextButton.Get()) next->SetActive(true);
-  autoHideTimer = Engine::TimerQueue::Of(GetScene()).After(autoHideDelay, [this] { OnOkButtonClicked(); },
-                                                           "UIKittyBottleFillingPopUp auto hide");
+  autoHideTimer = Engine::TimerQueue::Of(GetScene())
+                      .After(
+                          autoHideDelay, [this] { OnOkButtonClicked(); }, "UIKittyBottleFillingPopUp auto hide");
 }
 
 void UIKittyBottleFillingPopUp::OnOkButtonClicked() {

@@ -73,8 +73,10 @@ void UIKittyFinalPopUp::StepOne() {
   if (!bottle || !from || !layer) return OnFirstPourEnded();
   bottle->GetNode()->SetActive(true);
   bottle->Init(KittyMilk::Flask(FILLING_BOTTLE_SERVICE_ID, KittyMilk::BOTTLE_CAPACITY,
-                                KittyMilk::BOTTLE_CAPACITY - KittyMilk::UNITS_PER_LEVEL), *layer);
-  from->Init(KittyMilk::Flask(FILLING_FLASK_SERVICE_ID, KittyMilk::UNITS_PER_LEVEL, KittyMilk::UNITS_PER_LEVEL), *layer);
+                                KittyMilk::BOTTLE_CAPACITY - KittyMilk::UNITS_PER_LEVEL),
+               *layer);
+  from->Init(KittyMilk::Flask(FILLING_FLASK_SERVICE_ID, KittyMilk::UNITS_PER_LEVEL, KittyMilk::UNITS_PER_LEVEL),
+             *layer);
   if (!pour.Start(*from, *bottle, [this] { OnFirstPourEnded(); })) OnFirstPourEnded();
 }
 
@@ -95,7 +97,9 @@ void UIKittyFinalPopUp::OnFirstPourEnded() {
     fillingBottleFlask->GetNode()->SetActive(false);
   }
   SoundController::Play(Sound::KITTY_FULL_BOWL_TRANSITION_TO_CAT);
-  delay = Engine::TimerQueue::Of(GetScene()).After(popUp1Delay, [this] { StepTwo(); }, "UIKittyFinalPopUp step two");
+  delay = Engine::TimerQueue::Of(GetScene())
+              .After(
+                  popUp1Delay, [this] { StepTwo(); }, "UIKittyFinalPopUp step two");
 }
 
 void UIKittyFinalPopUp::StepTwo() {
@@ -108,7 +112,8 @@ void UIKittyFinalPopUp::StepTwo() {
   if (auto* group = bowlFlaskCanvasGroup.Get()) group->alpha = 0;
   SetActive(bowlFrontView, false);
   if (bottle && layer)
-    bottle->Init(KittyMilk::Flask(FINAL_BOTTLE_SERVICE_ID, KittyMilk::UNITS_PER_LEVEL, KittyMilk::UNITS_PER_LEVEL), *layer);
+    bottle->Init(KittyMilk::Flask(FINAL_BOTTLE_SERVICE_ID, KittyMilk::UNITS_PER_LEVEL, KittyMilk::UNITS_PER_LEVEL),
+                 *layer);
   if (auto* fake = fakeBowl.Get(); fake && bowl) {
     Engine::Tweens::Move(*fake, bowl->GetNode()->Rect().Position(), secondPartMoveTime).OnComplete([this] {
       SetActive(fakeBowl, false);
@@ -138,8 +143,9 @@ void UIKittyFinalPopUp::OnSecondPourEnded() {
       SoundController::Play(Sound::KITTY_FULL_BOWL_TRANSITION_TO_CAT);
     });
   }
-  delay = Engine::TimerQueue::Of(GetScene()).After(secondPartMoveTime / 2, [this] { StepThree(); },
-                                                   "UIKittyFinalPopUp step three");
+  delay = Engine::TimerQueue::Of(GetScene())
+              .After(
+                  secondPartMoveTime / 2, [this] { StepThree(); }, "UIKittyFinalPopUp step three");
 }
 
 void UIKittyFinalPopUp::StepThree() {
@@ -192,8 +198,10 @@ void UIKittyFinalPopUp::OnFinishFourthAnimationButtonClick() {
 }
 
 void UIKittyFinalPopUp::SkipCurrentStep() {
-  if (step == 3) OnFinishThirdAnimationButtonClick();
-  else if (step == 4) OnFinishFourthAnimationButtonClick();
+  if (step == 3)
+    OnFinishThirdAnimationButtonClick();
+  else if (step == 4)
+    OnFinishFourthAnimationButtonClick();
 }
 
 void UIKittyFinalPopUp::Finish() {

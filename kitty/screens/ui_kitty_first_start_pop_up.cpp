@@ -46,14 +46,16 @@ void UIKittyFirstStartPopUp::Show() {
 void UIKittyFirstStartPopUp::StartBowlMove() {
   moving = {};
   if (auto* bowl = bowlTransform.Get(); bowl && bowlPositionTransform) {
-    moving = Engine::Tweens::MoveX(*bowl, bowlPositionTransform->Rect().Position().x, MOVE_TIME).SetEase(Engine::Ease::OutQuad);
+    moving = Engine::Tweens::MoveX(*bowl, bowlPositionTransform->Rect().Position().x, MOVE_TIME)
+                 .SetEase(Engine::Ease::OutQuad);
   }
 }
 
 void UIKittyFirstStartPopUp::StartSecondMove() {
   const float kittyWidth = kittyTransform ? kittyTransform->Rect().Size().x : 0;
   const int screenHalf = static_cast<int>(Engine::RectTransform::CANVAS_WIDTH) / 2;
-  if (auto* node = wrapper.Get()) Engine::Tweens::AnchorPosX(*node, -(kittyWidth + static_cast<float>(screenHalf)), MOVE_TIME);
+  if (auto* node = wrapper.Get())
+    Engine::Tweens::AnchorPosX(*node, -(kittyWidth + static_cast<float>(screenHalf)), MOVE_TIME);
   moving = {};
   if (auto* node = bottleTransform.Get()) moving = Engine::Tweens::AnchorPosX(*node, 0, MOVE_TIME);
 }
@@ -70,7 +72,8 @@ Engine::Routine UIKittyFirstStartPopUp::Story() {
   StartSecondMove();
   co_await Engine::WaitUntil{arrived};
   co_await Engine::WaitSeconds{ENABLE_LIGHT_AND_TEXT_DELAY};
-  if (auto* line = dottedLineCanvasGroup.Get()) PulseDottedLine(*line, dottedLineFadeTime, dottedLinePuslingCount, true);
+  if (auto* line = dottedLineCanvasGroup.Get())
+    PulseDottedLine(*line, dottedLineFadeTime, dottedLinePuslingCount, true);
   if (auto* halo = haloLightAnimation.Get()) {
     halo->Show();
     halo->Play();

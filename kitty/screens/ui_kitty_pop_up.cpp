@@ -1,17 +1,11 @@
 #include "kitty/screens/ui_kitty_pop_up.h"
 
 #include "engine/scene/node.h"
-#include "engine/ui/text.h"
-#include "kitty/screens/kitty_text_fit.h"
 
 namespace Lumivar {
 
 void UIKittyPopUp::Enter(std::function<void()> onPopUpClosed) {
   OnPopUpClosed = std::move(onPopUpClosed);
-  // Translations differ in length: each caption is drawn smaller where it would overflow.
-  for (Engine::Text* text : GetNode()->GetComponentsInChildren<Engine::Text>(true)) {
-    if (!text->text.empty()) KittyTextFit::Fit(*text);
-  }
   Show();
 }
 

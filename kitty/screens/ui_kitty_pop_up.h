@@ -3,8 +3,7 @@
 // next) button is pressed.
 //
 // Contract:
-// - Enter(callback) keeps the callback, fits the pop-up's texts to their boxes (KittyTextFit) and
-//   shows the pop-up (the pop-up's own Show, which
+// - Enter(callback) keeps the callback and shows the pop-up (the pop-up's own Show, which
 //   starts its story); Exit() hides it; InvokeOnClosed() calls the callback at most once per
 //   Enter, so a button pressed twice or a timer racing a tap cannot open two screens.
 // - okButton is the pop-up's OK or next button; a tap on it runs OnOkButtonClicked.

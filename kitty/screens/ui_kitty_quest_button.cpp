@@ -2,9 +2,9 @@
 
 #include "engine/scene/node.h"
 #include "engine/tween/tweens.h"
+#include "flow/config/kitty_config.h"
 #include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
-#include "flow/config/kitty_config.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_quest_controller.h"
@@ -23,8 +23,9 @@ void UIKittyQuestButton::SetHidden() {
   isShownAsEnabled = false;
 }
 
-void UIKittyQuestButton::Initialize(GameController& game, KittyQuestController& kitty, StandartLevelsController& standart,
-                                    UIController& ui, UIKittyQuestView& view, UIHintsView& hints) {
+void UIKittyQuestButton::Initialize(GameController& game, KittyQuestController& kitty,
+                                    StandartLevelsController& standart, UIController& ui, UIKittyQuestView& view,
+                                    UIHintsView& hints) {
   gameController = &game;
   kittyQuestController = &kitty;
   standartLevelsController = &standart;
@@ -136,9 +137,15 @@ void UIKittyQuestButton::OnButtonClick() {
     return;
   }
   switch (gameController->GetGameType()) {
-    case GameType::KittyQuest: gameController->SetGameType(GameType::Standart); break;
-    case GameType::Standart: gameController->SetGameType(GameType::KittyQuest); break;
-    default: DevLog::Log(DebugLogType::Game, "Unknown game type"); return;
+    case GameType::KittyQuest:
+      gameController->SetGameType(GameType::Standart);
+      break;
+    case GameType::Standart:
+      gameController->SetGameType(GameType::KittyQuest);
+      break;
+    default:
+      DevLog::Log(DebugLogType::Game, "Unknown game type");
+      return;
   }
   SetView(gameController->GetGameType());
 }
@@ -206,11 +213,12 @@ void UIKittyQuestButton::ShowFinger() {
   node->Rect().anchoredPosition = fingerStart;
   node->SetActive(true);
   finger->alpha = 0;
-  fingerSequence = Engine::Tweens::Sequence(GetScene())
-                       .Append(Engine::Tweens::AnchorPosY(*node, fingerStart.y + fingerAdditionMovePositionY, fingerMoveTime))
-                       .Append(Engine::Tweens::AnchorPosY(*node, fingerStart.y, fingerMoveTime))
-                       .SetLoops(-1)
-                       .SetTarget(node);
+  fingerSequence =
+      Engine::Tweens::Sequence(GetScene())
+          .Append(Engine::Tweens::AnchorPosY(*node, fingerStart.y + fingerAdditionMovePositionY, fingerMoveTime))
+          .Append(Engine::Tweens::AnchorPosY(*node, fingerStart.y, fingerMoveTime))
+          .SetLoops(-1)
+          .SetTarget(node);
   Engine::Tweens::Fade(*finger, 1, fingerFadeTime).SetEase(Engine::Ease::Linear);
   fingerListeners.Clear();
   if (gameController) fingerListeners += gameController->OnGameTypeChanged.Attach([this](GameType) { HideFinger(); });

@@ -95,8 +95,8 @@ class UIKittyQuestButton : public UIBase {
   Engine::Vec2 fingerStart;
   bool fingerStartRecorded = false;
   Common::Subscription clicks, enabledChanged, portalEnded;
-  Common::Subscriptions listeners;       // game type, day completed, data updated
-  Common::Subscriptions hintListeners;   // the wait for a standard win, then for the game screen
+  Common::Subscriptions listeners;      // game type, day completed, data updated
+  Common::Subscriptions hintListeners;  // the wait for a standard win, then for the game screen
   Common::Subscriptions fingerListeners;
 };
 

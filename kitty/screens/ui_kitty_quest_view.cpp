@@ -1,8 +1,8 @@
 #include "kitty/screens/ui_kitty_quest_view.h"
 
 #include "engine/scene/node.h"
-#include "flow/game_controller.h"
 #include "flow/config/kitty_config.h"
+#include "flow/game_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "presentation/hints/ui_hints_view.h"
 
@@ -29,12 +29,15 @@ void UIKittyQuestView::Enter() {
       gameController->SetGameType(GameType::KittyQuest);
       ChangeState(UIViews::Game);
       // The hint outlives this screen: its timer lives on the screen's scene.
-      switchModesHint = Engine::TimerQueue::Of(GetScene()).After(
-          KittyConfig::SWITCH_MODES_HINT_DELAY,
-          [this] {
-            if (hintsView) hintsView->Show(KittyConstants::SWITCH_MODES_HINT_KEY, HintPointerPosition::Center, SWITCH_MODES_HINT_TIME);
-          },
-          "switch modes hint");
+      switchModesHint = Engine::TimerQueue::Of(GetScene())
+                            .After(
+                                KittyConfig::SWITCH_MODES_HINT_DELAY,
+                                [this] {
+                                  if (hintsView)
+                                    hintsView->Show(KittyConstants::SWITCH_MODES_HINT_KEY, HintPointerPosition::Center,
+                                                    SWITCH_MODES_HINT_TIME);
+                                },
+                                "switch modes hint");
     });
   } else if (kitty->IsThreeDaysInactive) {
     kitty->SetThreeDaysInactivePopUpShowed();

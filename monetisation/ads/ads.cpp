@@ -76,13 +76,13 @@ void Ads::SubscribeLoads(FullScreenAdCallbacks& events, AdvertisingType type, in
     state.networkName = ad.networkName;
     loaded.Raise();
   });
-  callbacks += events.OnLoadFailed.Attach([this, &state, &retryAttempt, type](const std::string&,
-                                                                              const AdErrorInfo& error) {
-    ++retryAttempt;
-    state.errorCode = error.code;
-    state.networkName.clear();
-    ScheduleRetry(type, retryAttempt);
-  });
+  callbacks +=
+      events.OnLoadFailed.Attach([this, &state, &retryAttempt, type](const std::string&, const AdErrorInfo& error) {
+        ++retryAttempt;
+        state.errorCode = error.code;
+        state.networkName.clear();
+        ScheduleRetry(type, retryAttempt);
+      });
 }
 
 void Ads::SubscribeInterstitial() {
@@ -134,11 +134,11 @@ void Ads::ScheduleRetry(AdvertisingType type, int attempt) {
   const double delay = static_cast<double>(1 << std::min(MAX_RETRY_EXPONENT, attempt));
   auto& queue = Engine::TimerQueue::Of(GetScene());
   if (type == AdvertisingType::Interstitial) {
-    interstitialRetry = queue.After(delay, [this] { LoadInterstitial(); }, "Ads.LoadInterstitial",
-                                    Engine::TimerKind::Background);
+    interstitialRetry = queue.After(
+        delay, [this] { LoadInterstitial(); }, "Ads.LoadInterstitial", Engine::TimerKind::Background);
   } else {
-    rewardedRetry = queue.After(delay, [this] { LoadRewardedAd(); }, "Ads.LoadRewardedAd",
-                                Engine::TimerKind::Background);
+    rewardedRetry = queue.After(
+        delay, [this] { LoadRewardedAd(); }, "Ads.LoadRewardedAd", Engine::TimerKind::Background);
   }
 }
 
@@ -230,9 +230,12 @@ Ads::FormatState* Ads::State(AdvertisingType type) {
 
 const Ads::FormatState* Ads::State(AdvertisingType type) const {
   switch (type) {
-    case AdvertisingType::Banner: return &banner;
-    case AdvertisingType::Interstitial: return &interstitial;
-    case AdvertisingType::Rewarded: return &rewarded;
+    case AdvertisingType::Banner:
+      return &banner;
+    case AdvertisingType::Interstitial:
+      return &interstitial;
+    case AdvertisingType::Rewarded:
+      return &rewarded;
   }
   return nullptr;
 }
@@ -254,25 +257,38 @@ int Ads::GetCountInRow(AdvertisingType type) {
 
 int Ads::RetryAttempt(AdvertisingType type) const {
   switch (type) {
-    case AdvertisingType::Interstitial: return _interstitialRetryAttempt;
-    case AdvertisingType::Rewarded: return _rewardedRetryAttempt;
-    case AdvertisingType::Banner: break;
+    case AdvertisingType::Interstitial:
+      return _interstitialRetryAttempt;
+    case AdvertisingType::Rewarded:
+      return _rewardedRetryAttempt;
+    case AdvertisingType::Banner:
+      break;
   }
   return 0;
 }
 
 std::string Ads::GetReason(int errorCode) {
   switch (errorCode) {
-    case -5209: return "internal_error";
-    case -5205: return "ad_not_ready";
-    case -5201: return "no_fill";
-    case -5200: return "unspecified_error";
-    case -5001: return "internal";
-    case 100: return "io_exception";
-    case 103: return "no_network";
-    case 204: return "empty_cache";
-    case 400: return "rv_unknown_server_error";
-    default: return "error";
+    case -5209:
+      return "internal_error";
+    case -5205:
+      return "ad_not_ready";
+    case -5201:
+      return "no_fill";
+    case -5200:
+      return "unspecified_error";
+    case -5001:
+      return "internal";
+    case 100:
+      return "io_exception";
+    case 103:
+      return "no_network";
+    case 204:
+      return "empty_cache";
+    case 400:
+      return "rv_unknown_server_error";
+    default:
+      return "error";
   }
 }
 
@@ -290,27 +306,39 @@ void Ads::SendAdRevenueAnalytics(AdvertisingType type, const std::string& networ
   if (revenue <= 0) return;
   const char* format = "";
   switch (type) {
-    case AdvertisingType::Banner: format = TYPE_ADS_IMPR_BANNER; break;
-    case AdvertisingType::Interstitial: format = TYPE_ADS_IMPR_INTERSTITIAL; break;
-    case AdvertisingType::Rewarded: format = TYPE_ADS_IMPR_REWARD; break;
+    case AdvertisingType::Banner:
+      format = TYPE_ADS_IMPR_BANNER;
+      break;
+    case AdvertisingType::Interstitial:
+      format = TYPE_ADS_IMPR_INTERSTITIAL;
+      break;
+    case AdvertisingType::Rewarded:
+      format = TYPE_ADS_IMPR_REWARD;
+      break;
   }
   OnMonetizationAdRevenue.Raise(format, networkName, revenue, placement);
 }
 
 const char* ToString(Ads::ErrorType error) {
   switch (error) {
-    case Ads::ErrorType::NoAds: return "NoAds";
-    case Ads::ErrorType::NoReceived: return "NoReceived";
-    case Ads::ErrorType::NoInternet: return "NoInternet";
+    case Ads::ErrorType::NoAds:
+      return "NoAds";
+    case Ads::ErrorType::NoReceived:
+      return "NoReceived";
+    case Ads::ErrorType::NoInternet:
+      return "NoInternet";
   }
   return "Unknown";
 }
 
 const char* ToString(Ads::BannerState state) {
   switch (state) {
-    case Ads::BannerState::None: return "none";
-    case Ads::BannerState::Shown: return "shown";
-    case Ads::BannerState::Hidden: return "hidden";
+    case Ads::BannerState::None:
+      return "none";
+    case Ads::BannerState::Shown:
+      return "shown";
+    case Ads::BannerState::Hidden:
+      return "hidden";
   }
   return "none";
 }

@@ -26,8 +26,8 @@
 #include "engine/device/reachability.h"
 #include "engine/scene/component.h"
 #include "engine/scene/timer_queue.h"
-#include "platform/ads/ad_mediation_sdk.h"
 #include "monetisation/advertising_type.h"
+#include "platform/ads/ad_mediation_sdk.h"
 
 namespace Lumivar {
 

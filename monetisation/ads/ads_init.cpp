@@ -6,9 +6,9 @@
 #include "engine/scene/timer_queue.h"
 #include "flow/config/config.h"
 #include "flow/config/constants.h"
+#include "flow/config/kitty_config.h"
 #include "flow/devlog/dev_log.h"
 #include "flow/game_controller.h"
-#include "flow/config/kitty_config.h"
 #include "flow/ui_base.h"
 #include "flow/ui_controller.h"
 #include "flow/ui_state.h"
@@ -30,8 +30,8 @@ ConsentKit& AdsInit::Kit() {
   return *consentKit;
 }
 
-void AdsInit::Initialize(const std::vector<ILevelsControllerOf<Level>*>& levelsControllers,
-                         GameController& game, UIController& ui, Ads& ads, UIPopUpView* popUp, UIBase* gdprView) {
+void AdsInit::Initialize(const std::vector<ILevelsControllerOf<Level>*>& levelsControllers, GameController& game,
+                         UIController& ui, Ads& ads, UIPopUpView* popUp, UIBase* gdprView) {
   gameController = &game;
   uiController = &ui;
   adsManager = &ads;
@@ -62,8 +62,12 @@ void AdsInit::Initialize(const std::vector<ILevelsControllerOf<Level>*>& levelsC
     return;
   }
   switch (kit.GetConsentStatus()) {
-    case ConsentStatus::Consented: EnableUserDataCollection(); break;
-    case ConsentStatus::Denied: DisableUserDataCollection(); break;
+    case ConsentStatus::Consented:
+      EnableUserDataCollection();
+      break;
+    case ConsentStatus::Denied:
+      DisableUserDataCollection();
+      break;
     case ConsentStatus::Unknown:
       kit.Add(*this);
       registeredWithKit = true;
@@ -81,9 +85,14 @@ void AdsInit::DisableUserDataCollection() { StartAds(); }
 void AdsInit::StartAds() {
   if (!adsManager) return;
   switch (Kit().GetConsentStatus()) {
-    case ConsentStatus::Denied: adsManager->DeniedGDPR(); break;
-    case ConsentStatus::Consented: adsManager->ConsentGDPR(); break;
-    case ConsentStatus::Unknown: break;
+    case ConsentStatus::Denied:
+      adsManager->DeniedGDPR();
+      break;
+    case ConsentStatus::Consented:
+      adsManager->ConsentGDPR();
+      break;
+    case ConsentStatus::Unknown:
+      break;
   }
   adsManager->Initialize("", "", "");
 }

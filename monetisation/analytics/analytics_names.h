@@ -125,9 +125,12 @@ struct AnalyticsService {
   // The ad format as the analytics events name it; "none" for a value outside the list.
   static const char* GetAdsType(AdvertisingType type) {
     switch (type) {
-      case AdvertisingType::Banner: return AttributionValuePartnerParameter::TYPE_ADS_BANNER;
-      case AdvertisingType::Interstitial: return AttributionValuePartnerParameter::TYPE_ADS_INTERSTITIAL;
-      case AdvertisingType::Rewarded: return AttributionValuePartnerParameter::TYPE_ADS_REWARDED_VIDEO;
+      case AdvertisingType::Banner:
+        return AttributionValuePartnerParameter::TYPE_ADS_BANNER;
+      case AdvertisingType::Interstitial:
+        return AttributionValuePartnerParameter::TYPE_ADS_INTERSTITIAL;
+      case AdvertisingType::Rewarded:
+        return AttributionValuePartnerParameter::TYPE_ADS_REWARDED_VIDEO;
     }
     return AttributionValuePartnerParameter::TYPE_ADS_NONE;
   }

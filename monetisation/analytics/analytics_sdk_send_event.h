@@ -27,8 +27,8 @@ class AnalyticsSdkSendEvent {
   static void GdprPassed(const std::string& consentStatus);
   static void ContinueButtonAds(const std::string& levelId);
   static void RefreshButtonAds(const std::string& levelId);
-  static void MonetizationAdRevenue(double value, const std::string& network, const std::string& adFormat,
-                                    int levelId, const std::string& placement);
+  static void MonetizationAdRevenue(double value, const std::string& network, const std::string& adFormat, int levelId,
+                                    const std::string& placement);
   // Sent only when the SDK is already initialised; returns whether it was.
   static bool MonetizationAdNotShown(const std::string& placement, int countInRow, const std::string& reason,
                                      const std::string& type, const std::string& network, int errorCode);

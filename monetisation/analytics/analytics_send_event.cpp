@@ -48,9 +48,13 @@ void Track(AttributionEvent event, const char* name, bool addLevelId) {
   manager->TrackEvent(std::move(event), name, false, addLevelId);
 }
 
-void TrackPlain(const char* token, const char* name, bool addLevelId) { Track(AttributionEvent(token), name, addLevelId); }
+void TrackPlain(const char* token, const char* name, bool addLevelId) {
+  Track(AttributionEvent(token), name, addLevelId);
+}
 
-void Log(const char* name, AnalyticsParameters parameters) { AnalyticsSdkManager::LogEvent(name, std::move(parameters)); }
+void Log(const char* name, AnalyticsParameters parameters) {
+  AnalyticsSdkManager::LogEvent(name, std::move(parameters));
+}
 
 void LogLevel(const char* name, const std::string& levelId) { Log(name, {{FKey::LEVEL, levelId}}); }
 
@@ -84,9 +88,7 @@ void AttributionSendEvent::ButtonExtraBottle() {
   TrackPlain(AttributionToken::BUTTON_EXTRA_BOTTLE, Name::BUTTON_EXTRA_BOTTLE, true);
 }
 void AttributionSendEvent::ButtonUndo() { TrackPlain(AttributionToken::BUTTON_UNDO, Name::BUTTON_UNDO, true); }
-void AttributionSendEvent::ButtonRestart() {
-  TrackPlain(AttributionToken::BUTTON_RESTART, Name::BUTTON_RESTART, true);
-}
+void AttributionSendEvent::ButtonRestart() { TrackPlain(AttributionToken::BUTTON_RESTART, Name::BUTTON_RESTART, true); }
 void AttributionSendEvent::ButtonMenu() { TrackPlain(AttributionToken::BUTTON_MENU, Name::BUTTON_MENU, false); }
 
 void AttributionSendEvent::GameStats(int timeSpent, int transfusionCount, bool solved) {
@@ -175,9 +177,8 @@ void AnalyticsSdkSendEvent::RefreshButtonAds(const std::string& levelId) {
   LogLevel(Name::REFRESH_BUTTON_ADS, levelId);
 }
 
-void AnalyticsSdkSendEvent::MonetizationAdRevenue(double value, const std::string& network,
-                                                  const std::string& adFormat, int levelId,
-                                                  const std::string& placement) {
+void AnalyticsSdkSendEvent::MonetizationAdRevenue(double value, const std::string& network, const std::string& adFormat,
+                                                  int levelId, const std::string& placement) {
   Log(Name::MONETIZATION_AD_REVENUE, {{FKey::NETWORK, network},
                                       {AKey::AD_FORMAT, adFormat},
                                       {AKey::VALUE, value},

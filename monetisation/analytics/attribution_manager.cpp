@@ -36,7 +36,8 @@ void AttributionManager::Initialize(GameController* controller, ILevelsControlle
 void AttributionManager::TrackEvent(AttributionEvent event, std::string_view eventName, bool /*needAbTestInfo*/,
                                     bool addLevelId) {
   if (!initialized) {
-    DevLog::LogWarning(DebugLogType::Analytics, std::string("Attribution not started, dropped ") + std::string(eventName));
+    DevLog::LogWarning(DebugLogType::Analytics,
+                       std::string("Attribution not started, dropped ") + std::string(eventName));
     return;
   }
   using Key = AttributionKeyPartnerParameter;

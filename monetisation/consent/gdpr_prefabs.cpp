@@ -81,8 +81,8 @@ constexpr float FULL_HEIGHT = TEXT_TOP + FULL_TEXT_HEIGHT + BUTTONS_GAP + FULL_B
 
 void Title(Node& card) {
   DisplayFace(FitToBox(Words(Child(card, "Title", TOP, {880, TITLE_HEIGHT}, {0, -TITLE_TOP - TITLE_HEIGHT / 2}),
-                            TextKeys::CONSENT_TITLE, 66, TITLE_INK, true),
-                      false));
+                             TextKeys::CONSENT_TITLE, 66, TITLE_INK, true),
+                       false));
 }
 
 void Body(Node& card, const char* key, float size, float height) {

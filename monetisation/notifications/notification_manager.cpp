@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "flow/config/config.h"
-#include "flow/devlog/dev_log.h"
 #include "flow/config/kitty_config.h"
+#include "flow/devlog/dev_log.h"
 
 namespace Lumivar {
 

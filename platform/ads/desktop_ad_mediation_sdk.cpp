@@ -169,7 +169,8 @@ void DesktopAdMediationSdk::BuildOverlay(Node& parent) {
   view.owner = this;
   view.refresh = [this] {
     const double left = SecondsLeft();
-    if (auto* text = countdownText_.Get()) text->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left - 1e-6))) : "");
+    if (auto* text = countdownText_.Get())
+      text->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left - 1e-6))) : "");
     if (Node* node = countdownNode_.Get()) {
       // A rewarded ad counts down beside its close button; an interstitial's count holds its place.
       const bool rewarded = showing_ == Format::Rewarded;
@@ -269,7 +270,9 @@ void DesktopAdMediationSdk::StartLoad(FullScreenUnit& unit, FullScreenAdCallback
       "DesktopAdMediationSdk.Load", Engine::TimerKind::Background);
 }
 
-bool DesktopAdMediationSdk::IsInterstitialReady(const std::string&) const { return initialized_ && interstitial_.ready; }
+bool DesktopAdMediationSdk::IsInterstitialReady(const std::string&) const {
+  return initialized_ && interstitial_.ready;
+}
 
 void DesktopAdMediationSdk::LoadInterstitial(const std::string& adUnitId) {
   Record_("LoadInterstitial", adUnitId);
@@ -324,8 +327,8 @@ void DesktopAdMediationSdk::Show(Format format, FullScreenUnit& unit, FullScreen
   if (settings_.revenue > 0) callbacks.OnRevenuePaid.Raise(adUnitId, info);
   auto& queue = Engine::TimerQueue::Of(scene_);
   if (format == Format::Interstitial) {
-    closeDelay_ = queue.After(settings_.interstitialCloseDelay, [this] { closable_ = true; },
-                              "DesktopAdMediationSdk.CloseDelay");
+    closeDelay_ = queue.After(
+        settings_.interstitialCloseDelay, [this] { closable_ = true; }, "DesktopAdMediationSdk.CloseDelay");
   } else {
     countdown_ = queue.After(
         settings_.rewardedDuration,
@@ -381,8 +384,8 @@ void DesktopAdMediationSdk::LoadBanner() {
         if (!bannerUnit_) return;
         const std::string unit = *bannerUnit_;
         if (!Online() || !settings_.fill) {
-          Banner.OnLoadFailed.Raise(unit, Online() ? AdErrorInfo{NO_FILL_CODE, "No fill"}
-                                                    : AdErrorInfo{NO_NETWORK_CODE, "No network"});
+          Banner.OnLoadFailed.Raise(
+              unit, Online() ? AdErrorInfo{NO_FILL_CODE, "No fill"} : AdErrorInfo{NO_NETWORK_CODE, "No network"});
         } else {
           bannerLoaded_ = true;
           Refresh();
@@ -391,7 +394,8 @@ void DesktopAdMediationSdk::LoadBanner() {
         }
         // The SDK refreshes banners on its own, failed ones included.
         bannerRefresh_ = Engine::TimerQueue::Of(scene_).After(
-            settings_.bannerRefreshInterval, [this] { LoadBanner(); }, "DesktopAdMediationSdk.BannerRefresh", Engine::TimerKind::Background);
+            settings_.bannerRefreshInterval, [this] { LoadBanner(); }, "DesktopAdMediationSdk.BannerRefresh",
+            Engine::TimerKind::Background);
       },
       "DesktopAdMediationSdk.LoadBanner", Engine::TimerKind::Background);
 }
@@ -431,9 +435,12 @@ void DesktopAdMediationSdk::Refresh() {
 
 const char* ToString(DesktopAdMediationSdk::Format format) {
   switch (format) {
-    case DesktopAdMediationSdk::Format::Banner: return "banner";
-    case DesktopAdMediationSdk::Format::Interstitial: return "interstitial";
-    case DesktopAdMediationSdk::Format::Rewarded: return "rewarded";
+    case DesktopAdMediationSdk::Format::Banner:
+      return "banner";
+    case DesktopAdMediationSdk::Format::Interstitial:
+      return "interstitial";
+    case DesktopAdMediationSdk::Format::Rewarded:
+      return "rewarded";
   }
   return "none";
 }

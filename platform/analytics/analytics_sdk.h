@@ -31,14 +31,22 @@ enum class DependencyStatus {
 
 inline const char* ToString(DependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::Disabled: return "Disabled";
-    case DependencyStatus::Invalid: return "Invalid";
-    case DependencyStatus::Missing: return "Missing";
-    case DependencyStatus::PermissionDenied: return "PermissionDenied";
-    case DependencyStatus::Updating: return "Updating";
-    case DependencyStatus::UpdateRequired: return "UpdateRequired";
-    case DependencyStatus::Other: return "Other";
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::Disabled:
+      return "Disabled";
+    case DependencyStatus::Invalid:
+      return "Invalid";
+    case DependencyStatus::Missing:
+      return "Missing";
+    case DependencyStatus::PermissionDenied:
+      return "PermissionDenied";
+    case DependencyStatus::Updating:
+      return "Updating";
+    case DependencyStatus::UpdateRequired:
+      return "UpdateRequired";
+    case DependencyStatus::Other:
+      return "Other";
   }
   return "Unknown";
 }

@@ -28,13 +28,20 @@ enum class AttributionEnvironment { Sandbox = 0, Production = 1 };
 
 inline const char* ToString(AttributionLogLevel level) {
   switch (level) {
-    case AttributionLogLevel::Verbose: return "Verbose";
-    case AttributionLogLevel::Debug: return "Debug";
-    case AttributionLogLevel::Info: return "Info";
-    case AttributionLogLevel::Warn: return "Warn";
-    case AttributionLogLevel::Error: return "Error";
-    case AttributionLogLevel::Assert: return "Assert";
-    case AttributionLogLevel::Suppress: return "Suppress";
+    case AttributionLogLevel::Verbose:
+      return "Verbose";
+    case AttributionLogLevel::Debug:
+      return "Debug";
+    case AttributionLogLevel::Info:
+      return "Info";
+    case AttributionLogLevel::Warn:
+      return "Warn";
+    case AttributionLogLevel::Error:
+      return "Error";
+    case AttributionLogLevel::Assert:
+      return "Assert";
+    case AttributionLogLevel::Suppress:
+      return "Suppress";
   }
   return "Unknown";
 }

@@ -10,7 +10,8 @@ namespace Lumivar {
 
 // Attribution.
 
-DesktopAttributionSdk::DesktopAttributionSdk(AnalyticsJournal& journal, std::span<const AttributionTokenName> tokenNames)
+DesktopAttributionSdk::DesktopAttributionSdk(AnalyticsJournal& journal,
+                                             std::span<const AttributionTokenName> tokenNames)
     : journal_(journal) {
   for (const AttributionTokenName& entry : tokenNames) names_.emplace(entry.token, entry.eventName);
 }
@@ -86,7 +87,8 @@ void DesktopAnalyticsSdk::CheckDependencies(DependencyAnswer answer) {
       answer(status, nullptr);
     }
   };
-  Engine::TimerHandle handle = timers_.After(options_.readyAfterSeconds, std::move(reply), "analytics dependency check");
+  Engine::TimerHandle handle =
+      timers_.After(options_.readyAfterSeconds, std::move(reply), "analytics dependency check");
   std::lock_guard lock(mutex_);
   ++checksAsked_;
   pending_.push_back(std::move(handle));

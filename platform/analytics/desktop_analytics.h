@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "engine/scene/timer_queue.h"
+#include "platform/analytics/analytics_journal.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/analytics/attribution_sdk.h"
-#include "platform/analytics/analytics_journal.h"
 
 namespace Lumivar {
 

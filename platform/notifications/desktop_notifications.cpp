@@ -46,12 +46,15 @@ void DesktopNotifications::Arm() {
     return;
   }
   if (check_.Pending()) return;
-  check_ = timers_.After(options_.checkSeconds, [this] {
-    Engine::TimerHandle running = std::move(check_);
-    running.Detach();
-    CheckDue();
-    Arm();
-  }, "notifications check");
+  check_ = timers_.After(
+      options_.checkSeconds,
+      [this] {
+        Engine::TimerHandle running = std::move(check_);
+        running.Detach();
+        CheckDue();
+        Arm();
+      },
+      "notifications check");
 }
 
 std::optional<LocalNotification> DesktopNotifications::GetLaunchNotification() { return options_.launchNotification; }
@@ -90,8 +93,8 @@ void DesktopNotifications::CheckDue() {
   Save();
   for (const LocalNotification& n : due) {
     if (inForeground_ && !shownInForeground_) {
-      Engine::Log::Info("Notifications: \"{}\" fell due at {} while the game was in the foreground; not shown",
-                        n.title, FormatLocal(n.deliveryTime));
+      Engine::Log::Info("Notifications: \"{}\" fell due at {} while the game was in the foreground; not shown", n.title,
+                        FormatLocal(n.deliveryTime));
       dropped_.push_back(n);
       continue;
     }
@@ -135,9 +138,9 @@ nlohmann::ordered_json DesktopNotifications::ToJson(const LocalNotification& n) 
 std::optional<LocalNotification> DesktopNotifications::FromJson(const nlohmann::json& json) {
   if (!json.is_object()) return std::nullopt;
   LocalNotification n;
-  for (auto [key, target] : {std::pair{"title", &n.title}, std::pair{"body", &n.body},
-                             std::pair{"smallIcon", &n.smallIcon}, std::pair{"largeIcon", &n.largeIcon},
-                             std::pair{"group", &n.group}}) {
+  for (auto [key, target] :
+       {std::pair{"title", &n.title}, std::pair{"body", &n.body}, std::pair{"smallIcon", &n.smallIcon},
+        std::pair{"largeIcon", &n.largeIcon}, std::pair{"group", &n.group}}) {
     auto found = json.find(key);
     if (found == json.end()) continue;
     if (!found->is_string()) return std::nullopt;

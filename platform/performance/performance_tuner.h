@@ -21,10 +21,14 @@ enum class TuningResult { Ok = 0, NotSupported = 1, InvalidSettings = 2, Already
 
 inline const char* ToString(TuningResult result) {
   switch (result) {
-    case TuningResult::Ok: return "Ok";
-    case TuningResult::NotSupported: return "NotSupported";
-    case TuningResult::InvalidSettings: return "InvalidSettings";
-    case TuningResult::AlreadyStarted: return "AlreadyStarted";
+    case TuningResult::Ok:
+      return "Ok";
+    case TuningResult::NotSupported:
+      return "NotSupported";
+    case TuningResult::InvalidSettings:
+      return "InvalidSettings";
+    case TuningResult::AlreadyStarted:
+      return "AlreadyStarted";
   }
   return "Unknown";
 }

@@ -22,11 +22,16 @@ enum class ReviewError { None = 0, ServiceUnavailable = 1, RequestFailed = 2, La
 
 inline const char* ToString(ReviewError error) {
   switch (error) {
-    case ReviewError::None: return "None";
-    case ReviewError::ServiceUnavailable: return "ServiceUnavailable";
-    case ReviewError::RequestFailed: return "RequestFailed";
-    case ReviewError::LaunchFailed: return "LaunchFailed";
-    case ReviewError::InvalidTicket: return "InvalidTicket";
+    case ReviewError::None:
+      return "None";
+    case ReviewError::ServiceUnavailable:
+      return "ServiceUnavailable";
+    case ReviewError::RequestFailed:
+      return "RequestFailed";
+    case ReviewError::LaunchFailed:
+      return "LaunchFailed";
+    case ReviewError::InvalidTicket:
+      return "InvalidTicket";
   }
   return "Unknown";
 }

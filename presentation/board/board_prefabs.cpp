@@ -262,7 +262,8 @@ Board& BuildBoard(Node& parent, const char* name, Color backgroundColor, Color c
   board.SetShownImmediately(false);
   board.Setup();
   if constexpr (requires { board.levelText; }) board.levelText = Engine::HandleOf(label);
-  if constexpr (requires { board.tutorialHandler; }) board.tutorialHandler = Engine::HandleOf(CreateStandartTutorial(root));
+  if constexpr (requires { board.tutorialHandler; })
+    board.tutorialHandler = Engine::HandleOf(CreateStandartTutorial(root));
   return board;
 }
 

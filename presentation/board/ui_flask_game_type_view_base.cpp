@@ -30,8 +30,10 @@ void UIFlaskGameTypeViewBase::SetSafeArea(const Engine::Rect& area) {
                   Engine::RectTransform::CANVAS_HEIGHT - area.y - area.height);
   rect.localScale = {1, 1};
   initialFlaskContentPosition = rect.Position();
-  if (IsShown()) ShowAnimation(0);
-  else HideAnimation(0);
+  if (IsShown())
+    ShowAnimation(0);
+  else
+    HideAnimation(0);
   if (currentLevel) UpdateFlasks(currentLevel->Flasks());
 }
 
@@ -259,7 +261,9 @@ float ScaleFor(Engine::Vec2 area, Engine::Vec2 flask, float raise, float rowGap,
 
 Engine::Vec2 UIFlaskGameTypeViewBase::SafeAreaSize(const Engine::RectOffset& padding) const {
   const Node* content = flaskContent.Get();
-  const Engine::Vec2 size = content ? content->Rect().Size() : Engine::Vec2{Engine::RectTransform::CANVAS_WIDTH, Engine::RectTransform::CANVAS_HEIGHT};
+  const Engine::Vec2 size =
+      content ? content->Rect().Size()
+              : Engine::Vec2{Engine::RectTransform::CANVAS_WIDTH, Engine::RectTransform::CANVAS_HEIGHT};
   return {size.x - static_cast<float>(padding.left + padding.right) - 2 * sideMargin,
           size.y - static_cast<float>(padding.top + padding.bottom)};
 }
@@ -321,8 +325,7 @@ void UIFlaskGameTypeViewBase::PlaceAnimationLayer() {
   float restScale = 1;
   if (const Node* content = flaskContent.Get(); content && content->Rect().localScale.y > 0)
     restScale = 1 / content->Rect().localScale.y;
-  const float height =
-      body->Rect().Size().y * body->Rect().LossyScale().y * restScale / layer->Rect().LossyScale().x;
+  const float height = body->Rect().Size().y * body->Rect().LossyScale().y * restScale / layer->Rect().LossyScale().x;
   layer->Rect().SetPivotKeepingPlace({std::clamp(1 - height / width, 0.0f, 1.0f), layer->Rect().pivot.y});
 }
 

@@ -16,9 +16,7 @@ namespace {
 // Frame times are floats: 300 steps of 1/60 s must count as the full 5 s.
 constexpr double COUNTDOWN_EPSILON = 1e-4;
 
-bool IsHintLevel(int globalLevelId) {
-  return globalLevelId > Config::USE_RELOAD_IF_STUCK_HINT_START_SHOWING_LEVEL - 1;
-}
+bool IsHintLevel(int globalLevelId) { return globalLevelId > Config::USE_RELOAD_IF_STUCK_HINT_START_SHOWING_LEVEL - 1; }
 
 }  // namespace
 
@@ -91,7 +89,7 @@ void HintsInit::ShowHint() {
   isReloadHintShowed = true;
   if (UIHintsView* view = hintsView.Get()) {
     view->Show(Constants::USE_RELOAD_IF_STUCK_HINT_KEY, HintPointerPosition::Left, HINT_DISPLAY_TIME,
-                    restartButtonTransform.Get());
+               restartButtonTransform.Get());
   }
   preferences.SetInt(Constants::IS_USE_RELOAD_IF_STUCK_HINT_SHOWED, 1);
   preferences.Save();

@@ -9,9 +9,12 @@ namespace Lumivar {
 
 std::string ToString(HintPointerPosition position) {
   switch (position) {
-    case HintPointerPosition::Left: return "Left";
-    case HintPointerPosition::Center: return "Center";
-    case HintPointerPosition::Right: return "Right";
+    case HintPointerPosition::Left:
+      return "Left";
+    case HintPointerPosition::Center:
+      return "Center";
+    case HintPointerPosition::Right:
+      return "Right";
   }
   return "HintPointerPosition(" + std::to_string(static_cast<int>(position)) + ")";
 }
@@ -74,8 +77,7 @@ void UIHintsView::FitMessage(Engine::Text& text) {
   // Count the lines at each size tried, not at the size the box's own fitting would pick.
   const bool bestFit = text.bestFit;
   text.bestFit = false;
-  while (text.fontSize - STEP >= minMessageFontSize &&
-         static_cast<int>(text.LayoutLines().size()) > maxMessageLines) {
+  while (text.fontSize - STEP >= minMessageFontSize && static_cast<int>(text.LayoutLines().size()) > maxMessageLines) {
     text.fontSize -= STEP;
   }
   text.bestFit = bestFit;

@@ -42,8 +42,8 @@ class UIHintsView : public UIBase {
   Engine::Handle<Engine::Node> hintTransform;
   Engine::Handle<Engine::Text> messageText;
   Engine::Handle<Engine::Node> pointerImage;
-  std::vector<HintDisplaySettings> settings{{HintPointerPosition::Left}, {HintPointerPosition::Center},
-                                            {HintPointerPosition::Right}};
+  std::vector<HintDisplaySettings> settings{
+      {HintPointerPosition::Left}, {HintPointerPosition::Center}, {HintPointerPosition::Right}};
   float pointerTilt = DEFAULT_POINTER_TILT;
   // 0: the text keeps its size whatever its length.
   int maxMessageLines = 0;

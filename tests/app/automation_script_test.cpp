@@ -12,7 +12,8 @@ namespace {
 using namespace Lumivar::Automation;
 
 TEST(AutomationScript, OneCommandPerLineWithCommentsAndBlankLinesSkipped) {
-  const auto commands = ParseScript("# a player's first minute\n\nwait 1.5\n  tap   flask 2  # the third flask\r\ndump");
+  const auto commands =
+      ParseScript("# a player's first minute\n\nwait 1.5\n  tap   flask 2  # the third flask\r\ndump");
   ASSERT_EQ(commands.size(), 3u);
   EXPECT_EQ(commands[0].line, 3);
   EXPECT_EQ(commands[0].name, "wait");
@@ -37,7 +38,8 @@ TEST(AutomationScript, LocalDateTimesAreStrict) {
   std::string error;
   EXPECT_TRUE(LocalDateTimeToUtc("2261-12-31T23:59:59", clock, error)) << error;
   EXPECT_TRUE(LocalDateTimeToUtc("1678-01-01T00:00:00", clock, error)) << error;
-  for (const char* outside : {"9999-12-31T23:59:59", "2262-01-01T00:00:00", "1677-12-31T23:59:59", "0001-01-01T00:00:00"}) {
+  for (const char* outside :
+       {"9999-12-31T23:59:59", "2262-01-01T00:00:00", "1677-12-31T23:59:59", "0001-01-01T00:00:00"}) {
     EXPECT_FALSE(LocalDateTimeToUtc(outside, clock, error)) << outside;
     EXPECT_NE(error.find("outside the dates the clock holds (1678-01-01 to 2261-12-31)"), std::string::npos) << error;
   }
@@ -83,7 +85,8 @@ TEST_F(ScriptFailuresTest, ACommandTheGameRefusesNamesItsLine) {
     FAIL() << "the goto to a level that cannot be read went through";
   } catch (const Automation::ScriptError& e) {
     EXPECT_EQ(e.Line(), 2);
-    EXPECT_NE(std::string(e.what()).find("line 2: 'goto' failed: level 27 cannot be read"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("line 2: 'goto' failed: level 27 cannot be read"), std::string::npos)
+        << e.what();
   }
 }
 

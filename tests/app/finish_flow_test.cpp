@@ -5,6 +5,7 @@
 
 #include "achievements/achievement_manager.h"
 #include "achievements/achievement_progress.h"
+#include "app/automation/autoplay.h"
 #include "flow/game_controller.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
@@ -13,7 +14,6 @@
 #include "presentation/ui_finish_view.h"
 #include "presentation/ui_game_view.h"
 #include "tests/app/game_fixture.h"
-#include "app/automation/autoplay.h"
 #include "tools/levels/solver.h"
 
 namespace Lumivar::TestGame {

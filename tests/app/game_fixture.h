@@ -42,8 +42,8 @@ class GameFixture : public ::testing::Test {
     services.regionCode = regionCode;
     game = BuildGameScene(scene, services);
     input = ConnectInput(loop, scene, *platform);
-    runner = std::make_unique<Automation::ScriptRunner>(Automation::Session{
-        loop, scene, *platform, game, clock, reachability, preferences, out});
+    runner = std::make_unique<Automation::ScriptRunner>(
+        Automation::Session{loop, scene, *platform, game, clock, reachability, preferences, out});
   }
   // Builds the scene and runs start-up; frames are drawn only for screenshots.
   void Start() {

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/text.h"
 #include "flow/config/kitty_config.h"
 #include "flow/game_controller.h"
+#include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
-#include "engine/ui/text.h"
-#include "kitty/screens/kitty_text_fit.h"
 #include "kitty/screens/ui_kitty_bottle_filling_pop_up.h"
 #include "kitty/screens/ui_kitty_quest_button.h"
 #include "kitty/screens/ui_kitty_quest_view.h"
+#include "monetisation/ads/ads.h"
 #include "presentation/hints/ui_hints_view.h"
 #include "presentation/ui_resources.h"
-#include "monetisation/ads/ads.h"
 #include "tests/app/game_fixture.h"
 
 namespace Lumivar::TestGame {
@@ -30,9 +30,10 @@ class KittyScreensTest : public GameFixture {
   // A player past the unlock level who has seen the first-start story (unless told otherwise).
   void StartUnlocked(bool firstStartSeen = true) {
     Start();
+    // Seen before the unlock, so the button's first-time hints never start.
+    if (firstStartSeen) Kitty().SetFirstStartPopUpShowed();
     Play("goto 12\nsettle");
     ASSERT_TRUE(Kitty().IsEnabled);
-    if (firstStartSeen) Kitty().SetFirstStartPopUpShowed();
   }
   KittyQuestController& Kitty() { return *game.kittyQuestController; }
   KittyLevelsController& KittyLevels() { return *game.kittyLevelsController; }
@@ -154,8 +155,7 @@ TEST_P(KittyBottlePour, PoursFourUnitsOntoTheDaysMilk) {
   ASSERT_EQ(PopUp(), "bottleFilling");
   // The model takes the milk at once; the view still shows the day's milk before this pour.
   EXPECT_EQ(Bottle().Flask()->CurrentSegmentsCount(), c.after);
-  EXPECT_NEAR(ShownUnits(), c.before, 0.5)
-      << "the bottle as the pop-up opens";
+  EXPECT_NEAR(ShownUnits(), c.before, 0.5) << "the bottle as the pop-up opens";
   Play("wait 0.2");
   ASSERT_TRUE(Filling().IsPouring());
   const double pourTime = StepUntilThePourEnds();
@@ -234,9 +234,7 @@ TEST_P(KittySleepingTap, OpensTheCountdownAndKeepsTheGameType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTypes, KittySleepingTap, ::testing::Values(GameType::Standart, GameType::KittyQuest),
-                         [](const auto& info) {
-                           return info.param == GameType::Standart ? "Standart" : "KittyQuest";
-                         });
+                         [](const auto& info) { return info.param == GameType::Standart ? "Standart" : "KittyQuest"; });
 
 // The progress bar opens the progress pop-up during a Kitty level, and does nothing once the
 // level is won.
@@ -285,10 +283,18 @@ TEST_P(KittyForgottenHint, AfterExactlyFiveStandartWins) {
   }
   int shown = 0;
   for (int win = 1; win <= c.wins; ++win) {
-    Play("solve\nsettle\nwait 1\nsettle\ntap next\nwait 0.6");
-    // A continue may bring an interstitial; the hint waits for it to be closed.
-    if (Ads::IsAdsWillDisplayed()) Play("wait 3\ntap ad.close\nwait 0.6");
-    if (game.hintsView->ShownText().find("forgotten about me") != std::string::npos) {
+    Play("solve\nsettle\nwait 1\nsettle\ntap next\nsettle");
+    // A continue interstitial may follow the win: the hint waits until it is closed.
+    bool seen = game.hintsView->ShownText().find("forgotten about me") != std::string::npos;
+    if (Ads::IsAdsWillDisplayed()) {
+      EXPECT_FALSE(seen) << "the hint came over the advertisement";
+      Play("tap ad.close");
+    }
+    for (int frame = 0; frame < 60 && !seen; ++frame) {
+      runner->RunFrames(1);
+      seen = game.hintsView->ShownText().find("forgotten about me") != std::string::npos;
+    }
+    if (seen) {
       ++shown;
       EXPECT_EQ(win, 5);
     }
@@ -311,8 +317,9 @@ class KittyTextsFit : public KittyScreensTest, public ::testing::WithParamInterf
   void ExpectTextsFit(const Engine::Node& root, const std::string& where) {
     for (const Engine::Text* text : root.GetComponentsInChildren<Engine::Text>(true)) {
       if (text->text.empty()) continue;
-      EXPECT_TRUE(KittyTextFit::Fits(*text)) << where << ": \"" << text->text << "\" (" << text->GetNode()->Name()
-                                             << ", " << text->LayoutLines().size() << " lines at " << text->fontSize << ")";
+      const Engine::Text::Fitted fitted = text->Fit();
+      EXPECT_TRUE(fitted.fits) << where << ": \"" << text->text << "\" (" << text->GetNode()->Name() << ", "
+                               << fitted.lines.size() << " lines at " << fitted.pixelSize << ")";
     }
   }
 };
@@ -322,9 +329,9 @@ TEST_P(KittyTextsFit, InTheirBoxes) {
   StartUnlocked();
   CompleteKittyLevels(KittyConfig::LEVELS_COUNT_TO_WIN);
   UIKittyQuestView& view = *game.kittyQuestView;
-  const std::vector<UIKittyPopUp*> popUps{view.firstStartPopUp,    view.threeDaysInactivePopUp, view.fourDaysActivePopUp,
-                                         view.bottleFillingPopUp, view.finalPopUp,             view.progressPopUp,
-                                         view.todayCompletedPopUp};
+  const std::vector<UIKittyPopUp*> popUps{
+      view.firstStartPopUp, view.threeDaysInactivePopUp, view.fourDaysActivePopUp, view.bottleFillingPopUp,
+      view.finalPopUp,      view.progressPopUp,          view.todayCompletedPopUp};
   for (UIKittyPopUp* popUp : popUps) {
     view.Show();
     view.ShowPopUp(popUp, [] {});

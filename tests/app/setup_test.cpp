@@ -7,26 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "presentation/board/ui_standart_game_type_view.h"
-#include "presentation/ui_game_view.h"
 #include "app/automation/autoplay.h"
 #include "app/scene_outline.h"
-#include "tests/app/game_fixture.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
 #include "engine/render/headless_platform.h"
-#include "flow/config_binding.h"
 #include "flow/config/constants.h"
+#include "flow/config/kitty_config.h"
+#include "flow/config_binding.h"
 #include "flow/debug_view.h"
 #include "flow/game_controller.h"
-#include "flow/config/kitty_config.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "localization/localization_data.h"
+#include "presentation/board/ui_standart_game_type_view.h"
+#include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
+#include "tests/app/game_fixture.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -36,10 +36,9 @@ using Calls = std::vector<std::string>;
 
 // Two flasks to sort and an empty one; every level of the test content looks alike.
 std::shared_ptr<DefaultLevelProvider> Levels(int count) {
-  const std::string line =
-      R"([{"segments":[{"colorId":1,"size":2},{"colorId":2,"size":2}],"maxSegmentsCount":4},)"
-      R"({"segments":[{"colorId":2,"size":2},{"colorId":1,"size":2}],"maxSegmentsCount":4},)"
-      R"({"segments":[],"maxSegmentsCount":4}])";
+  const std::string line = R"([{"segments":[{"colorId":1,"size":2},{"colorId":2,"size":2}],"maxSegmentsCount":4},)"
+                           R"({"segments":[{"colorId":2,"size":2},{"colorId":1,"size":2}],"maxSegmentsCount":4},)"
+                           R"({"segments":[],"maxSegmentsCount":4}])";
   std::string text;
   for (int i = 0; i < count; ++i) text += line + "\n";
   return std::make_shared<DefaultLevelProvider>(text);

@@ -48,7 +48,7 @@ struct Context {
 };
 
 struct CodeSetText {
-  const char* path;  // searched in the node's path
+  const char* path;                            // searched in the node's path
   std::function<Texts(const Context&)> texts;  // none: the words it was built with, in every language
 };
 
@@ -56,10 +56,16 @@ struct CodeSetText {
 const std::string LONGEST_LEVEL = "8888";
 
 const CodeSetText CODE_SET_TEXTS[] = {
-    {"Standart Board/Title/Label$", [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
-    {"Kitty Board/Title/Label$", [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
-    {"Finish/FinishDefaultAnim/Level$", [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
-    {"Finish/FinishDefaultAnim/Earned", [](const Context&) { return Texts{"888", "8888"}; }},
+    {"Standart Board/Title/Label$",
+     [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
+    {"Kitty Board/Title/Label$",
+     [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
+    {"Finish/FinishDefaultAnim/Level$",
+     [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
+    {"Finish/FinishDefaultAnim/Earned",
+     [](const Context&) {
+       return Texts{"888", "8888"};
+     }},
     {"AchievementItem/Header$", [](const Context& c) { return c.AchievementTexts(&Achievement::DisplayNameKey); }},
     {"AchievementItem/Description$", [](const Context& c) { return c.AchievementTexts(&Achievement::DescriptionKey); }},
     {"AchievementItem/ProgressText$",
@@ -75,29 +81,38 @@ const CodeSetText CODE_SET_TEXTS[] = {
     {"TextBlock/Header$", [](const Context& c) { return c.AchievementTexts(&Achievement::DisplayNameKey); }},
     {"TextBlock/Description$", [](const Context& c) { return c.AchievementTexts(&Achievement::DescriptionKey); }},
     {"PopUpView/Message$",
-     [](const Context& c) { return c.Each({"noInternet", "rewardedVideoNotAvailable", "rewardedVideoNotReceived"}); }},
+     [](const Context& c) {
+       return c.Each({"noInternet", "rewardedVideoNotAvailable", "rewardedVideoNotReceived"});
+     }},
     {"HintsView/.*Message$",
      [](const Context& c) {
        return c.Each({Constants::USE_RELOAD_IF_STUCK_HINT_KEY, KittyConstants::FORGOTTEN_ABOUT_ME_HINT_KEY,
                       KittyConstants::FIRST_TIME_HINT_KEY, KittyConstants::HELP_ME_PLEASE_HINT_KEY,
                       KittyConstants::SWITCH_MODES_HINT_KEY});
      }},
-    {"Undo/Count/Text$", [](const Context&) { return Texts{"3", "10"}; }},
+    {"Undo/Count/Text$",
+     [](const Context&) {
+       return Texts{"3", "10"};
+     }},
     {"ProfileView/Panel/Version$", [](const Context&) { return Texts{"Version: 10.10.10 (build: 10000)"}; }},
     {"InputField/Text$", [](const Context&) { return Texts{""}; }},  // the player's own words wrap
     {"PopUpView/(Badge/)?Mark$", {}},
     {"Kitty Board/ProgressBar/Track/Value$", [](const Context&) { return Texts{"10/10"}; }},
     {"TodayCompletedPopUp/Card/Description$",
-     [](const Context& c) { return Texts{c.Translate(KittyConstants::KITTY_TODAY_COMPLETED_POPUP_TEXT_KEY, {"23:59:59"})}; }},
+     [](const Context& c) {
+       return Texts{c.Translate(KittyConstants::KITTY_TODAY_COMPLETED_POPUP_TEXT_KEY, {"23:59:59"})};
+     }},
     // The desktop ad network's own card, banner and countdown (untranslated, as a real network's).
     {"/AdSdk/.*/(AdMark/Text|Name)$", {}},
     {"/AdSdk/Screen/Countdown/Text$", [](const Context&) { return Texts{"30"}; }},
     {"/KittyDebug/", [](const Context&) { return Texts{}; }},
-    {"/Debug/", [](const Context&) { return Texts{}; }},  // development builds only, in English
+    {"/Debug/", [](const Context&) { return Texts{}; }},       // development builds only, in English
     {"/KittyDebug/", [](const Context&) { return Texts{}; }},  // development builds only, in English
     {"PopUpView/Badge/Mark$", [](const Context&) { return Texts{"!"}; }},
     {"TodayCompletedPopUp/Card/Description$",
-     [](const Context& c) { return Texts{c.Translate(KittyConstants::KITTY_TODAY_COMPLETED_POPUP_TEXT_KEY, {"23:59:59"})}; }},
+     [](const Context& c) {
+       return Texts{c.Translate(KittyConstants::KITTY_TODAY_COMPLETED_POPUP_TEXT_KEY, {"23:59:59"})};
+     }},
     {"Kitty Board/ProgressBar/Track/Value$", [](const Context&) { return Texts{"10/10"}; }},
     // The desktop ad network's own cards are the network's, in its own words.
     {"AdSdk/Screen/Countdown/Text$", [](const Context&) { return Texts{"30"}; }},
@@ -155,11 +170,11 @@ TEST_F(TextFitting, EveryTextOfEveryScreenStaysInItsBoxInEveryLanguage) {
           const Engine::Text::Fitted fitted = text->Fit(pixelsPerUnit);
           ++checked;
           EXPECT_TRUE(fitted.fits) << lang << " " << node.Path() << " at " << pixelsPerUnit << " px/unit: \""
-                                   << candidate << "\" is " << fitted.width << "x" << fitted.height
-                                   << " px at " << fitted.pixelSize << " px in a box of "
+                                   << candidate << "\" is " << fitted.width << "x" << fitted.height << " px at "
+                                   << fitted.pixelSize << " px in a box of "
                                    << node.Rect().LocalRect().width * pixelsPerUnit << "x"
-                                   << node.Rect().LocalRect().height * pixelsPerUnit << " ("
-                                   << fitted.lines.size() << " lines)";
+                                   << node.Rect().LocalRect().height * pixelsPerUnit << " (" << fitted.lines.size()
+                                   << " lines)";
         }
       }
       text->text = shown;

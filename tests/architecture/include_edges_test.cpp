@@ -25,8 +25,9 @@ Units Join(std::initializer_list<Units> parts) {
 }
 
 const Units ENGINE_LOW = {"common", "engine/core", "engine/device"};
-const Units ENGINE = Join({ENGINE_LOW, {"engine/scene", "engine/tween", "engine/render", "engine/ui", "engine/input",
-                                        "engine/audio", "engine/skeleton"}});
+const Units ENGINE = Join({ENGINE_LOW,
+                           {"engine/scene", "engine/tween", "engine/render", "engine/ui", "engine/input",
+                            "engine/audio", "engine/skeleton"}});
 const Units LEAVES = {"flow/config", "flow/devlog"};
 const Units BACKEND = {"backend/core", "backend/networking", "backend/config", "backend/campaigns", "backend/sdk"};
 // The game's subsystems use one another freely; their start-up sits above them.
@@ -68,9 +69,9 @@ const std::map<std::string, Units>& Allowed() {
   return table;
 }
 
-const std::vector<std::string> SOURCE_FOLDERS = {"common", "engine", "puzzle", "platform", "backend", "flow",
-                                                 "localization", "sound", "presentation", "achievements", "kitty",
-                                                 "monetisation", "app", "tools"};
+const std::vector<std::string> SOURCE_FOLDERS = {"common", "engine",       "puzzle", "platform",     "backend",
+                                                 "flow",   "localization", "sound",  "presentation", "achievements",
+                                                 "kitty",  "monetisation", "app",    "tools"};
 
 // The layer a source path belongs to: engine/ and backend/ by their second folder, flow/ by its
 // leaf and start-up folders, everything else by its first folder.

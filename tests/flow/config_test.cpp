@@ -4,8 +4,8 @@
 
 #include <regex>
 
-#include "flow/devlog/dev_log.h"
 #include "flow/config/kitty_config.h"
+#include "flow/devlog/dev_log.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -50,8 +50,12 @@ TEST(Config, ConfiguredValuesHaveTheirStatedForm) {
 TEST(DevLog, EveryCategoryIsSilentInReleaseAndTaggedInDevelopment) {
   using Lumivar::DebugLogType;
   TestSupport::LogCapture log;
-  const DebugLogType all[] = {DebugLogType::Game,  DebugLogType::Config, DebugLogType::Ads,
-                              DebugLogType::Analytics, DebugLogType::QUOR, DebugLogType::Setup,
+  const DebugLogType all[] = {DebugLogType::Game,
+                              DebugLogType::Config,
+                              DebugLogType::Ads,
+                              DebugLogType::Analytics,
+                              DebugLogType::QUOR,
+                              DebugLogType::Setup,
                               DebugLogType::LevelsController};
   for (auto type : all) {
     Lumivar::DevLog::Log(type, "info");

@@ -4,8 +4,8 @@
 
 #include "tests/support/seeded_random.h"
 
-#include <nlohmann/json.hpp>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/sqlite_preferences.h"
@@ -25,8 +25,8 @@ using namespace Lumivar;
 // [k:1 over 9999:1] [k:1] [empty], capacity 4: the pour 0→2 and 1→2 are legal moves.
 std::string LevelLine(int k) {
   return R"([{"segments":[{"colorId":)" + std::to_string(k) +
-         R"(,"size":1},{"colorId":9999,"size":1}],"maxSegmentsCount":4},{"segments":[{"colorId":)" +
-         std::to_string(k) + R"(,"size":1}],"maxSegmentsCount":4},{"segments":[],"maxSegmentsCount":4}])";
+         R"(,"size":1},{"colorId":9999,"size":1}],"maxSegmentsCount":4},{"segments":[{"colorId":)" + std::to_string(k) +
+         R"(,"size":1}],"maxSegmentsCount":4},{"segments":[],"maxSegmentsCount":4}])";
 }
 
 std::shared_ptr<ILevelProvider> Provider(int count) {
@@ -59,8 +59,9 @@ class StandartLevelsTest : public ::testing::Test {
     auto* controller = &scene->CreateNode("Levels").AddComponent<StandartLevelsController>(prefs, std::move(tutorial));
     controller->Initialize(Provider(levels));
     loaded.clear();
-    subscriptions += controller->OnLevelLoaded().Attach(
-        [this](int number, const std::shared_ptr<Level>& level) { loaded.push_back({number, TopColour(*level)}); });
+    subscriptions += controller->OnLevelLoaded().Attach([this](int number, const std::shared_ptr<Level>& level) {
+      loaded.push_back({number, TopColour(*level)});
+    });
     return controller;
   }
 
@@ -246,28 +247,33 @@ TEST_F(StandartLevelsTest, SavedLevelThatDoesNotFitIsDroppedAndTheLevelStartsFre
   } cases[] = {
       {"not JSON", "{\"UndoCount\": 3, \"Flasks\": ["},
       {"not an object", "[1,2,3]"},
-      {"too few flasks", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + R"(],"UndoHistory":[]})"},
+      {"too few flasks",
+       R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + R"(],"UndoHistory":[]})"},
       {"other capacity", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one +
                              R"(,{"segments":[],"maxSegmentsCount":5}],"UndoHistory":[]})"},
       {"liquid created", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," + one +
                              R"(],"UndoHistory":[]})"},
       {"history names a missing flask", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one +
-                                            "," + empty + R"(],"UndoHistory":[[{"id":9,"segments":[],"maxSegmentsCount":4}]]})"},
+                                            "," + empty +
+                                            R"(],"UndoHistory":[[{"id":9,"segments":[],"maxSegmentsCount":4}]]})"},
       {"negative undo count", R"({"UndoCount":-1,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," +
                                   empty + R"(],"UndoHistory":[]})"},
-      {"negative size", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[{"segments":[{"colorId":3,"size":-1}],"maxSegmentsCount":4},)" +
-                            one + "," + empty + R"(],"UndoHistory":[]})"},
+      {"negative size",
+       R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[{"segments":[{"colorId":3,"size":-1}],"maxSegmentsCount":4},)" +
+           one + "," + empty + R"(],"UndoHistory":[]})"},
       // The state itself is sound; undoing would create or destroy liquid.
-      {"undo creates liquid", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," + empty +
-                                  R"(],"UndoHistory":[[{"id":3,"segments":[{"colorId":3,"size":1}],"maxSegmentsCount":4}]]})"},
-      {"undo destroys liquid", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," + empty +
-                                   R"(],"UndoHistory":[[{"id":1,"segments":[],"maxSegmentsCount":4}]]})"},
+      {"undo creates liquid",
+       R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," + empty +
+           R"(],"UndoHistory":[[{"id":3,"segments":[{"colorId":3,"size":1}],"maxSegmentsCount":4}]]})"},
+      {"undo destroys liquid", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," +
+                                   empty + R"(],"UndoHistory":[[{"id":1,"segments":[],"maxSegmentsCount":4}]]})"},
       {"an older undo step destroys liquid",
        R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," + empty +
            R"(],"UndoHistory":[[{"id":2,"segments":[],"maxSegmentsCount":4}],)"
            R"([{"id":2,"segments":[{"colorId":3,"size":1}],"maxSegmentsCount":4},{"id":3,"segments":[],"maxSegmentsCount":4}]]})"},
       {"undo names a flask twice", R"({"UndoCount":3,"IsExtraFlasksAdded":false,"Flasks":[)" + flask + "," + one + "," +
-                                       empty + R"(],"UndoHistory":[[)" + R"({"id":3,"segments":[],"maxSegmentsCount":4},)" +
+                                       empty + R"(],"UndoHistory":[[)" +
+                                       R"({"id":3,"segments":[],"maxSegmentsCount":4},)" +
                                        R"({"id":3,"segments":[],"maxSegmentsCount":4}]]})"},
   };
   for (const auto& test : cases) {

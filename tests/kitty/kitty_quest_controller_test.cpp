@@ -119,7 +119,8 @@ TEST_F(KittyQuestTest, InactivityRules) {
     double inactiveDays;
     bool streakKept, reminder;
   } cases[] = {
-      {0, 0.0, true, false}, {1, 0.0, true, false}, {2, 2.0, false, false}, {3, 3.0, false, true}, {9, 9.0, false, true},
+      {0, 0.0, true, false}, {1, 0.0, true, false}, {2, 2.0, false, false},
+      {3, 3.0, false, true}, {9, 9.0, false, true},
   };
   for (const auto& c : cases) {
     Acknowledged();
@@ -139,7 +140,7 @@ TEST_F(KittyQuestTest, InactivityRules) {
 
 TEST_F(KittyQuestTest, DayGapsAreWholeAcrossDaylightSavingChanges) {
   Acknowledged();
-  SetLocalNow(At(2026, 3, 30, 12));  // after the spring change
+  SetLocalNow(At(2026, 3, 30, 12));                                    // after the spring change
   StoreDate(KittyConstants::LAST_ACTIVITY_TIME_KEY, At(2026, 3, 28));  // before it
   quest.UpdateData();
   EXPECT_EQ(quest.InactiveDays, 2.0);
@@ -342,8 +343,9 @@ TEST_F(KittyQuestTest, TheDayEndAndTheDayUpdateAreEachOneCommit) {
   EXPECT_EQ(TestSupport::CommitRecorder::String(update, KittyConstants::LAST_ACTIVITY_TIME_KEY),
             KittyDate::Write(quest.Today(), clock));
   EXPECT_EQ(quest.CompletedDaysInRow(), 0);
-  EXPECT_NE(TestSupport::CommitRecorder::String(update, "achievement.data.Kitty_7_days_passed").find(R"("passedTimes":0)"),
-            std::string::npos);
+  EXPECT_NE(
+      TestSupport::CommitRecorder::String(update, "achievement.data.Kitty_7_days_passed").find(R"("passedTimes":0)"),
+      std::string::npos);
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ std::set<std::string> KeysUsedInCode() {
     for (std::sregex_iterator it(manager.begin(), manager.end(), *pattern), end; it != end; ++it)
       achievements.insert((*it)[1].str());
   }
-  achievements.merge(ConstantValues(Read(SOURCE / "kitty" / "kitty_quest_controller.h"), std::regex("ACHIEVEMENT_NAME")));
+  achievements.merge(
+      ConstantValues(Read(SOURCE / "kitty" / "kitty_quest_controller.h"), std::regex("ACHIEVEMENT_NAME")));
   EXPECT_EQ(achievements.size(), 15u) << "the achievement list changed; check its texts";
   for (const auto& name : achievements) {
     keys.insert(name + "_name_key");
@@ -117,10 +118,12 @@ TEST(ShippedLocalization, PlaceholdersMatchEnglishInEveryLanguage) {
     return found;
   };
   std::map<std::string, std::string> english;
-  for (const auto& pair : *assets.localizationData.translationData.at(0).translations) english[pair.KeyString] = pair.ValueString;
+  for (const auto& pair : *assets.localizationData.translationData.at(0).translations)
+    english[pair.KeyString] = pair.ValueString;
   for (const auto& data : assets.localizationData.translationData) {
     for (const auto& pair : *data.translations) {
-      EXPECT_EQ(placeholders(pair.ValueString), placeholders(english[pair.KeyString])) << data.language << "/" << pair.KeyString;
+      EXPECT_EQ(placeholders(pair.ValueString), placeholders(english[pair.KeyString]))
+          << data.language << "/" << pair.KeyString;
     }
   }
 }

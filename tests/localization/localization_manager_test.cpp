@@ -89,11 +89,8 @@ TEST_F(LocalizationManagerTest, LookupFormatsAndBreaksLines) {
     std::vector<std::string> values;
     const char* expected;
   } cases[] = {
-      {"count", {"12"}, "12 levels"},
-      {"two", {"10", "3"}, "3 of 10"},
-      {"single", {}, "one<br>two"},
-      {"double", {}, "one<br>two"},
-      {"mixed", {"a"}, "a<br>a"},
+      {"count", {"12"}, "12 levels"}, {"two", {"10", "3"}, "3 of 10"}, {"single", {}, "one<br>two"},
+      {"double", {}, "one<br>two"},   {"mixed", {"a"}, "a<br>a"},
   };
   for (const auto& c : cases) EXPECT_EQ(LocalizationManager::GetTranslate(c.key, c.values), c.expected) << c.key;
 }

@@ -107,7 +107,8 @@ TEST_F(TranslatableTextTest, LocalizedTextFontAppliesEveryFontChange) {
 // Headings are bold; a language's face must not turn them regular.
 TEST_F(TranslatableTextTest, BoldTextsKeepTheirWeightInTheLanguagesFace) {
   TestSupport::TempDir dir;
-  for (const char* name : {"German.ttf", "German-Bold.ttf", "Plain.ttf", "Latin-Bold.ttf"}) std::ofstream(dir / name) << "x";
+  for (const char* name : {"German.ttf", "German-Bold.ttf", "Plain.ttf", "Latin-Bold.ttf"})
+    std::ofstream(dir / name) << "x";
   latin = std::make_shared<Engine::Font>(dir / "Latin.ttf");
   german = std::make_shared<Engine::Font>(dir / "German.ttf");
   auto& manager = Manager("de");

@@ -5,11 +5,11 @@
 #include <SDL_keycode.h>
 
 #include "engine/input/input_system.h"
+#include "engine/scene/timer_queue.h"
 #include "flow/config/config.h"
 #include "flow/ui_controller.h"
 #include "localization/localization_manager.h"
 #include "monetisation/rate_prefabs.h"
-#include "engine/scene/timer_queue.h"
 #include "platform/review/desktop_in_app_review.h"
 #include "tests/presentation/scene_fixture.h"
 
@@ -102,8 +102,10 @@ TEST_F(RateViewTest, ReviewErrorsLeaveTheScreenOpenAndCloseStillReturns) {
     controller->ChangeState(finish);
     controller->ChangeState(UIViews::Rate);
     RunUntil(Now() + 0.3);
-    if (c.failRequest) review.FailNextRequest(c.error);
-    else review.FailNextLaunch(c.error);
+    if (c.failRequest)
+      review.FailNextRequest(c.error);
+    else
+      review.FailNextLaunch(c.error);
     Tap(Star(4));
     Settle();
     EXPECT_EQ(controller->CurrentState(), view);

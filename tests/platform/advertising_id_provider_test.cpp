@@ -73,7 +73,8 @@ TEST(DesktopAdvertisingIdProviderTest, AnswersOnTheMainThreadInTheNextDrainWithT
   ASSERT_TRUE(denied);
   EXPECT_FALSE(denied->trackingAllowed);
   EXPECT_EQ(denied->identifier, DesktopAdvertisingIdProvider::ZERO_IDENTIFIER);
-  EXPECT_FALSE(DesktopAdvertisingIdProvider(preferences, queue.MakePoster()).TrackingAllowed()) << "the setting is kept";
+  EXPECT_FALSE(DesktopAdvertisingIdProvider(preferences, queue.MakePoster()).TrackingAllowed())
+      << "the setting is kept";
 }
 
 TEST(DesktopAdvertisingIdProviderTest, AGoneQueueNeverAnswers) {

@@ -18,23 +18,34 @@ enum class Vision { Normal, Protanopia, Deuteranopia, Tritanopia };
 
 inline const char* Name(Vision v) {
   switch (v) {
-    case Vision::Normal: return "normal";
-    case Vision::Protanopia: return "protanopia";
-    case Vision::Deuteranopia: return "deuteranopia";
-    case Vision::Tritanopia: return "tritanopia";
+    case Vision::Normal:
+      return "normal";
+    case Vision::Protanopia:
+      return "protanopia";
+    case Vision::Deuteranopia:
+      return "deuteranopia";
+    case Vision::Tritanopia:
+      return "tritanopia";
   }
   return "?";
 }
 
 inline const Matrix* SimulationMatrix(Vision v) {
-  static const Matrix protan = {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
-  static const Matrix deutan = {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
-  static const Matrix tritan = {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
+  static const Matrix protan = {
+      {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
+  static const Matrix deutan = {
+      {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
+  static const Matrix tritan = {
+      {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
   switch (v) {
-    case Vision::Protanopia: return &protan;
-    case Vision::Deuteranopia: return &deutan;
-    case Vision::Tritanopia: return &tritan;
-    case Vision::Normal: break;
+    case Vision::Protanopia:
+      return &protan;
+    case Vision::Deuteranopia:
+      return &deutan;
+    case Vision::Tritanopia:
+      return &tritan;
+    case Vision::Normal:
+      break;
   }
   return nullptr;
 }
@@ -50,7 +61,8 @@ inline Lab ToLab(const Engine::Color& color, Vision vision = Vision::Normal) {
   std::array<double, 3> rgb = {ToLinear(color.r), ToLinear(color.g), ToLinear(color.b)};
   if (const Matrix* m = SimulationMatrix(vision)) {
     std::array<double, 3> out{};
-    for (int i = 0; i < 3; ++i) out[i] = std::clamp((*m)[i][0] * rgb[0] + (*m)[i][1] * rgb[1] + (*m)[i][2] * rgb[2], 0.0, 1.0);
+    for (int i = 0; i < 3; ++i)
+      out[i] = std::clamp((*m)[i][0] * rgb[0] + (*m)[i][1] * rgb[1] + (*m)[i][2] * rgb[2], 0.0, 1.0);
     rgb = out;
   }
   const double X = 0.4124564 * rgb[0] + 0.3575761 * rgb[1] + 0.1804375 * rgb[2];
@@ -86,8 +98,10 @@ inline double DeltaE2000(const Lab& x, const Lab& y) {
   const double Lb = (x.L + y.L) / 2, Cbp = (C1p + C2p) / 2;
   double hb = h1 + h2;
   if (C1p * C2p != 0) {
-    if (std::fabs(h1 - h2) <= 180) hb = (h1 + h2) / 2;
-    else hb = (h1 + h2 < 360) ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+    if (std::fabs(h1 - h2) <= 180)
+      hb = (h1 + h2) / 2;
+    else
+      hb = (h1 + h2 < 360) ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
   }
   const double T = 1 - 0.17 * std::cos(rad(hb - 30)) + 0.24 * std::cos(rad(2 * hb)) + 0.32 * std::cos(rad(3 * hb + 6)) -
                    0.20 * std::cos(rad(4 * hb - 63));

@@ -56,7 +56,8 @@ TEST(Palettes, HaveTheirSizeWithDistinctIdsFromZeroUpAndOpaqueColours) {
 
 TEST(Palettes, KittyMilkIsAWarmWhite) {
   const auto palette = KittyPalette();
-  auto milk = std::find_if(palette.begin(), palette.end(), [](const UIColor& c) { return c.id == KittyConfig::MILK_COLOR_ID; });
+  auto milk =
+      std::find_if(palette.begin(), palette.end(), [](const UIColor& c) { return c.id == KittyConfig::MILK_COLOR_ID; });
   ASSERT_NE(milk, palette.end());
   const auto lab = ColorVision::ToLab(milk->color1);
   EXPECT_GT(lab.L, 90) << "milk reads as white";

@@ -1,8 +1,8 @@
 #include "presentation/ui_resources.h"
 
+#include "engine/ui/image.h"
 #include "flow/game_controller.h"
 #include "presentation/ui_image.h"
-#include "engine/ui/image.h"
 #include "tests/presentation/scene_fixture.h"
 
 namespace {
@@ -35,10 +35,8 @@ TEST_F(Resources, ColoursByGameTypeAndId) {
     std::optional<std::uint32_t> expected;
   } cases[] = {
       {GameType::Standart, 4, 0x112233FF},  // the first entry with the id wins
-      {GameType::KittyQuest, 4, 0xAABBCCFF},
-      {GameType::Standart, 5, std::nullopt},
-      {GameType::KittyQuest, -1, std::nullopt},
-      {GameType::Unknown, 4, std::nullopt},
+      {GameType::KittyQuest, 4, 0xAABBCCFF},    {GameType::Standart, 5, std::nullopt},
+      {GameType::KittyQuest, -1, std::nullopt}, {GameType::Unknown, 4, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(ToString(c.type)) + " " + std::to_string(c.id));
@@ -91,7 +89,8 @@ TEST_F(Resources, LookupsWithoutAnInstanceGiveNothingButDoNotFail) {
 
 TEST_F(Resources, SpritesByNameAndTheMissingOnesLogged) {
   resources.LoadSpriteResources();
-  EXPECT_EQ(resources.spriteResources.size(), UIResources::DefaultSpriteNames().size()) << "every default sprite exists";
+  EXPECT_EQ(resources.spriteResources.size(), UIResources::DefaultSpriteNames().size())
+      << "every default sprite exists";
   auto star = UIResources::GetSpriteResources("icon_star");
   ASSERT_NE(star, nullptr);
   EXPECT_EQ(star->Name(), "icon_star");

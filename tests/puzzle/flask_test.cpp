@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "puzzle/base_class_with_finalizer.h"
@@ -67,16 +67,15 @@ TEST_P(PourTest, FollowsThePourRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flask, PourTest,
-    testing::Values(
-        PourCase{"PartOfARunFillsTheTarget", {{1, 2}}, {{1, 3}}, true, "1x4", "1x1"},
-        PourCase{"WholeRunFits", {{1, 1}, {2, 1}}, {{1, 2}, {3, 2}}, true, "1x3 2x1", "3x2"},
-        PourCase{"ExactFit", {{1, 2}}, {{1, 2}}, true, "1x4", "-"},
-        PourCase{"IntoEmptyMovesTheWholeRun", {}, {{2, 3}, {5, 1}}, true, "2x3", "5x1"},
-        PourCase{"OnlyTheTopRunMoves", {}, {{1, 1}, {2, 2}, {1, 1}}, true, "1x1", "2x2 1x1"},
-        PourCase{"ColourMismatch", {{1, 1}}, {{2, 1}}, false, "1x1", "2x1"},
-        PourCase{"FullTarget", {{1, 4}}, {{1, 1}}, false, "1x4", "1x1"},
-        PourCase{"EmptySource", {{1, 1}}, {}, false, "1x1", "-"},
-        PourCase{"BothEmpty", {}, {}, false, "-", "-"}),
+    testing::Values(PourCase{"PartOfARunFillsTheTarget", {{1, 2}}, {{1, 3}}, true, "1x4", "1x1"},
+                    PourCase{"WholeRunFits", {{1, 1}, {2, 1}}, {{1, 2}, {3, 2}}, true, "1x3 2x1", "3x2"},
+                    PourCase{"ExactFit", {{1, 2}}, {{1, 2}}, true, "1x4", "-"},
+                    PourCase{"IntoEmptyMovesTheWholeRun", {}, {{2, 3}, {5, 1}}, true, "2x3", "5x1"},
+                    PourCase{"OnlyTheTopRunMoves", {}, {{1, 1}, {2, 2}, {1, 1}}, true, "1x1", "2x2 1x1"},
+                    PourCase{"ColourMismatch", {{1, 1}}, {{2, 1}}, false, "1x1", "2x1"},
+                    PourCase{"FullTarget", {{1, 4}}, {{1, 1}}, false, "1x4", "1x1"},
+                    PourCase{"EmptySource", {{1, 1}}, {}, false, "1x1", "-"},
+                    PourCase{"BothEmpty", {}, {}, false, "-", "-"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlaskTest, PourIntoEmptyMovesTheVerySegmentObject) {
@@ -109,7 +108,7 @@ TEST(FlaskTest, CompletedTable) {
     Runs runs;
     bool completed;
   } cases[] = {
-      {{{1, 4}}, true},          // full, one segment
+      {{{1, 4}}, true},           // full, one segment
       {{{1, 2}, {1, 2}}, false},  // full of one colour but two segments
       {{}, true},                 // empty
       {{{1, 3}}, false},          // one colour, not full

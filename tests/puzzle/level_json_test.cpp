@@ -43,8 +43,8 @@ std::string Describe(const Level::SaveData& data) {
   for (const auto& snapshot : data.UndoHistory) {
     text += " {";
     for (const auto& flask : snapshot) {
-      text += " " + std::to_string(flask.id) + ":[" + Dump(flask.segments) + "]/" +
-              std::to_string(flask.maxSegmentsCount);
+      text +=
+          " " + std::to_string(flask.id) + ":[" + Dump(flask.segments) + "]/" + std::to_string(flask.maxSegmentsCount);
     }
     text += " }";
   }
@@ -62,10 +62,10 @@ TEST(LevelJsonTest, EmptySaveDataKeepsEveryMember) {
 }
 
 TEST(LevelJsonTest, ReadsMemberNamesInAnyCaseAndIgnoresExtras) {
-  const auto data = SaveDataFromJson(
-      R"({"undocount":1,"ISEXTRAFLASKSADDED":true,"extra":{"x":[1,2]},)"
-      R"("flasks":[{"Segments":[{"ColorId":5,"SIZE":3,"note":"x"}],"MaxSegmentsCount":4}],)"
-      R"("undoHistory":[[{"ID":1,"segments":[],"maxsegmentscount":4}]]})");
+  const auto data =
+      SaveDataFromJson(R"({"undocount":1,"ISEXTRAFLASKSADDED":true,"extra":{"x":[1,2]},)"
+                       R"("flasks":[{"Segments":[{"ColorId":5,"SIZE":3,"note":"x"}],"MaxSegmentsCount":4}],)"
+                       R"("undoHistory":[[{"ID":1,"segments":[],"maxsegmentscount":4}]]})");
   EXPECT_EQ(Describe(data), "undo=1 extra [5x3]/4 history { 1:[-]/4 }");
 }
 

@@ -48,7 +48,8 @@ TEST(DefaultLevelProviderTest, OneLevelPerNonBlankLine) {
 // The game's way to read an asset: lines that are not levels drop out like blank ones, each
 // listed with its line number, and the good ones keep their order.
 TEST(DefaultLevelProviderTest, PlayableSkipsTheLinesThatAreNotLevels) {
-  const std::string text = Line(1) + "\n{\"not\":\"a level\"}\n\n" + Line(2) + "\n[{\"segments\":[{\"colorId\":\"x\"}]}]\n" +
+  const std::string text = Line(1) + "\n{\"not\":\"a level\"}\n\n" + Line(2) +
+                           "\n[{\"segments\":[{\"colorId\":\"x\"}]}]\n" +
                            "[{\"maxSegmentsCount\":4}]\n[{\"segments\":[\n" + Line(3) + "\n";
   const auto provider = DefaultLevelProvider::Playable(text);
   ASSERT_EQ(provider.LevelsCount(), 3);
@@ -66,9 +67,8 @@ TEST(DefaultLevelProviderTest, PlayableSkipsTheLinesThatAreNotLevels) {
 }
 
 TEST(DefaultLevelProviderTest, TopSegmentComesFirstAndPoursAlone) {
-  DefaultLevelProvider provider(
-      R"([{"segments":[{"colorId":2,"size":1},{"colorId":5,"size":3}],"maxSegmentsCount":4},)"
-      R"({"segments":[],"maxSegmentsCount":4}])");
+  DefaultLevelProvider provider(R"([{"segments":[{"colorId":2,"size":1},{"colorId":5,"size":3}],"maxSegmentsCount":4},)"
+                                R"({"segments":[],"maxSegmentsCount":4}])");
   const auto level = provider.GetLevelByIndex(0);
   Flask first(level[0]);
   Flask second(level[1]);

@@ -19,9 +19,7 @@ using PuzzleTest::Dump;
 using PuzzleTest::Runs;
 
 // One flask of four single units and four empty flasks: room for five moves in a row.
-std::vector<FlaskData> FiveMoveLevel() {
-  return PuzzleTest::Level({{{1, 1}, {2, 1}, {3, 1}, {4, 1}}, {}, {}, {}, {}});
-}
+std::vector<FlaskData> FiveMoveLevel() { return PuzzleTest::Level({{{1, 1}, {2, 1}, {3, 1}, {4, 1}}, {}, {}, {}, {}}); }
 
 // Records every event of a level as text, in the order they fire.
 class EventLog {
@@ -100,9 +98,12 @@ TEST_F(LevelTest, ThreeUndosAfterFiveMovesThenUndoIsOver) {
   EXPECT_FALSE(level.TryUndoStep());
 
   EXPECT_EQ(log.Take(), (std::vector<std::string>{
-                            "Undo - | 1x1 | 2x1 | 3x1 | 4x1 count=3", "Count 2",
-                            "Undo 4x1 | 1x1 | 2x1 | 3x1 | - count=2", "Count 1",
-                            "Undo 3x1 4x1 | 1x1 | 2x1 | - | - count=1", "Count 0",
+                            "Undo - | 1x1 | 2x1 | 3x1 | 4x1 count=3",
+                            "Count 2",
+                            "Undo 4x1 | 1x1 | 2x1 | 3x1 | - count=2",
+                            "Count 1",
+                            "Undo 3x1 4x1 | 1x1 | 2x1 | - | - count=1",
+                            "Count 0",
                             "UndoOver",
                         }));
   // The state after move 2.

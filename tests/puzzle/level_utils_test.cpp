@@ -94,12 +94,11 @@ TEST(LevelGeneratorTest, SmallButValidInputs) {
   struct Case {
     int flasks, capacity, colours;
   } cases[] = {
-      {2, 4, 3},   // only the two empty flasks
-      {3, 1, 1},   // one flask of one unit
-      {5, 1, 4},   // single-unit flasks never grow a run
-      {6, 4, 1},   // one colour: runs of one colour may follow each other
-      {4, 2, 2},
-      {3, 7, 50},  // more colours than flasks
+      {2, 4, 3},              // only the two empty flasks
+      {3, 1, 1},              // one flask of one unit
+      {5, 1, 4},              // single-unit flasks never grow a run
+      {6, 4, 1},              // one colour: runs of one colour may follow each other
+      {4, 2, 2}, {3, 7, 50},  // more colours than flasks
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.flasks << "x" << c.capacity << " colours " << c.colours);

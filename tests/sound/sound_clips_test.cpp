@@ -1,9 +1,9 @@
 // The shipped sound table and the clips the synthesiser writes into the build tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,8 +19,8 @@ namespace Lumivar {
 namespace {
 
 const std::filesystem::path ASSETS = std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets";
-const std::filesystem::path CLIPS = LUMIVAR_SOUNDS_BUILD_DIR;   // the Ogg files the game plays
-const std::filesystem::path WAVS = LUMIVAR_SOUNDS_WAV_DIR;      // the same clips uncompressed
+const std::filesystem::path CLIPS = LUMIVAR_SOUNDS_BUILD_DIR;  // the Ogg files the game plays
+const std::filesystem::path WAVS = LUMIVAR_SOUNDS_WAV_DIR;     // the same clips uncompressed
 
 struct Wav {
   int channels = 0, sampleRate = 0, bits = 0, format = 0;
@@ -34,7 +34,8 @@ std::uint32_t U32(const std::vector<char>& b, std::size_t at) {
   return v;
 }
 std::uint16_t U16(const std::vector<char>& b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b.at(at)) | (static_cast<unsigned char>(b.at(at + 1)) << 8));
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b.at(at)) |
+                                    (static_cast<unsigned char>(b.at(at + 1)) << 8));
 }
 
 // Reads a RIFF/WAVE file chunk by chunk; fails the test on a malformed header.
@@ -62,7 +63,8 @@ Wav ReadWav(const std::filesystem::path& file) {
       wav.sampleRate = static_cast<int>(U32(bytes, body + 4));
       wav.bits = U16(bytes, body + 14);
     } else if (id == "data") {
-      for (std::size_t i = 0; i + 1 < size; i += 2) wav.samples.push_back(static_cast<std::int16_t>(U16(bytes, body + i)));
+      for (std::size_t i = 0; i + 1 < size; i += 2)
+        wav.samples.push_back(static_cast<std::int16_t>(U16(bytes, body + i)));
     }
     at = body + size + (size & 1);
   }
@@ -129,7 +131,8 @@ TEST(SoundClips, ShippedTableNamesEverySoundAndCoversEveryPour) {
   Engine::NullAudioDevice device;
   const SoundTables tables = LoadSoundTables(ASSETS, device);
   for (const char* name : Sound::ALL) {
-    auto entry = std::find_if(tables.sounds.begin(), tables.sounds.end(), [&](const SoundData& s) { return s.key == name; });
+    auto entry =
+        std::find_if(tables.sounds.begin(), tables.sounds.end(), [&](const SoundData& s) { return s.key == name; });
     ASSERT_NE(entry, tables.sounds.end()) << name;
     ASSERT_NE(entry->clip, nullptr) << name;
     EXPECT_GT(entry->clip->Length(), 0.0f) << name;
@@ -164,7 +167,8 @@ TEST(SoundTable, DamagedTablesAreReported) {
 }
 
 TEST(SoundTable, MissingClipsLeaveTheirEntriesSilent) {
-  const std::string text = R"({"sounds": [{"key": "A", "file": "missing.wav"}, {"key": "B", "file": "gone.wav", "volume": 0.5}]})";
+  const std::string text =
+      R"({"sounds": [{"key": "A", "file": "missing.wav"}, {"key": "B", "file": "gone.wav", "volume": 0.5}]})";
   const auto tables = ParseSoundTables(text, [](const std::string&) { return Engine::AudioClipPtr(); });
   ASSERT_EQ(tables.sounds.size(), 2u);
   EXPECT_EQ(tables.sounds[0].clip, nullptr);

@@ -27,7 +27,8 @@ class LogCapture {
   std::vector<std::string> Lines() const { return sink_->last_formatted(); }
   bool Contains(const std::string& text) const {
     auto lines = Lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
 
  private:

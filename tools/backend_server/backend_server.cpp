@@ -98,8 +98,7 @@ void BackendServer::Start() {
     if (reply.location) out.set_header("Location", *reply.location);
     if (reply.drop) {
       // Announce a body and close before sending it: the client sees the connection end.
-      out.set_content_provider(
-          1024, JSON, [](size_t, size_t, httplib::DataSink&) { return false; });
+      out.set_content_provider(1024, JSON, [](size_t, size_t, httplib::DataSink&) { return false; });
       return;
     }
     if (reply.gzip) {
@@ -225,7 +224,8 @@ BackendServer::Reply BackendServer::Answer(const RecordedRequest& request) {
       reply.status = 302;
       reply.location = fault->redirectTo;
     }
-    if (fault->bodyBytes) reply.body = "\"" + std::string(*fault->bodyBytes > 2 ? *fault->bodyBytes - 2 : 0, 'x') + "\"";
+    if (fault->bodyBytes)
+      reply.body = "\"" + std::string(*fault->bodyBytes > 2 ? *fault->bodyBytes - 2 : 0, 'x') + "\"";
     if (fault->status) reply.status = *fault->status;
     if (fault->errorMessage) reply.body = ErrorJson(*fault->errorMessage);
     if (fault->body) reply.body = *fault->body;
@@ -259,7 +259,8 @@ BackendServer::Reply BackendServer::AnswerCall(const RecordedRequest& request) {
     if (!in) return {500, ErrorJson("Remote configuration file is missing")};
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_array()) return {500, ErrorJson("Remote configuration file is not an array")};
+    if (parsed.is_discarded() || !parsed.is_array())
+      return {500, ErrorJson("Remote configuration file is not an array")};
     return {200, parsed.dump()};
   }
   if (path == "nexum/api/campaign/get") {

@@ -43,16 +43,16 @@ struct RecordedRequest {
 };
 
 struct PathFault {
-  std::optional<int> status;                     // answer with this status
-  std::chrono::milliseconds delay{0};            // wait before answering
-  bool dropConnection = false;                   // close the connection instead of answering
-  std::optional<std::string> errorMessage;       // reply {"error": message}
-  std::optional<std::string> body;               // reply this body ("application/json")
-  bool gzip = false;                             // compress the reply with gzip
-  bool hold = false;                             // answer only once ReleaseHeld() (or Stop) is called
-  std::optional<std::string> redirectTo;         // answer 302 with this Location
-  std::optional<std::size_t> bodyBytes;          // reply a JSON string body of this many bytes
-  int times = -1;                                // how many requests it answers; -1 for all
+  std::optional<int> status;                // answer with this status
+  std::chrono::milliseconds delay{0};       // wait before answering
+  bool dropConnection = false;              // close the connection instead of answering
+  std::optional<std::string> errorMessage;  // reply {"error": message}
+  std::optional<std::string> body;          // reply this body ("application/json")
+  bool gzip = false;                        // compress the reply with gzip
+  bool hold = false;                        // answer only once ReleaseHeld() (or Stop) is called
+  std::optional<std::string> redirectTo;    // answer 302 with this Location
+  std::optional<std::size_t> bodyBytes;     // reply a JSON string body of this many bytes
+  int times = -1;                           // how many requests it answers; -1 for all
 };
 
 struct TlsFiles {
@@ -61,8 +61,8 @@ struct TlsFiles {
 };
 
 struct BackendServerOptions {
-  std::string expectedToken;                      // empty: no token check
-  int port = 0;                                   // 0: an ephemeral port
+  std::string expectedToken;  // empty: no token check
+  int port = 0;               // 0: an ephemeral port
   std::optional<TlsFiles> tls;
   std::optional<std::filesystem::path> remoteConfigFile;  // a JSON array of {"key", "value"}
   std::optional<nlohmann::json> campaign;                 // the "result" of a campaign fetch

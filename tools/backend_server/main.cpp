@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   std::string remoteConfig, campaignFile, tlsDir;
   app.add_option("--port", options.port, "Port on 127.0.0.1 (0: any free port)");
   app.add_option("--token", options.expectedToken, "Bearer token every call must carry (empty: none)");
-  app.add_option("--remote-config", remoteConfig, "JSON file served as the remote configuration")->check(CLI::ExistingFile);
+  app.add_option("--remote-config", remoteConfig, "JSON file served as the remote configuration")
+      ->check(CLI::ExistingFile);
   app.add_option("--campaign", campaignFile, "JSON file with the campaign a fetch returns")->check(CLI::ExistingFile);
   app.add_option("--tls-dir", tlsDir, "Serve HTTPS with a fresh self-signed certificate written here");
   CLI11_PARSE(app, argc, argv);

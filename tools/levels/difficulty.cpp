@@ -29,7 +29,8 @@ DifficultyMetrics MeasureDifficulty(const LevelDescription& level, std::size_t s
     choices += CountDistinctMoves(position);
     TryPour(position, move.from, move.to);
   }
-  if (!result.moves.empty()) metrics.averageBranching = static_cast<double>(choices) / static_cast<double>(result.moves.size());
+  if (!result.moves.empty())
+    metrics.averageBranching = static_cast<double>(choices) / static_cast<double>(result.moves.size());
 
   // Board size carries the ramp; the search figures separate levels of one size.
   metrics.score = 3.0 * metrics.colorCount + 1.0 * metrics.flaskCount + 1.0 * metrics.solutionLength +

@@ -64,7 +64,7 @@ LevelDescription MakeCandidate(const AssetPlan& plan, int colors, std::size_t at
 AssetPlan StandartAssetPlan() {
   AssetPlan plan;
   plan.palette = Range(14);
-  plan.tiers = {{2, 12},  {3, 38},  {4, 60},  {5, 80},   {6, 95},   {7, 105}, {8, 110},
+  plan.tiers = {{2, 12},  {3, 38},   {4, 60},   {5, 80},   {6, 95},   {7, 105}, {8, 110},
                 {9, 115}, {10, 120}, {11, 125}, {12, 130}, {13, 130}, {14, 130}};
   return plan;
 }
@@ -101,7 +101,8 @@ std::vector<BuiltLevel> BuildAsset(const AssetPlan& plan, std::uint64_t seed, co
                      [](const BuiltLevel& a, const BuiltLevel& b) { return a.metrics.score < b.metrics.score; });
     // An even pick over the sorted candidates keeps the tier's whole spread of difficulty.
     for (int pick = 0; pick < tier.count; ++pick) {
-      asset.push_back(candidates[static_cast<std::size_t>(pick) * candidates.size() / static_cast<std::size_t>(tier.count)]);
+      asset.push_back(
+          candidates[static_cast<std::size_t>(pick) * candidates.size() / static_cast<std::size_t>(tier.count)]);
     }
     if (progress) {
       progress(std::to_string(tier.colors) + " colours: " + std::to_string(tier.count) + " of " +

@@ -21,11 +21,11 @@ struct TierPlan {
 
 struct AssetPlan {
   std::vector<TierPlan> tiers;
-  std::vector<int> palette;            // colour ids a level may use
-  std::optional<int> alwaysColor;      // a colour every level holds (milk in the Kitty quest)
+  std::vector<int> palette;        // colour ids a level may use
+  std::optional<int> alwaysColor;  // a colour every level holds (milk in the Kitty quest)
   int emptyFlasks = 2;
   int capacity = 4;
-  double oversample = 1.6;             // candidates kept per level shipped, to choose from
+  double oversample = 1.6;  // candidates kept per level shipped, to choose from
   std::size_t stateBudget = DIFFICULTY_STATE_BUDGET;
 };
 

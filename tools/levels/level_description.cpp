@@ -32,7 +32,8 @@ const Json* FindMember(const Json& object, std::string_view name) {
 int ReadInt(const Json& object, std::string_view name, int absent) {
   const Json* value = FindMember(object, name);
   if (!value || value->is_null()) return absent;
-  if (!value->is_number_integer()) throw LevelFormatError(std::string("\"") + std::string(name) + "\" is not an integer");
+  if (!value->is_number_integer())
+    throw LevelFormatError(std::string("\"") + std::string(name) + "\" is not an integer");
   auto wide = value->get<long long>();
   if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
     throw LevelFormatError(std::string("\"") + std::string(name) + "\" is out of range");

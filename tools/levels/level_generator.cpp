@@ -16,9 +16,7 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 
 std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-void EraseFirst(std::vector<int>& pool, int color) {
-  pool.erase(std::find(pool.begin(), pool.end(), color));
-}
+void EraseFirst(std::vector<int>& pool, int color) { pool.erase(std::find(pool.begin(), pool.end(), color)); }
 
 // The redraw when the next unit would repeat the colour of the run being closed.
 int RedrawColor(const std::vector<int>& pool, int closedColor, int colorsCount, LevelRandom& random) {
@@ -62,7 +60,8 @@ std::uint32_t LevelRandom::NextBelow(std::uint32_t bound) {
   return static_cast<std::uint32_t>(value % bound);
 }
 
-LevelDescription LoadWithGeneration(int flasksCount, int maxSegmentsCount, int availableColorsCount, LevelRandom& random) {
+LevelDescription LoadWithGeneration(int flasksCount, int maxSegmentsCount, int availableColorsCount,
+                                    LevelRandom& random) {
   if (flasksCount < 2 || maxSegmentsCount < 1 || availableColorsCount < 1) {
     throw std::invalid_argument("generation needs at least 2 flasks, capacity 1 and one colour");
   }
@@ -137,7 +136,8 @@ LevelDescription DealLevel(int colors, int emptyFlasks, int capacity, LevelRando
 
 void MapColors(LevelDescription& level, const std::vector<int>& palette) {
   for (FlaskDescription& flask : level) {
-    for (SegmentDescription& segment : flask.segments) segment.colorId = palette.at(static_cast<std::size_t>(segment.colorId));
+    for (SegmentDescription& segment : flask.segments)
+      segment.colorId = palette.at(static_cast<std::size_t>(segment.colorId));
   }
 }
 

@@ -27,7 +27,8 @@ class LevelRandom {
 // Colour ids are 0..K − 1. Where the redraw of a run's colour is undefined (the pool is shorter than
 // K, or its first K units all repeat the colour), another colour is drawn from the whole pool, and
 // when the pool holds nothing else the run simply grows.
-LevelDescription LoadWithGeneration(int flasksCount, int maxSegmentsCount, int availableColorsCount, LevelRandom& random);
+LevelDescription LoadWithGeneration(int flasksCount, int maxSegmentsCount, int availableColorsCount,
+                                    LevelRandom& random);
 
 // A random deal: `colors` colours of `capacity` units each, shuffled unit by unit into `colors` full
 // flasks (adjacent equal units form one run), followed by `emptyFlasks` empty flasks.

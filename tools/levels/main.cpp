@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "tools/levels/difficulty.h"
 #include "tools/levels/level_builder.h"

@@ -38,7 +38,8 @@ void IndexBoard(const Board& board, std::vector<FlaskSpan>& spans) {
     span.offset = position;
     span.capacity = At(board, position);
     span.count = At(board, position + 1);
-    for (std::uint32_t segment = 0; segment < span.count; ++segment) span.units += At(board, position + 3 + 2 * segment);
+    for (std::uint32_t segment = 0; segment < span.count; ++segment)
+      span.units += At(board, position + 3 + 2 * segment);
     spans.push_back(span);
     position += span.Length();
   }
@@ -180,7 +181,8 @@ void ForEachCandidate(const Board& board, const std::vector<FlaskSpan>& spans, V
     if (spans[from].units < 1 || earlierTwins[from][0] != NONE) continue;
     for (std::size_t to = 0; to < count; ++to) {
       if (to == from || spans[to].units >= spans[to].capacity || hasEarlierTwinBesides(to, from)) continue;
-      const bool relabelOnly = spans[to].count == 0 && spans[from].count == 1 && spans[to].capacity == spans[from].capacity;
+      const bool relabelOnly =
+          spans[to].count == 0 && spans[from].count == 1 && spans[to].capacity == spans[from].capacity;
       if (relabelOnly) continue;
       visit(from, to);
     }
@@ -301,7 +303,8 @@ struct EncodedLevel {
 };
 
 std::uint8_t CheckedByte(int value, const char* what) {
-  if (value < 0 || value > 255) throw std::invalid_argument(std::string(what) + " " + std::to_string(value) + " is outside 0..255");
+  if (value < 0 || value > 255)
+    throw std::invalid_argument(std::string(what) + " " + std::to_string(value) + " is outside 0..255");
   return static_cast<std::uint8_t>(value);
 }
 
@@ -346,9 +349,12 @@ int Units(const FlaskDescription& flask) {
 
 const char* ToString(SolveStatus status) {
   switch (status) {
-    case SolveStatus::Solved: return "solved";
-    case SolveStatus::Unsolvable: return "unsolvable";
-    case SolveStatus::GaveUp: return "gave up";
+    case SolveStatus::Solved:
+      return "solved";
+    case SolveStatus::Unsolvable:
+      return "unsolvable";
+    case SolveStatus::GaveUp:
+      return "gave up";
   }
   return "unknown";
 }

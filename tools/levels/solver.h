@@ -32,11 +32,11 @@ struct SolveOptions {
 
 struct SolveResult {
   SolveStatus status = SolveStatus::GaveUp;
-  std::vector<Move> moves;        // only when Solved; starts with AddExtraFlask when it was needed
+  std::vector<Move> moves;  // only when Solved; starts with AddExtraFlask when it was needed
   bool usesExtraFlask = false;
   std::size_t statesVisited = 0;  // distinct states seen, over every search made
   std::size_t statesExpanded = 0;
-  std::size_t deadEnds = 0;       // expanded states that offered no new state
+  std::size_t deadEnds = 0;  // expanded states that offered no new state
 };
 
 // Throws std::invalid_argument for a description it cannot represent (negative or over-255 sizes or

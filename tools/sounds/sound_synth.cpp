@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/sounds/synth.h"
 #include "tools/sounds/ogg_writer.h"
+#include "tools/sounds/synth.h"
 #include "tools/sounds/wav_writer.h"
 
 namespace {
@@ -97,7 +97,8 @@ Buffer Whoosh(float length, float from, float peakFrequency, float to, std::uint
   BandPass band;
   for (std::size_t i = 0; i < b.size(); ++i) {
     const float u = static_cast<float>(i) / static_cast<float>(b.size());
-    const float f = u < 0.5f ? from + (peakFrequency - from) * (u * 2) : peakFrequency + (to - peakFrequency) * (u * 2 - 1);
+    const float f =
+        u < 0.5f ? from + (peakFrequency - from) * (u * 2) : peakFrequency + (to - peakFrequency) * (u * 2 - 1);
     band.Set(f, 1.2f);
     const float env = std::pow(std::sin(3.14159f * u), 2.0f);
     b[i] = env * band.Process(noise.Next());
@@ -193,19 +194,42 @@ int main(int argc, char** argv) {
       {"flask_from_tap", [] { return GlassTap(1318.5f); }},
       {"flask_to_tap", [] { return GlassTap(987.8f); }},
       {"pour", [] { return Pour(2, 5, 1.0f); }},
-      {"bottle_complete", [] { return Chime({1318.5f, 1975.5f}, 0.09f, 0.18f, 0.55f, 0.2f); }},
-      {"level_complete", [] { return Chime({523.3f, 659.3f, 784.0f, 1046.5f, 1318.5f}, 0.1f, 0.3f, 0.6f, 0.25f); }},
+      {"bottle_complete",
+       [] {
+         return Chime({1318.5f, 1975.5f}, 0.09f, 0.18f, 0.55f, 0.2f);
+       }},
+      {"level_complete",
+       [] {
+         return Chime({523.3f, 659.3f, 784.0f, 1046.5f, 1318.5f}, 0.1f, 0.3f, 0.6f, 0.25f);
+       }},
       {"system_button", ButtonPop},
       {"kitty_portal_button_start", Portal},
       {"kitty_crying_look",
-       [] { return Meow(1.0f, [](float u) { return 720 + 200 * std::sin(3.14159f * std::min(u * 2, 1.0f)) - 260 * u; }, 0.02f, 0.5f); }},
+       [] {
+         return Meow(
+             1.0f, [](float u) { return 720 + 200 * std::sin(3.14159f * std::min(u * 2, 1.0f)) - 260 * u; }, 0.02f,
+             0.5f);
+       }},
       {"kitty_full_bottle_complete",
-       [] { return Chime({2093.0f, 1760.0f, 1568.0f, 1318.5f, 1174.7f, 1046.5f}, 0.07f, 0.2f, 0.5f, 0.3f); }},
-      {"kitty_happy_meow_bowl", [] { return Meow(0.6f, [](float u) { return 620 + 420 * std::sin(3.14159f * u * 0.8f); }, 0.015f, 0.5f); }},
+       [] {
+         return Chime({2093.0f, 1760.0f, 1568.0f, 1318.5f, 1174.7f, 1046.5f}, 0.07f, 0.2f, 0.5f, 0.3f);
+       }},
+      {"kitty_happy_meow_bowl",
+       [] {
+         return Meow(
+             0.6f, [](float u) { return 620 + 420 * std::sin(3.14159f * u * 0.8f); }, 0.015f, 0.5f);
+       }},
       {"kitty_full_bowl_transition_to_cat", [] { return Whoosh(0.6f, 300, 1800, 600, 13); }},
-      {"kitty_progress_bottle_meow", [] { return Meow(0.45f, [](float u) { return 660 + 240 * std::sin(3.14159f * u); }, 0.01f, 0.45f); }},
+      {"kitty_progress_bottle_meow",
+       [] {
+         return Meow(
+             0.45f, [](float u) { return 660 + 240 * std::sin(3.14159f * u); }, 0.01f, 0.45f);
+       }},
       {"kitty_progress_bottle_not_so_sad_meow",
-       [] { return Meow(0.6f, [](float u) { return 700 + 80 * std::sin(3.14159f * u) - 120 * u; }, 0.02f, 0.45f); }},
+       [] {
+         return Meow(
+             0.6f, [](float u) { return 700 + 80 * std::sin(3.14159f * u) - 120 * u; }, 0.02f, 0.45f);
+       }},
       {"kitty_sleep_complete", SleepLoop},
       {"flask_pick_up", PickUp},
       {"pour_refused", Refused},

@@ -24,7 +24,8 @@ class Noise {
 };
 
 // A bell or glass tone: a sine carrier frequency-modulated at `ratio` × f with a decaying index.
-void AddBell(Buffer& out, float start, float frequency, float decay, float gain, float ratio = 3.5f, float index = 2.0f);
+void AddBell(Buffer& out, float start, float frequency, float decay, float gain, float ratio = 3.5f,
+             float index = 2.0f);
 // A plain sine with a fast attack and exponential decay, gliding from f0 to f1.
 void AddGlide(Buffer& out, float start, float length, float f0, float f1, float gain);
 

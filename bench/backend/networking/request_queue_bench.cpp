@@ -23,7 +23,9 @@ constexpr const char* EVENT_PATH = "nexum/api/event/new";
 
 std::shared_ptr<NetworkRequest> Event(const std::string& baseUri, int number) {
   auto request = std::make_shared<NetworkRequest>(baseUri, EVENT_PATH, "POST");
-  request->AddParameter("campaign_id", number).AddParameter("event_type_id", 4).AddParameter("idfv", "0123456789abcdef");
+  request->AddParameter("campaign_id", number)
+      .AddParameter("event_type_id", 4)
+      .AddParameter("idfv", "0123456789abcdef");
   return request;
 }
 
@@ -33,7 +35,8 @@ void BM_Drain1000PermanentRequests(benchmark::State& state) {
   NetworkTestSupport::MainThreadPump pump;
   NetworkTimings timings;
   timings.timers = std::make_shared<NetworkTestSupport::ManualTimerSource>();
-  auto session = std::make_shared<NetworkSession>(std::make_shared<NetworkClientFactory>(nullptr), timings, pump.Handoff());
+  auto session =
+      std::make_shared<NetworkSession>(std::make_shared<NetworkClientFactory>(nullptr), timings, pump.Handoff());
   for (auto _ : state) {
     state.PauseTiming();
     TestSupport::TempDir temp;

@@ -32,10 +32,15 @@ void BM_FrameWithTweens(benchmark::State& state) {
     float* value = &values[static_cast<std::size_t>(i)];
     // Endless so every measured frame has all of them running.
     switch (i % 3) {
-      case 0: Engine::Tweens::Move(node, {900, 1500}, 0.5f).SetLoops(-1, Engine::LoopType::Yoyo); break;
-      case 1: Engine::Tweens::Scale(node, 0.75f, 0.3f).SetEase(Engine::Ease::InQuint).SetLoops(-1, Engine::LoopType::Yoyo); break;
+      case 0:
+        Engine::Tweens::Move(node, {900, 1500}, 0.5f).SetLoops(-1, Engine::LoopType::Yoyo);
+        break;
+      case 1:
+        Engine::Tweens::Scale(node, 0.75f, 0.3f).SetEase(Engine::Ease::InQuint).SetLoops(-1, Engine::LoopType::Yoyo);
+        break;
       default:
-        Engine::Tweens::To(scene, [value] { return *value; }, [value](float v) { *value = v; }, 1, 0.25f)
+        Engine::Tweens::To(
+            scene, [value] { return *value; }, [value](float v) { *value = v; }, 1, 0.25f)
             .SetLoops(-1, Engine::LoopType::Restart);
     }
   }

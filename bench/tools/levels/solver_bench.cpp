@@ -31,7 +31,8 @@ void SolveStandartAsset(benchmark::State& state) {
     }
   }
   const double runs = static_cast<double>(state.iterations());
-  state.counters["levels/s"] = benchmark::Counter(runs * static_cast<double>(levels.size()), benchmark::Counter::kIsRate);
+  state.counters["levels/s"] =
+      benchmark::Counter(runs * static_cast<double>(levels.size()), benchmark::Counter::kIsRate);
   state.counters["states/level"] = static_cast<double>(states) / (runs * static_cast<double>(levels.size()));
   state.counters["solved"] = static_cast<double>(solved) / runs;
 }
@@ -42,8 +43,8 @@ void MeasureStandartAsset(benchmark::State& state) {
   for (auto _ : state) {
     for (const LevelDescription& level : levels) benchmark::DoNotOptimize(MeasureDifficulty(level).score);
   }
-  state.counters["levels/s"] = benchmark::Counter(static_cast<double>(state.iterations() * levels.size()),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["levels/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * levels.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(MeasureStandartAsset)->Unit(benchmark::kMillisecond);
 

@@ -48,12 +48,12 @@ TEST_F(ProfileTest, ListsInProgressFirstThenNotStartedThenPassed) {
   manager->Progress(AchievementProgress::LevelCompleted(30));
   for (int value : {50, 50, 10}) manager->Progress(AchievementProgress::Undo(value));
   Open();
-  const std::vector<std::string> expected = {
-      "Wizard", "Diamond mind", "Undo_50_times", "Strategist", "Sage", "Master", "Triumphant", "Superstar", "Lord",
-      // not started, in list order
-      "Bonus_bottle_10_times", "Restart_25_times", "Genius",
-      // passed for good
-      "Rookie", "Explorer"};
+  const std::vector<std::string> expected = {"Wizard", "Diamond mind", "Undo_50_times", "Strategist", "Sage", "Master",
+                                             "Triumphant", "Superstar", "Lord",
+                                             // not started, in list order
+                                             "Bonus_bottle_10_times", "Restart_25_times", "Genius",
+                                             // passed for good
+                                             "Rookie", "Explorer"};
   EXPECT_EQ(ShownOrder(), expected);
   // The list is laid out in that order, top to bottom.
   for (std::size_t i = 1; i < view->Items().size(); ++i)

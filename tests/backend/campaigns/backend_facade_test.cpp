@@ -47,18 +47,21 @@ class BackendFacadeTest : public ::testing::Test {
 
   std::vector<nlohmann::json> EventBodies() const {
     std::vector<nlohmann::json> bodies;
-    for (const auto& request : server->RequestsTo("nexum/api/event/new")) bodies.push_back(nlohmann::json::parse(request.body));
+    for (const auto& request : server->RequestsTo("nexum/api/event/new"))
+      bodies.push_back(nlohmann::json::parse(request.body));
     return bodies;
   }
 
   TestSupport::TempDir temp;
-  std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers = std::make_shared<NetworkTestSupport::ManualTimerSource>();
+  std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers =
+      std::make_shared<NetworkTestSupport::ManualTimerSource>();
   NetworkTestSupport::MainThreadPump pump;
   std::unique_ptr<Tools::BackendServer> server;
 };
 
 TEST_F(BackendFacadeTest, LoadAsksForEveryTypeAndReportsImpressionsAndActions) {
-  server->SetCampaign(nlohmann::json::parse(R"({"type": 1, "id": 77, "creative": {"id": 5, "title": "Hi", "body": "Rate"}})"));
+  server->SetCampaign(
+      nlohmann::json::parse(R"({"type": 1, "id": 77, "creative": {"id": 5, "title": "Hi", "body": "Rate"}})"));
   auto response = RunAndWait(QuorPopupOffer::Load());
   ASSERT_TRUE(response.IsSuccessful());
   ASSERT_TRUE(response.Data().has_value());

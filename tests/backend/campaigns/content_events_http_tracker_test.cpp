@@ -5,8 +5,8 @@
 
 #include "backend/campaigns/content_events_request.h"
 #include "backend/core/async.h"
-#include "backend/networking/network_client_factory.h"
 #include "backend/core/quor_server.h"
+#include "backend/networking/network_client_factory.h"
 #include "tests/support/log_capture.h"
 #include "tools/backend_server/backend_server.h"
 
@@ -47,9 +47,8 @@ TEST(ContentEventsHttpTrackerTest, AnEmptyBatchSendsNothingAndAFailingHandOverIs
   ContentEventsHttpTracker counting(false, [&](ContentEventsHttpTracker::RequestPtr) { ++handed; });
   counting.TrackEvents({});
   EXPECT_EQ(handed, 0);
-  ContentEventsHttpTracker failing(false, [](ContentEventsHttpTracker::RequestPtr) {
-    throw std::runtime_error("queue unavailable");
-  });
+  ContentEventsHttpTracker failing(
+      false, [](ContentEventsHttpTracker::RequestPtr) { throw std::runtime_error("queue unavailable"); });
   TestSupport::LogCapture log;
   EXPECT_NO_THROW(failing.TrackEvents({Event(1, 1)}));
   EXPECT_TRUE(log.Contains("[ContentEvents] Error: queue unavailable"));

@@ -16,17 +16,20 @@ TEST(QuorCampaignBuilderTest, OnlyTheIntegerTypeOneBuildsARateAndReviewCampaign)
     bool builds;
   };
   const Case cases[] = {
-      {R"({"type": 1, "id": 5})", true},   {R"({"type": 2, "id": 5})", false}, {R"({"type": 1.0})", false},
-      {R"({"type": "1"})", false},         {R"({"id": 5})", false},            {R"([1])", false},
+      {R"({"type": 1, "id": 5})", true}, {R"({"type": 2, "id": 5})", false},
+      {R"({"type": 1.0})", false},       {R"({"type": "1"})", false},
+      {R"({"id": 5})", false},           {R"([1])", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(QuorCampaignBuilder(Value::parse(c.json)).Build() != nullptr, c.builds) << c.json;
+  for (const auto& c : cases)
+    EXPECT_EQ(QuorCampaignBuilder(Value::parse(c.json)).Build() != nullptr, c.builds) << c.json;
 }
 
 TEST(QuorCampaignBuilderTest, MembersBindAndWrongTypesStayZeroOrAbsent) {
   auto campaign = QuorCampaignBuilder(Value::parse(R"({
     "type": 1, "id": 9000000000, "view_priority": 2, "second_target_url": "https://support.example/",
     "support_email": 7, "target_url": "https://store.example/",
-    "creative": {"id": 44, "image": "https://cdn.example/a.png", "jsonBody": {"k": "v"}}})")).Build();
+    "creative": {"id": 44, "image": "https://cdn.example/a.png", "jsonBody": {"k": "v"}}})"))
+                      .Build();
   auto* review = dynamic_cast<QuorRateAndReviewCampaign*>(campaign.get());
   ASSERT_NE(review, nullptr);
   EXPECT_EQ(review->Identifier, 9000000000);
@@ -55,7 +58,8 @@ TEST(QuorCreativeBuilderTest, BodyMakesAnAlertAndAnAlertCanAlwaysBeDismissed) {
   EXPECT_EQ(alert->CancelText, "OK");
 
   auto withAction = std::dynamic_pointer_cast<QuorAlertCreative>(
-      QuorCreativeBuilder(Value::parse(R"({"body": "b", "labelActionButton": "Rate", "labelSecondActionButton": "Later"})"))
+      QuorCreativeBuilder(
+          Value::parse(R"({"body": "b", "labelActionButton": "Rate", "labelSecondActionButton": "Later"})"))
           .Build());
   EXPECT_FALSE(withAction->CancelText.has_value());
   EXPECT_EQ(withAction->SecondActionButton, "Later");

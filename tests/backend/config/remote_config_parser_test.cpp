@@ -22,8 +22,14 @@ TEST(RemoteConfigParserTest, SkipsWhatItCannotUseAndKeepsTheLaterOfTwoEqualKeys)
 
 TEST(RemoteConfigParserTest, FailsOnTextThatIsNotAnArrayOrAnElementWithoutKeyOrValue) {
   const char* failing[] = {
-      "", "not json", "{\"key\": \"a\", \"value\": 1}", "null", "[{\"key\": \"a\"}]", "[{\"value\": 1}]",
-      "[{\"key\": \"a\", \"value\": 1}, {\"key\": \"b\"}]", "[{\"key\": \"a\", \"value\": 1}",
+      "",
+      "not json",
+      "{\"key\": \"a\", \"value\": 1}",
+      "null",
+      "[{\"key\": \"a\"}]",
+      "[{\"value\": 1}]",
+      "[{\"key\": \"a\", \"value\": 1}, {\"key\": \"b\"}]",
+      "[{\"key\": \"a\", \"value\": 1}",
   };
   for (const char* text : failing) {
     EXPECT_THROW(ParseRemoteConfig(text), RemoteConfigParseError) << text;

@@ -37,7 +37,7 @@ class Kit : public ::testing::Test {
 };
 
 TEST(RegionStatusTest, AffectedRegionsAreTheThirtyCodesInAnyCase) {
-  const std::pair<const char*, bool> cases[] = {{"de", true},  {"DE", true},  {"El", true}, {"uk", true},
+  const std::pair<const char*, bool> cases[] = {{"de", true},  {"DE", true},  {"El", true},  {"uk", true},
                                                 {"GB", true},  {"CH", false}, {"NO", false}, {"US", false},
                                                 {"en", false}, {"DEU", false}};
   for (const auto& [code, affected] : cases) EXPECT_EQ(RegionStatus(code).IsAffected, affected) << code;
@@ -59,9 +59,9 @@ TEST_F(Kit, StoredValuesOutsideTheStatusesReadAsUnknownAndAreWrittenBackAsZero) 
     std::optional<std::int64_t> stored;
     ConsentStatus status;
     std::int64_t after;
-  } cases[] = {{std::nullopt, ConsentStatus::Unknown, 0}, {0, ConsentStatus::Unknown, 0},
-               {1, ConsentStatus::Denied, 1},             {2, ConsentStatus::Consented, 2},
-               {7, ConsentStatus::Unknown, 0},            {-1, ConsentStatus::Unknown, 0}};
+  } cases[] = {
+      {std::nullopt, ConsentStatus::Unknown, 0}, {0, ConsentStatus::Unknown, 0}, {1, ConsentStatus::Denied, 1},
+      {2, ConsentStatus::Consented, 2},          {7, ConsentStatus::Unknown, 0}, {-1, ConsentStatus::Unknown, 0}};
   for (const auto& c : cases) {
     preferences.DeleteAll();
     if (c.stored) preferences.SetInt(ConsentKit::CONSENT_KIT_STATUS_KEY, *c.stored);
@@ -116,8 +116,10 @@ TEST_F(Kit, ADirectEnableNamesAnUndecidedOrDeniedConsent) {
     const char* region;
     ConsentStatus status;
     const char* error;  // nullptr: enables
-  } cases[] = {{"DE", ConsentStatus::Unknown, "undetermined"}, {"DE", ConsentStatus::Denied, "denied"},
-               {"DE", ConsentStatus::Consented, nullptr},      {"US", ConsentStatus::Denied, nullptr}};
+  } cases[] = {{"DE", ConsentStatus::Unknown, "undetermined"},
+               {"DE", ConsentStatus::Denied, "denied"},
+               {"DE", ConsentStatus::Consented, nullptr},
+               {"US", ConsentStatus::Denied, nullptr}};
   for (const auto& c : cases) {
     preferences.SetInt(ConsentKit::CONSENT_KIT_STATUS_KEY, static_cast<int>(c.status));
     auto kit = Make(c.region);

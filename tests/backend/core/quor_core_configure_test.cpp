@@ -39,7 +39,7 @@ class QuorCoreConfigureTest : public ::testing::Test {
                      .applicationId = "com.example.game",
                      .reachability = nullptr,
                      .isDevice = false,
-                 .watchReachability = std::nullopt});
+                     .watchReachability = std::nullopt});
   }
   QuorCoreOptions Options(QuorCoreEnvironment environment, Networking::QuorServer serverChoice) {
     QuorCoreOptions options;
@@ -53,7 +53,8 @@ class QuorCoreConfigureTest : public ::testing::Test {
 
   TestSupport::TempDir temp;
   Tools::BackendServer server{Tools::BackendServerOptions{}};
-  std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers = std::make_shared<NetworkTestSupport::ManualTimerSource>();
+  std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers =
+      std::make_shared<NetworkTestSupport::ManualTimerSource>();
   NetworkTestSupport::MainThreadPump pump;
   std::vector<ContentEventsConfiguration> made;
 };
@@ -105,7 +106,7 @@ TEST(QuorCoreContentEventsTest, TheSharedCoreHasNoTrackerBeforeConfigureAndTheDe
                                   .applicationId = "com.example.game",
                                   .reachability = nullptr,
                                   .isDevice = false,
-                 .watchReachability = std::nullopt});
+                                  .watchReachability = std::nullopt});
   Networking::QuorNetworkingSetup setup;
   setup.timings.timers = std::make_shared<NetworkTestSupport::ManualTimerSource>();
   setup.mainThread = pump.Handoff();

@@ -22,7 +22,8 @@ JNIEnv* TestEnv() {
     args.version = JNI_VERSION_1_8;
     args.nOptions = 2;
     args.options = options;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &args) != JNI_OK) return static_cast<JNIEnv*>(nullptr);
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &args) != JNI_OK)
+      return static_cast<JNIEnv*>(nullptr);
     ShimAndroid::SetJavaVM(vm);
     return created;
   }();
@@ -41,7 +42,8 @@ void DefineBridgeClass(JNIEnv* env) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(bytes.empty());
   const std::string from = "com/tavrin/nativx/utilities", to = "com/tavrin/native/utilities";
-  for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at)) bytes.replace(at, from.size(), to);
+  for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at))
+    bytes.replace(at, from.size(), to);
   jclass loaderClass = env->FindClass("java/lang/ClassLoader");
   jmethodID systemLoader = env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
   jobject loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
@@ -60,12 +62,15 @@ class ShimAndroidTest : public ::testing::Test {
     ASSERT_NE(bridge, nullptr);
     shim = ShimAndroid::FromPlayer();
   }
-  void SetInt(const char* name, int value) { env->SetStaticIntField(bridge, env->GetStaticFieldID(bridge, name, "I"), value); }
+  void SetInt(const char* name, int value) {
+    env->SetStaticIntField(bridge, env->GetStaticFieldID(bridge, name, "I"), value);
+  }
   void SetBool(const char* name, bool value) {
     env->SetStaticBooleanField(bridge, env->GetStaticFieldID(bridge, name, "Z"), value ? JNI_TRUE : JNI_FALSE);
   }
   std::string GetString(const char* name) {
-    auto text = static_cast<jstring>(env->GetStaticObjectField(bridge, env->GetStaticFieldID(bridge, name, "Ljava/lang/String;")));
+    auto text = static_cast<jstring>(
+        env->GetStaticObjectField(bridge, env->GetStaticFieldID(bridge, name, "Ljava/lang/String;")));
     if (!text) return "<null>";
     const char* chars = env->GetStringUTFChars(text, nullptr);
     std::string result = chars;

@@ -21,7 +21,9 @@ std::string Read(const std::filesystem::path& path) {
   return text.str();
 }
 
-void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 std::shared_ptr<NetworkRequest> Event(int number) {
   auto request = std::make_shared<NetworkRequest>("http://127.0.0.1:1/", "nexum/api/event/new", "post");
@@ -49,10 +51,11 @@ TEST_F(JsonNetworkStorageTest, TheFileListsPendingRequestsHeadFirstInTheStoredFo
   EnqueueAndWait(storage, bare);
   storage.Compact();
   storage.WaitForStores();
-  EXPECT_EQ(Read(file),
-            R"([{"base_uri":"http://127.0.0.1:1/","path":"nexum/api/event/new","method":"POST",)"
-            R"("params":{"n":1,"tags":["a","b"]},"uri_params":{"idfv":"X"}},)"
-            R"({"base_uri":"http://127.0.0.1:1/","path":"nexum/api/sessions","method":"POST","params":null,"uri_params":null}])");
+  EXPECT_EQ(
+      Read(file),
+      R"([{"base_uri":"http://127.0.0.1:1/","path":"nexum/api/event/new","method":"POST",)"
+      R"("params":{"n":1,"tags":["a","b"]},"uri_params":{"idfv":"X"}},)"
+      R"({"base_uri":"http://127.0.0.1:1/","path":"nexum/api/sessions","method":"POST","params":null,"uri_params":null}])");
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".temp")) << "the temporary file only exists while rewriting";
 
   EXPECT_EQ(storage.DequeueRequest()->Path(), "nexum/api/event/new");
@@ -182,7 +185,10 @@ TEST_F(JsonNetworkStorageTest, ATornLastChangeAndAStaleJournalAreIgnored) {
       {"a change cut short by a crash", journal + R"({"add":{"base_uri":"http://h/","pa)", {1, 2}},
       {"a damaged change and what follows", journal + "{garbage}\n{\"remove\":1}\n", {1, 2}},
       // A compaction replaced the array and died before the new journal: the old one is stale.
-      {"a journal of another array", R"({"journal":1,"base":"0000000000000000"})" "\n{\"remove\":1}\n", {1}},
+      {"a journal of another array",
+       R"({"journal":1,"base":"0000000000000000"})"
+       "\n{\"remove\":1}\n",
+       {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,10 +9,10 @@
 
 #include "backend/networking/network_client_factory.h"
 #include "backend/networking/network_errors.h"
-#include "tools/backend_server/backend_server.h"
-#include "tools/backend_server/self_signed_certificate.h"
 #include "tests/backend/networking/network_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "tools/backend_server/backend_server.h"
+#include "tools/backend_server/self_signed_certificate.h"
 
 namespace Tavrin::Networking {
 namespace {
@@ -177,7 +177,8 @@ TEST_F(NetworkClientTest, CancelledSendsAreCancelled) {
 
   Core::CancellationSource already;
   already.Cancel();
-  EXPECT_THROW(RunAndWait(Client().SendRequest(Request("GET", "slow"), already.Token())), Core::OperationCancelledError);
+  EXPECT_THROW(RunAndWait(Client().SendRequest(Request("GET", "slow"), already.Token())),
+               Core::OperationCancelledError);
 }
 
 TEST_F(NetworkClientTest, TypedSendsDeserializeAndAWrongShapeIsAGeneralError) {

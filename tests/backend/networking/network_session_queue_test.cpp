@@ -76,7 +76,9 @@ class NetworkSessionQueueTest : public ::testing::Test {
     std::lock_guard lock(mutex);
     return outcomes;
   }
-  bool WaitForOutcomes(std::size_t count) { return WaitFor([&] { return OutcomeCount() >= count; }); }
+  bool WaitForOutcomes(std::size_t count) {
+    return WaitFor([&] { return OutcomeCount() >= count; });
+  }
 
   // First, so they outlive the pump: its thread may still report an outcome during teardown.
   std::mutex mutex;
@@ -84,7 +86,8 @@ class NetworkSessionQueueTest : public ::testing::Test {
   TestSupport::TempDir temp;
   std::unique_ptr<Tools::BackendServer> server;
   std::string baseUri;
-  std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers = std::make_shared<NetworkTestSupport::ManualTimerSource>();
+  std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers =
+      std::make_shared<NetworkTestSupport::ManualTimerSource>();
   NetworkTimings timings;
   NetworkTestSupport::MainThreadPump pump;
   std::shared_ptr<NetworkClientFactory> factory;

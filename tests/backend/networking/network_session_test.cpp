@@ -33,7 +33,8 @@ class NetworkSessionTest : public ::testing::Test {
 
   std::unique_ptr<Tools::BackendServer> server;
   std::string baseUri;
-  std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers = std::make_shared<NetworkTestSupport::ManualTimerSource>();
+  std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers =
+      std::make_shared<NetworkTestSupport::ManualTimerSource>();
   NetworkTimings timings;
   NetworkTestSupport::MainThreadPump pump;
 };
@@ -84,7 +85,8 @@ TEST_F(NetworkSessionTest, AnErrorMakingTheStartRequestIsLoggedAndEndsTheStart) 
   TestSupport::LogCapture log;
   auto session = MakeSession([]() -> std::shared_ptr<INetworkRequest> { throw std::runtime_error("no server yet"); });
   session->Start();
-  ASSERT_TRUE(WaitFor([&] { return log.Contains("[QUORNetworking] Network session start internal system error: no server yet"); }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return log.Contains("[QUORNetworking] Network session start internal system error: no server yet"); }));
   EXPECT_EQ(timers->ArmedCount(), 0u);
 }
 

@@ -130,7 +130,9 @@ TEST_F(QuorNetworkingTest, ConfigureChoosesTheServer) {
   for (const auto& c : cases) {
     QuorNetworkingSetup setup = Setup();
     // The session start goes to the local server: no test reaches the configured hosts.
-    setup.startRequest = [this] { return std::make_shared<NetworkRequest>(server->BaseUri(), "nexum/api/sessions", "POST"); };
+    setup.startRequest = [this] {
+      return std::make_shared<NetworkRequest>(server->BaseUri(), "nexum/api/sessions", "POST");
+    };
     QuorNetworking networking(std::move(setup));
     EXPECT_FALSE(networking.CurrentServer().Uri().has_value()) << "no address before configuration";
     QuorNetworking::Configuration configuration;
@@ -144,7 +146,9 @@ TEST_F(QuorNetworkingTest, ConfigureChoosesTheServer) {
 
 TEST_F(QuorNetworkingTest, ConfigureRefusesAMissingTokenASecondCallAndAMissingStorageDirectory) {
   QuorNetworkingSetup setup = Setup();
-  setup.startRequest = [this] { return std::make_shared<NetworkRequest>(server->BaseUri(), "nexum/api/sessions", "POST"); };
+  setup.startRequest = [this] {
+    return std::make_shared<NetworkRequest>(server->BaseUri(), "nexum/api/sessions", "POST");
+  };
   QuorNetworking networking(std::move(setup));
   QuorNetworking::Configuration noToken;
   EXPECT_THROW(RunAndWait(networking.Configure(noToken)), std::invalid_argument);
@@ -197,9 +201,10 @@ TEST_F(QuorNetworkingTest, TheServerReceivesTheBackendHeadersInOrder) {
 }
 
 TEST(QuorAuthenticatorTest, AddsTheHeadersInOrder) {
-  QuorAuthenticator authenticator("T0ken", [] { return DeviceInfo(); },
-                                  [] { return UserAgentParts{"com.tavrin.lumivar", "1", "1", "Phone", "M", "Android 25"}; },
-                                  std::make_shared<Engine::ManualWallClock>());
+  QuorAuthenticator authenticator(
+      "T0ken", [] { return DeviceInfo(); },
+      [] { return UserAgentParts{"com.tavrin.lumivar", "1", "1", "Phone", "M", "Android 25"}; },
+      std::make_shared<Engine::ManualWallClock>());
   HttpSession session("http://127.0.0.1:1/", nullptr);
   HttpRequestMessage message = authenticator.Authenticate(session, HttpRequestMessage{});
   std::vector<std::string> names;
@@ -237,7 +242,10 @@ TEST(QuorAuthenticatorTest, TheUserAgentCleansTheDeviceModel) {
   struct Case {
     const char* model;
     const char* written;
-  } cases[] = {{"Pixel 6 (abc)", "Pixel 6 "}, {"Pixel/6", "Pixel6"}, {"Tab (x", "Tab "}, {"A) b (c) d", "A) b  d"},
+  } cases[] = {{"Pixel 6 (abc)", "Pixel 6 "},
+               {"Pixel/6", "Pixel6"},
+               {"Tab (x", "Tab "},
+               {"A) b (c) d", "A) b  d"},
                {"(all)", ""}};
   for (const auto& c : cases) {
     UserAgentParts parts{"com.tavrin.lumivar", "1.2.3", "7", "Phone", c.model, "Android 25"};

@@ -288,14 +288,21 @@ TEST_F(FrameLoopIdle, TheLoopSleepsUntilTheSceneNeedsAFrame) {
       {"nothing waits: the longest idle sleep", [](Scene&, RoutineOwner&, auto&, bool&) {}, 0.5},
       {"a tween plays",
        [&value](Scene& s, RoutineOwner&, auto&, bool&) {
-         Tweens::To(s, [&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 2.0f);
+         Tweens::To(
+             s, [&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 2.0f);
        },
        0},
       {"a timer is due in 0.2 s",
-       [](Scene& s, RoutineOwner&, auto& timers, bool&) { timers.push_back(TimerQueue::Of(s).After(0.2, [] {}, "test")); },
+       [](Scene& s, RoutineOwner&, auto& timers, bool&) {
+         timers.push_back(TimerQueue::Of(s).After(
+             0.2, [] {}, "test"));
+       },
        0.2},
       {"a timer further away than the longest sleep",
-       [](Scene& s, RoutineOwner&, auto& timers, bool&) { timers.push_back(TimerQueue::Of(s).After(30, [] {}, "test")); },
+       [](Scene& s, RoutineOwner&, auto& timers, bool&) {
+         timers.push_back(TimerQueue::Of(s).After(
+             30, [] {}, "test"));
+       },
        0.5},
       {"a routine waits 0.3 s", [](Scene&, RoutineOwner& o, auto&, bool&) { o.StartRoutine(o.Seconds(0.3)); }, 0.3},
       {"a routine waits for a condition that does not hold",
@@ -304,7 +311,8 @@ TEST_F(FrameLoopIdle, TheLoopSleepsUntilTheSceneNeedsAFrame) {
        [](Scene& s, RoutineOwner& o, auto& timers, bool& flag) {
          o.StartRoutine(o.Until(&flag));
          // Timers run after the frame's routines were checked.
-         timers.push_back(TimerQueue::Of(s).After(0, [&flag] { flag = true; }, "test"));
+         timers.push_back(TimerQueue::Of(s).After(
+             0, [&flag] { flag = true; }, "test"));
        },
        0},
       {"something animates in OnUpdate",
@@ -320,7 +328,7 @@ TEST_F(FrameLoopIdle, TheLoopSleepsUntilTheSceneNeedsAFrame) {
     loop.RunFrames(1);  // the owner starts
     c.arrange(caseScene, caseOwner, timers, flag);
     window.onWait = [](double) {};  // the time the arranged waits need must not pass yet
-    loop.RunFrames(1);  // what was added joins and is seen by a frame
+    loop.RunFrames(1);              // what was added joins and is seen by a frame
     window.onWait = nullptr;
     // Deadlines are counted from the frame just run: up to two frame steps have passed.
     EXPECT_LE(loop.IdleWait(), c.wait + 1e-9);
@@ -333,7 +341,8 @@ TEST_F(FrameLoopIdle, DeadlinesFallDueAfterTheSleepAndNothingJumps) {
   FrameLoop loop(scene, window, clock, nullptr, options);
   loop.RunFrames(1);
   int fired = 0;
-  TimerHandle timer = TimerQueue::Of(scene).After(2.0, [&] { ++fired; }, "test");
+  TimerHandle timer = TimerQueue::Of(scene).After(
+      2.0, [&] { ++fired; }, "test");
   owner->StartRoutine(owner->Seconds(1.0));
   const std::uint64_t before = loop.FramesRun();
   const double startTime = loop.Time().unscaledTime;
@@ -371,7 +380,8 @@ TEST_F(FrameLoopIdle, WorkFromAnotherThreadWakesTheLoop) {
   const int before = window.wakes.load();
   std::thread worker([&] {
     loop.Wake();
-    TimerHandle later = TimerQueue::Of(scene).After(0, [] {}, "from a worker");
+    TimerHandle later = TimerQueue::Of(scene).After(
+        0, [] {}, "from a worker");
     later.Detach();
   });
   worker.join();

@@ -11,7 +11,9 @@ namespace {
 std::string U32(std::uint32_t v) {
   return {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
 }
-std::string U64(std::uint64_t v) { return U32(static_cast<std::uint32_t>(v)) + U32(static_cast<std::uint32_t>(v >> 32)); }
+std::string U64(std::uint64_t v) {
+  return U32(static_cast<std::uint32_t>(v)) + U32(static_cast<std::uint32_t>(v >> 32));
+}
 
 std::string Wav(std::uint32_t rate, std::uint32_t dataBytes, std::uint32_t declaredBytes) {
   std::string fmt = std::string("\x01\x00\x01\x00", 4) + U32(rate) + U32(rate * 2) + std::string("\x02\x00\x10\x00", 4);

@@ -7,8 +7,8 @@
 
 namespace {
 using namespace std::chrono;
-using Engine::Calendar::CivilDate;
 using Engine::SystemTime;
+using Engine::Calendar::CivilDate;
 
 using TestSupport::At;
 
@@ -17,8 +17,8 @@ TEST(Calendar, CivilDaysRoundTripAcrossEras) {
     CivilDate date;
     std::int64_t days;
   } cases[] = {
-      {{1970, 1, 1}, 0},       {{2000, 3, 1}, 11017},  {{1969, 12, 31}, -1},
-      {{1, 1, 1}, -719162},    {{2024, 2, 29}, 19782}, {{2100, 3, 1}, 47541},
+      {{1970, 1, 1}, 0},    {{2000, 3, 1}, 11017},  {{1969, 12, 31}, -1},
+      {{1, 1, 1}, -719162}, {{2024, 2, 29}, 19782}, {{2100, 3, 1}, 47541},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Engine::Calendar::DaysFromCivil(c.date), c.days) << c.date.year;
@@ -50,13 +50,13 @@ TEST(Calendar, NextMidnightStartsTheFollowingDay) {
 TEST(Calendar, OnlyDatesTheClockHoldsConvertToIt) {
   struct Case {
     CivilDate date;
-    bool fits;        // input is taken (whole years inside the clock's range)
-    bool converts;    // the clock's time point can hold it
+    bool fits;      // input is taken (whole years inside the clock's range)
+    bool converts;  // the clock's time point can hold it
   };
   const Case cases[] = {
-      {{1678, 1, 1}, true, true},     {{2261, 12, 31}, true, true},  {{2026, 12, 25}, true, true},
-      {{1677, 12, 31}, false, true},  {{2262, 1, 1}, false, true},   {{2263, 1, 1}, false, false},
-      {{9891, 5, 1}, false, false},   {{9999, 12, 31}, false, false}, {{1, 1, 1}, false, false},
+      {{1678, 1, 1}, true, true},    {{2261, 12, 31}, true, true},   {{2026, 12, 25}, true, true},
+      {{1677, 12, 31}, false, true}, {{2262, 1, 1}, false, true},    {{2263, 1, 1}, false, false},
+      {{9891, 5, 1}, false, false},  {{9999, 12, 31}, false, false}, {{1, 1, 1}, false, false},
   };
   for (const auto& c : cases) {
     Engine::Calendar::CivilDateTime value;

@@ -202,7 +202,8 @@ TEST_F(SqlitePreferencesTest, OnAReadOnlyFolderTheProgressIsReadAndNothingIsMove
   close(report[1]);
   std::string failures;
   char buffer[512];
-  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) failures.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+    failures.append(buffer, static_cast<std::size_t>(n));
   close(report[0]);
   int status = 0;
   waitpid(child, &status, 0);

@@ -23,7 +23,9 @@ TEST(Random, SeedingTheGlobalGeneratorMakesLaterDrawsRepeatable) {
 
 TEST(Random, RangeStaysInBoundsAndReachesEveryValue) {
   Engine::RandomGenerator rng(7);
-  struct Case { int min, max; } cases[] = {{0, 1}, {0, 10}, {-5, 5}, {3, 4}, {-2147483647 - 1, 2147483647}};
+  struct Case {
+    int min, max;
+  } cases[] = {{0, 1}, {0, 10}, {-5, 5}, {3, 4}, {-2147483647 - 1, 2147483647}};
   for (const auto& c : cases) {
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {

@@ -21,10 +21,14 @@ TEST(TimeZone, SystemZoneFilesGiveTheirDaylightSavingOffsets) {
     Engine::SystemTime at;
     seconds offset;
   } cases[] = {
-      {"Europe/Berlin", At(2026, 3, 29, 0, 59), hours(1)},   {"Europe/Berlin", At(2026, 3, 29, 1, 0), hours(2)},
-      {"Europe/Berlin", At(2026, 10, 25, 0, 59), hours(2)},  {"Europe/Berlin", At(2026, 10, 25, 1, 0), hours(1)},
-      {"America/New_York", At(2026, 3, 8, 6, 59), hours(-5)}, {"America/New_York", At(2026, 3, 8, 7, 0), hours(-4)},
-      {"Asia/Kolkata", At(2026, 6, 1, 0), hours(5) + minutes(30)}, {"UTC", At(2026, 6, 1, 0), hours(0)},
+      {"Europe/Berlin", At(2026, 3, 29, 0, 59), hours(1)},
+      {"Europe/Berlin", At(2026, 3, 29, 1, 0), hours(2)},
+      {"Europe/Berlin", At(2026, 10, 25, 0, 59), hours(2)},
+      {"Europe/Berlin", At(2026, 10, 25, 1, 0), hours(1)},
+      {"America/New_York", At(2026, 3, 8, 6, 59), hours(-5)},
+      {"America/New_York", At(2026, 3, 8, 7, 0), hours(-4)},
+      {"Asia/Kolkata", At(2026, 6, 1, 0), hours(5) + minutes(30)},
+      {"UTC", At(2026, 6, 1, 0), hours(0)},
   };
   for (const auto& c : cases) {
     auto rules = Engine::LoadTimeZone(c.zone);

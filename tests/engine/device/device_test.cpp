@@ -214,9 +214,8 @@ TEST_F(DeviceInfoTest, ApplicationFactsAndCulture) {
 }
 
 TEST(BuildNumber, FromVersion) {
-  const std::pair<const char*, int> cases[] = {{"1.4.2", 10402}, {"0.1.0", 100}, {"2.10", 21000},
-                                               {"12.0.7", 120007}, {"1.2.3-beta", 0}, {"1.100.0", 0},
-                                               {"", 0},        {"abc", 0}};
+  const std::pair<const char*, int> cases[] = {{"1.4.2", 10402},  {"0.1.0", 100}, {"2.10", 21000}, {"12.0.7", 120007},
+                                               {"1.2.3-beta", 0}, {"1.100.0", 0}, {"", 0},         {"abc", 0}};
   for (const auto& [version, expected] : cases) EXPECT_EQ(BuildNumberFromVersion(version), expected) << version;
 }
 

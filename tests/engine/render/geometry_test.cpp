@@ -19,7 +19,8 @@ std::vector<Vertex> Square(float x0, float y0, float x1, float y1) {
 
 float Area(const std::vector<Vertex>& polygon) {
   float area = 0;
-  for (std::size_t i = 0; i < polygon.size(); ++i) area += Engine::Cross(polygon[i].position, polygon[(i + 1) % polygon.size()].position);
+  for (std::size_t i = 0; i < polygon.size(); ++i)
+    area += Engine::Cross(polygon[i].position, polygon[(i + 1) % polygon.size()].position);
   return std::fabs(area) / 2;
 }
 
@@ -56,9 +57,9 @@ TEST(ClipToConvex, InterpolatesTextureCoordinatesAlongCuts) {
 TEST(RoundedQuadOutline, RoundsOnlyTheAskedCornersAndStaysConvex) {
   const Quad quad = {Point{0, 0}, Point{100, 0}, Point{100, 200}, Point{0, 200}};
   const ConvexPolygon flask = Engine::RoundedQuadOutline(quad, 0, 50);
-  EXPECT_TRUE(Engine::ContainsPoint(flask, {1, 1}));       // square mouth corner
-  EXPECT_FALSE(Engine::ContainsPoint(flask, {2, 198}));    // cut-off bottom corner
-  EXPECT_TRUE(Engine::ContainsPoint(flask, {50, 199}));    // bottom of the round
+  EXPECT_TRUE(Engine::ContainsPoint(flask, {1, 1}));     // square mouth corner
+  EXPECT_FALSE(Engine::ContainsPoint(flask, {2, 198}));  // cut-off bottom corner
+  EXPECT_TRUE(Engine::ContainsPoint(flask, {50, 199}));  // bottom of the round
   EXPECT_FALSE(Engine::ContainsPoint(flask, {50, 201}));
   // Radius larger than half the width is clamped: no self-intersection.
   const ConvexPolygon pill = Engine::RoundedQuadOutline(quad, 500, 500);
@@ -71,9 +72,9 @@ TEST(CanvasScaler, LetterboxesThePortraitCanvas) {
     int w, h;
     float scale, offsetX, offsetY;
   } cases[] = {
-      {540, 960, 0.5f, 0, 0},      // exact aspect
-      {1000, 960, 0.5f, 230, 0},   // wide: bars left and right
-      {540, 1200, 0.5f, 0, 120},   // tall: bars above and below
+      {540, 960, 0.5f, 0, 0},     // exact aspect
+      {1000, 960, 0.5f, 230, 0},  // wide: bars left and right
+      {540, 1200, 0.5f, 0, 120},  // tall: bars above and below
   };
   for (const auto& c : cases) {
     auto s = Engine::CanvasScaler::Fit(c.w, c.h);

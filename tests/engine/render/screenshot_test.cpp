@@ -179,7 +179,7 @@ TEST_F(HeadlessCanvas, MissingArtDrawsNothingAndDoesNotCrash) {
   Node& node = Box({540, 960}, {200, 200});
   auto& image = node.AddComponent<Image>();
   image.SetSprite("no_such_sprite");
-  image.sprite = nullptr;  // a missing sprite leaves a plain box...
+  image.sprite = nullptr;        // a missing sprite leaves a plain box...
   image.color = Color::Clear();  // ...which the game hides by colour
   platform.Render(scene);
   EXPECT_TRUE(Near(At({540, 960}), Color::Rgba(0x000000FF)));

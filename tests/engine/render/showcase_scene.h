@@ -22,10 +22,10 @@ namespace TestScenes {
 using namespace Engine;
 
 struct FlaskParts {
-  Node* root = nullptr;   // the slot in the row
-  Node* body = nullptr;   // rotates when pouring
-  Node* liquid = nullptr; // the mask
-  Node* column = nullptr; // counter-rotated so the surface stays level
+  Node* root = nullptr;    // the slot in the row
+  Node* body = nullptr;    // rotates when pouring
+  Node* liquid = nullptr;  // the mask
+  Node* column = nullptr;  // counter-rotated so the surface stays level
   Node* mouth = nullptr;
 };
 
@@ -107,7 +107,8 @@ inline Showcase BuildShowcase(Scene& scene, bool withSparks = true) {
   auto& rows = board.AddComponent<VerticalLayoutGroup>();
   rows.spacing = 80;
   rows.childAlignment = ChildAlignment::MiddleCenter;
-  const std::vector<std::vector<int>> contents = {{0, 1, 2, 0}, {1, 1, 3}, {2, 3, 0, 2}, {3, 0}, {4, 4, 4, 4}, {}, {5, 2}, {1}};
+  const std::vector<std::vector<int>> contents = {{0, 1, 2, 0}, {1, 1, 3}, {2, 3, 0, 2}, {3, 0},
+                                                  {4, 4, 4, 4}, {},        {5, 2},       {1}};
   for (int r = 0; r < 2; ++r) {
     Node& row = scene.CreateNode("Row", &board);
     row.Rect().sizeDelta = {1000, 390};

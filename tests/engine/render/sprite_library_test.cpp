@@ -75,7 +75,9 @@ TEST_F(SpriteLibraryTest, MissingOrDamagedPicturesGiveNoSpriteAndOneError) {
   EXPECT_EQ(library.Get("absent"), nullptr);
   EXPECT_EQ(library.Get("absent"), nullptr);
   auto lines = log.Lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\"absent\"") != std::string::npos; }), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("\"absent\"") != std::string::npos; }),
+            1);
   EXPECT_TRUE(log.Contains("broken.png"));
 }
 
@@ -153,7 +155,9 @@ TEST_F(SpriteLibraryTest, APictureDamagedPastItsHeaderDrawsNothingAndSaysSo) {
   EXPECT_EQ(platform.PixelAt(16, 16), Color::Rgba(0x000000FF));
   EXPECT_EQ(cut->Width(), 0);
   auto lines = log.Lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("cut.png") != std::string::npos; }), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("cut.png") != std::string::npos; }),
+            1);
 }
 
 }  // namespace

@@ -48,14 +48,15 @@ TEST_P(RectLayoutTest, WorldRectFollowsAnchorsPivotAndSize) {
 }
 
 // The panel spans x 40..1040, y 460..1460.
-INSTANTIATE_TEST_SUITE_P(Table, RectLayoutTest,
-                         ::testing::Values(
-                             LayoutCase{"Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {490, 935, 100, 50}},
-                             LayoutCase{"BottomLeftPivotMoved", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {50, 480, 100, 50}},
-                             LayoutCase{"TopCentrePivot", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -5}, {200, 100}, {440, 1355, 200, 100}},
-                             LayoutCase{"Stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {90, 560, 900, 800}},
-                             LayoutCase{"StretchedHorizontally", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 60}, {40, 930, 1000, 60}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RectLayoutTest,
+    ::testing::Values(
+        LayoutCase{"Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {490, 935, 100, 50}},
+        LayoutCase{"BottomLeftPivotMoved", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {50, 480, 100, 50}},
+        LayoutCase{"TopCentrePivot", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -5}, {200, 100}, {440, 1355, 200, 100}},
+        LayoutCase{"Stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {90, 560, 900, 800}},
+        LayoutCase{"StretchedHorizontally", {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 60}, {40, 930, 1000, 60}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RectTransformTest, StretchWithInsets) {
   auto& rt = scene.CreateNode("Padded").Rect();

@@ -163,9 +163,9 @@ TEST_P(RoutineSecondsTest, ResumesOnTheFrameThatReachesTheDuration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoutineSecondsTest,
-                         ::testing::Values(SecondsCase{0.25, 1, false, 15},   // 15 x 1/60 s
+                         ::testing::Values(SecondsCase{0.25, 1, false, 15},  // 15 x 1/60 s
                                            SecondsCase{0.5, 1, false, 30},
-                                           SecondsCase{0.0, 1, false, 1},     // never the same frame
+                                           SecondsCase{0.0, 1, false, 1},       // never the same frame
                                            SecondsCase{0.25, 0.5f, false, 30},  // scaled time runs slower
                                            SecondsCase{0.25, 0.5f, true, 15},   // unscaled ignores the scale
                                            SecondsCase{0.26, 1, false, 16}));
@@ -256,7 +256,9 @@ TEST_P(RoutineEndWhileWaitingTest, DestroysTheConditionOnce) {
 }
 
 constexpr void (*StopAll)(std::unique_ptr<Engine::Scene>&, Runner&) = [](auto&, Runner& r) { r.StopAllRoutines(); };
-constexpr void (*DestroyNode)(std::unique_ptr<Engine::Scene>&, Runner&) = [](auto&, Runner& r) { r.GetNode()->Destroy(); };
+constexpr void (*DestroyNode)(std::unique_ptr<Engine::Scene>&, Runner&) = [](auto&, Runner& r) {
+  r.GetNode()->Destroy();
+};
 constexpr void (*EndScene)(std::unique_ptr<Engine::Scene>&, Runner&) = [](auto& s, Runner&) { s.reset(); };
 
 INSTANTIATE_TEST_SUITE_P(

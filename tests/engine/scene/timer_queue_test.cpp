@@ -9,9 +9,9 @@
 #include "tests/support/log_capture.h"
 
 using namespace SceneTest;
-using TestSupport::LogCapture;
 using Engine::TimerHandle;
 using Engine::TimerQueue;
+using TestSupport::LogCapture;
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST_F(TimerQueueTest, ZeroDelayScheduledFromACallbackRunsNextFrame) {
 
 TEST_F(TimerQueueTest, ThrowingCallbackIsLoggedAndTheRestRun) {
   LogCapture capture;
-  auto bad = timers.After(0, [] { throw std::runtime_error("boom"); }, "stand-in reply");
+  auto bad = timers.After(
+      0, [] { throw std::runtime_error("boom"); }, "stand-in reply");
   auto good = timers.After(0, Mark("good"));
   frames.Run(1);
   EXPECT_EQ(log, (Journal{"good@1"}));

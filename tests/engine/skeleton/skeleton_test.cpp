@@ -72,24 +72,33 @@ TEST(SkeletonData, RefusesDamagedInputNamingThePlace) {
       {"not JSON", "{\"bones\": [", "not JSON"},
       {"not an object", "[1, 2]", "the document is an object"},
       {"no bones", R"({"slots": []})", "missing \"bones\""},
-      {"unknown parent", Replace(ARM, R"("parent": "body", "x": 20)", R"("parent": "leg", "x": 20)"), "bones[2].parent"},
+      {"unknown parent", Replace(ARM, R"("parent": "body", "x": 20)", R"("parent": "leg", "x": 20)"),
+       "bones[2].parent"},
       {"second root", Replace(ARM, R"({"name": "body", "parent": "root", "y": 50})", R"({"name": "body", "y": 50})"),
        "only the first bone has no parent"},
       {"duplicate bone", Replace(ARM, R"("name": "arm", "parent")", R"("name": "body", "parent")"), "a second bone"},
-      {"slot on no bone", Replace(ARM, R"("bone": "arm", "attachment": "arm")", R"("bone": "leg", "attachment": "arm")"),
-       "slots[1].bone"},
-      {"missing attachment", Replace(ARM, R"("attachment": "body"})", R"("attachment": "tail"})"), "no attachment named \"tail\""},
+      {"slot on no bone",
+       Replace(ARM, R"("bone": "arm", "attachment": "arm")", R"("bone": "leg", "attachment": "arm")"), "slots[1].bone"},
+      {"missing attachment", Replace(ARM, R"("attachment": "body"})", R"("attachment": "tail"})"),
+       "no attachment named \"tail\""},
       {"bad colour", Replace(ARM, R"("color": "ffffff")", R"("color": "white")"), "slots[1].color"},
-      {"keys out of order", Replace(ARM, R"({"time": 1, "angle": 90}]}}},
-    "hold")", R"({"time": -1, "angle": 90}]}}},
-    "hold")"), "animations.wave.bones.arm.rotate[1].time"},
+      {"keys out of order",
+       Replace(ARM, R"({"time": 1, "angle": 90}]}}},
+    "hold")",
+               R"({"time": -1, "angle": 90}]}}},
+    "hold")"),
+       "animations.wave.bones.arm.rotate[1].time"},
       {"unknown easing", Replace(ARM, R"("ease": "Step")", R"("ease": "Wobble")"), "unknown easing \"Wobble\""},
-      {"unknown track", Replace(ARM, R"("rotate": [{"time": 0, "angle": 0}, {"time": 1)", R"("spin": [{"time": 0, "angle": 0}, {"time": 1)"),
+      {"unknown track",
+       Replace(ARM, R"("rotate": [{"time": 0, "angle": 0}, {"time": 1)",
+               R"("spin": [{"time": 0, "angle": 0}, {"time": 1)"),
        "unknown track"},
-      {"empty track", Replace(ARM, R"("rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}])", R"("rotate": [])"),
+      {"empty track",
+       Replace(ARM, R"("rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}])", R"("rotate": [])"),
        "non-empty list"},
       {"number out of range", Replace(ARM, R"("y": 50})", R"("y": 1e30})"), "out of range"},
-      {"animation on no bone", Replace(ARM, R"("wave": {"bones": {"arm")", R"("wave": {"bones": {"leg")"), "no such bone"},
+      {"animation on no bone", Replace(ARM, R"("wave": {"bones": {"arm")", R"("wave": {"bones": {"leg")"),
+       "no such bone"},
   };
   for (const auto& c : cases) {
     try {
@@ -131,7 +140,7 @@ TEST_F(SkeletonAnimationTest, TracksFollowTheirKeysAndEasings) {
     float time;
     float angle;
   } cases[] = {
-      {"wave", 0, 0}, {"wave", 0.5f, 45}, {"wave", 1, 90},
+      {"wave", 0, 0},    {"wave", 0.5f, 45}, {"wave", 1, 90},
       {"hold", 0.5f, 0}, {"hold", 1.5f, 90},  // Step holds, the last key lasts to the end
   };
   for (const auto& c : cases) {
@@ -228,7 +237,9 @@ TEST(SkeletonDrawing, ArmIsDrawnWhereItsBonesPutIt) {
   auto& skeleton = node.AddComponent<SkeletonAnimation>();
   skeleton.SetData(Arm());
   // Canvas point of a skeleton point (bottom centre of the rectangle: (540, 0)).
-  auto pixel = [&](Vec2 canvas) { return platform->PixelAt(static_cast<int>(canvas.x), static_cast<int>(1920 - canvas.y)); };
+  auto pixel = [&](Vec2 canvas) {
+    return platform->PixelAt(static_cast<int>(canvas.x), static_cast<int>(1920 - canvas.y));
+  };
   auto red = [](Color c) { return c.r > 0.8f && c.g < 0.2f; };
   platform->Render(scene);
   // Arm bone at (20, 60); its sprite's centre 40 to the right: (60, 60) → canvas (660, 120).

@@ -35,7 +35,8 @@ TEST_F(SequenceTest, AppendJoinIntervalCallbacksOnOneTimeline) {
 
 TEST_F(SequenceTest, ChildrenReadStartValuesWhenReached) {
   auto sequence = Tweens::Sequence(scene);
-  sequence.Append(Tweens::AnchorPosX(flask, 100, 0.25f)).Append(Tweens::AnchorPosX(flask, 40, 0.25f).SetEase(Ease::Linear));
+  sequence.Append(Tweens::AnchorPosX(flask, 100, 0.25f))
+      .Append(Tweens::AnchorPosX(flask, 40, 0.25f).SetEase(Ease::Linear));
   frames.Run(15 + 8);  // into the second: 100 → 40, about a third of the way
   EXPECT_NEAR(flask.Rect().anchoredPosition.x, 100 - 60 * (8.0f / 15), 1e-2f);
   frames.Run(7);

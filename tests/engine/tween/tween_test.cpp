@@ -89,7 +89,7 @@ TEST_F(TweenFixture, RelativeAddsToTheStart) {
 struct LoopCase {
   const char* name;
   LoopType type;
-  float at0_6;    // value 0.6 s into two loops of 0.5 s, 0 → 100 linear
+  float at0_6;  // value 0.6 s into two loops of 0.5 s, 0 → 100 linear
   float atEnd;
 };
 
@@ -161,13 +161,10 @@ TEST_F(TweenFixture, PausePlayRewindRestartComplete) {
 
 TEST_F(TweenFixture, CallbacksInOrderAndAnExceptionIsLogged) {
   TestSupport::LogCapture log;
-  ValueTo(1, 2.0f / 60)
-      .OnStart([&] { Note("start"); })
-      .OnUpdate([&] { Note("update"); })
-      .OnComplete([&] {
-        Note("complete");
-        throw std::runtime_error("finish screen missing");
-      });
+  ValueTo(1, 2.0f / 60).OnStart([&] { Note("start"); }).OnUpdate([&] { Note("update"); }).OnComplete([&] {
+    Note("complete");
+    throw std::runtime_error("finish screen missing");
+  });
   frames.Run(3);
   EXPECT_EQ(events, (std::vector<std::string>{"start@1", "update@1", "update@2", "complete@2"}));
   EXPECT_TRUE(log.Contains("finish screen missing"));
@@ -178,7 +175,8 @@ TEST_F(TweenFixture, TimeScaleAndUnscaled) {
   float unscaled = 0;
   frames.Time().timeScale = 0.5f;
   ValueTo(1, 0.25f).OnComplete([&] { Note("scaled"); });
-  Engine::Tweens::To(scene, [&] { return unscaled; }, [&](float v) { unscaled = v; }, 1, 0.25f)
+  Engine::Tweens::To(
+      scene, [&] { return unscaled; }, [&](float v) { unscaled = v; }, 1, 0.25f)
       .SetUnscaled()
       .OnComplete([&] { Note("unscaled"); });
   frames.Run(30);

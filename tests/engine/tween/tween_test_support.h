@@ -22,7 +22,8 @@ class TweenFixture : public ::testing::Test {
   std::uint64_t Frame() const { return scene.Time().frameCount; }
   void Note(const std::string& what) { events.push_back(what + "@" + std::to_string(Frame())); }
   Engine::TweenHandle ValueTo(float to, float duration) {
-    return Engine::Tweens::To(scene, [this] { return value; }, [this](float v) { value = v; }, to, duration);
+    return Engine::Tweens::To(
+        scene, [this] { return value; }, [this](float v) { value = v; }, to, duration);
   }
 };
 

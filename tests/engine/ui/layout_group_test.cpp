@@ -11,9 +11,7 @@ using namespace Engine;
 // A 1000 x 400 group at the canvas's bottom-left corner, so local and canvas units agree.
 class Row : public ::testing::Test {
  protected:
-  Row() : group(scene.CreateNode("Row")) {
-    group.Rect().SetFixed({0, 0}, {1000, 400}, {500, 200});
-  }
+  Row() : group(scene.CreateNode("Row")) { group.Rect().SetFixed({0, 0}, {1000, 400}, {500, 200}); }
   Node& AddChild(Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
     Node& child = scene.CreateNode("Cell", &group);
     child.Rect().pivot = pivot;

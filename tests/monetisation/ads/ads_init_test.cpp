@@ -13,8 +13,8 @@
 #include "flow/config/config.h"
 #include "flow/game_controller.h"
 #include "flow/standart_levels_controller.h"
-#include "localization/localization_manager.h"
 #include "kitty/kitty_levels_controller.h"
+#include "localization/localization_manager.h"
 #include "monetisation/ads/ads.h"
 #include "monetisation/ads/ads_init.h"
 #include "monetisation/consent/ui_gdpr_view.h"
@@ -182,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, RewardPause,
 // nothing is granted and the player reads why. Offline, nothing starts loading.
 struct UndoCase {
   const char* name;
-  const char* before;   // commands before the undo that asks for the video
-  const char* after;    // commands after it
+  const char* before;  // commands before the undo that asks for the video
+  const char* after;   // commands after it
   int undoCount;
   const char* messageKey;
   bool loadsAfterTheUndo;
@@ -212,7 +212,8 @@ TEST_P(UndoRefill, TheUndoVideoRefillsOnlyWhenWatchedToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, UndoRefill,
     ::testing::Values(UndoCase{"watched", "", "wait 5.5\ntap ad.close\nsettle", 3, "", true},
-                      UndoCase{"closed early", "", "wait 2\ntap ad.close\nwait 0.1", 0, "rewardedVideoNotReceived", true},
+                      UndoCase{"closed early", "", "wait 2\ntap ad.close\nwait 0.1", 0, "rewardedVideoNotReceived",
+                               true},
                       UndoCase{"offline", USE_UP_THE_VIDEO "net off\n", "wait 0.1", 0, "noInternet", false},
                       UndoCase{"no fill", USE_UP_THE_VIDEO, "wait 0.1", 0, "rewardedVideoNotAvailable", true}),
     [](const auto& info) {
@@ -325,7 +326,8 @@ TEST_F(AdsPolicy, TheBoardsAndTheInLevelButtonsKeepClearOfTheBanner) {
   while (!walk.empty()) {
     Engine::Node* node = walk.back();
     walk.pop_back();
-    for (const auto& child : node->Children()) (child->Name().rfind("Flask", 0) == 0 ? gone : walk).push_back(child.get());
+    for (const auto& child : node->Children())
+      (child->Name().rfind("Flask", 0) == 0 ? gone : walk).push_back(child.get());
   }
   ASSERT_GT(gone.size(), 2u) << "the board's flasks";
   for (Engine::Node* node : gone) node->SetActive(false);
@@ -362,14 +364,15 @@ TEST_P(ConsentAtStart, TheSdkStartsOnlyOnceTheConsentQuestionIsSettled) {
   for (const auto& record : Sdk().Records()) {
     if (record.call == "SetHasUserConsent" || record.call == "InitializeSdk") calls.push_back(record.call);
   }
-  EXPECT_EQ(calls, (std::vector<std::string>{"SetHasUserConsent", "InitializeSdk"})) << "the SDK learns the answer first";
+  EXPECT_EQ(calls, (std::vector<std::string>{"SetHasUserConsent", "InitializeSdk"}))
+      << "the SDK learns the answer first";
   EXPECT_TRUE(Sdk().IsRewardedAdReady(Config::REWARDED_AD_UNIT_ID));
 }
-INSTANTIATE_TEST_SUITE_P(
-    Regions, ConsentAtStart,
-    ::testing::Values(ConsentCase{"US", "", ""}, ConsentCase{"CH", "", ""},
-                      ConsentCase{"DE", "tap consent.agree\nwait 0.6", "true"},
-                      ConsentCase{"fr", "tap consent.readmore\nsettle\ntap consent.cancel\nsettle", "false"}));
+INSTANTIATE_TEST_SUITE_P(Regions, ConsentAtStart,
+                         ::testing::Values(ConsentCase{"US", "", ""}, ConsentCase{"CH", "", ""},
+                                           ConsentCase{"DE", "tap consent.agree\nwait 0.6", "true"},
+                                           ConsentCase{"fr", "tap consent.readmore\nsettle\ntap consent.cancel\nsettle",
+                                                       "false"}));
 
 }  // namespace
 }  // namespace Lumivar::TestGame

@@ -168,12 +168,9 @@ TEST_F(AdsWrapper, RevenueIsRaisedWithItsFormatNameAndNeverWhenNothingWasPaid) {
     AdvertisingType type;
     double revenue;
     const char* format;
-  } cases[] = {{AdvertisingType::Banner, 0.01, "ad_impr_ban"},
-               {AdvertisingType::Interstitial, 0.02, "ad_impr_int"},
-               {AdvertisingType::Rewarded, 0.03, "ad_impr_rev"},
-               {static_cast<AdvertisingType>(7), 0.04, ""},
-               {AdvertisingType::Rewarded, 0, nullptr},
-               {AdvertisingType::Rewarded, -1, nullptr}};
+  } cases[] = {{AdvertisingType::Banner, 0.01, "ad_impr_ban"},   {AdvertisingType::Interstitial, 0.02, "ad_impr_int"},
+               {AdvertisingType::Rewarded, 0.03, "ad_impr_rev"}, {static_cast<AdvertisingType>(7), 0.04, ""},
+               {AdvertisingType::Rewarded, 0, nullptr},          {AdvertisingType::Rewarded, -1, nullptr}};
   for (const auto& c : cases) {
     revenues.clear();
     ads.SendAdRevenueAnalytics(c.type, "net", c.revenue, "placement");
@@ -279,10 +276,18 @@ TEST_F(AdsWrapper, TheHouseCardShowsItsFlasksGlassInBothFormats) {
 }
 
 TEST(AdsReason, EachKnownCodeHasItsWordAndEveryOtherIsError) {
-  const std::pair<int, const char*> cases[] = {
-      {-5209, "internal_error"}, {-5205, "ad_not_ready"}, {-5201, "no_fill"},     {-5200, "unspecified_error"},
-      {-5001, "internal"},       {100, "io_exception"},   {103, "no_network"},    {204, "empty_cache"},
-      {400, "rv_unknown_server_error"}, {0, "error"},     {-1, "error"},          {401, "error"}};
+  const std::pair<int, const char*> cases[] = {{-5209, "internal_error"},
+                                               {-5205, "ad_not_ready"},
+                                               {-5201, "no_fill"},
+                                               {-5200, "unspecified_error"},
+                                               {-5001, "internal"},
+                                               {100, "io_exception"},
+                                               {103, "no_network"},
+                                               {204, "empty_cache"},
+                                               {400, "rv_unknown_server_error"},
+                                               {0, "error"},
+                                               {-1, "error"},
+                                               {401, "error"}};
   for (const auto& [code, reason] : cases) EXPECT_EQ(Ads::GetReason(code), reason) << code;
 }
 

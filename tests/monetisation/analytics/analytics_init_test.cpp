@@ -59,7 +59,9 @@ struct Listeners : AnalyticsTest::Senders {
   }
   ~Listeners() { AnalyticsSdkManager::ResetShared(); }
 
-  Level& Current() { return *(gameController->GetGameType() == GameType::KittyQuest ? kitty : standart).CurrentLevel(); }
+  Level& Current() {
+    return *(gameController->GetGameType() == GameType::KittyQuest ? kitty : standart).CurrentLevel();
+  }
   void Pour(int from, int to) { ASSERT_TRUE(Current().TryMoveWater(Current().Flasks()[from], Current().Flasks()[to])); }
   void Wait(int seconds) { clock.Advance(std::chrono::seconds(seconds)); }
 
@@ -80,7 +82,8 @@ struct Case {
   Lines expected;
 };
 
-const char* A_STATS_31 = R"(attribution game_stats {"time_spent":"42","transfusion_count":"2","solved":"True","level":"31","mode":"default"})";
+const char* A_STATS_31 =
+    R"(attribution game_stats {"time_spent":"42","transfusion_count":"2","solved":"True","level":"31","mode":"default"})";
 
 const Case CASES[] = {
     {"the first level of the run is reported",
@@ -146,7 +149,8 @@ const Case CASES[] = {
      },
      {R"(attribution button_undo {"level":"31","mode":"default"})", R"(analytics button_undo {"level":"31"})",
       R"(attribution button_restart {"level":"31","mode":"default"})", R"(analytics button_restart {"level":"31"})",
-      R"(attribution button_extra_bottle {"level":"31","mode":"default"})", R"(analytics button_extra_bottle {"level":"31"})",
+      R"(attribution button_extra_bottle {"level":"31","mode":"default"})",
+      R"(analytics button_extra_bottle {"level":"31"})",
       R"(attribution game_stats {"time_spent":"0","transfusion_count":"2","solved":"False","level":"31","mode":"default"})",
       R"(analytics game_stats {"level":"31","time_spent":"0","transfusion_count":"2","solved":"False"})"}},
     {"the profile screen is the menu button",
@@ -234,10 +238,12 @@ const Case CASES[] = {
        l.Wait(42);
        l.kitty.Complete();
      },
-     {R"(attribution level_loaded {"level":"7","mode":"pet","pet_level":"4"})", R"(analytics level_loaded {"level":"7"})",
+     {R"(attribution level_loaded {"level":"7","mode":"pet","pet_level":"4"})",
+      R"(analytics level_loaded {"level":"7"})",
       R"(attribution button_undo {"level":"7","mode":"pet","pet_level":"4"})", R"(analytics button_undo {"level":"7"})",
       R"(attribution button_menu {"mode":"pet"})", R"(analytics button_menu {"level":"7"})",
-      R"(attribution level_completed {"level":"7","mode":"pet","pet_level":"4"})", R"(analytics level_completed {"level":"7"})",
+      R"(attribution level_completed {"level":"7","mode":"pet","pet_level":"4"})",
+      R"(analytics level_completed {"level":"7"})",
       R"(attribution game_stats {"time_spent":"42","transfusion_count":"2","solved":"True","level":"7","mode":"pet","pet_level":"4"})",
       R"(analytics game_stats {"level":"7","time_spent":"42","transfusion_count":"2","solved":"True"})"}},
     {"back from the Kitty quest the standard controller is followed again",

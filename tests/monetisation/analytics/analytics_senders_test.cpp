@@ -30,19 +30,41 @@ const std::vector<SenderCase>& SenderCases() {
   using A = AttributionSendEvent;
   using F = AnalyticsSdkSendEvent;
   static const std::vector<SenderCase> cases = {
-      {"level loaded", [] { A::LevelLoaded(); F::LevelLoaded("31"); },
+      {"level loaded",
+       [] {
+         A::LevelLoaded();
+         F::LevelLoaded("31");
+       },
        {R"(attribution level_loaded {"level":"31","mode":"default"})", R"(analytics level_loaded {"level":"31"})"},
-       {R"(attribution level_loaded {"level":"7","mode":"pet","pet_level":"4"})", R"(analytics level_loaded {"level":"31"})"}},
-      {"level completed", [] { A::LevelCompleted(); F::LevelCompleted("31"); },
-       {R"(attribution level_completed {"level":"31","mode":"default"})", R"(analytics level_completed {"level":"31"})"},
+       {R"(attribution level_loaded {"level":"7","mode":"pet","pet_level":"4"})",
+        R"(analytics level_loaded {"level":"31"})"}},
+      {"level completed",
+       [] {
+         A::LevelCompleted();
+         F::LevelCompleted("31");
+       },
+       {R"(attribution level_completed {"level":"31","mode":"default"})",
+        R"(analytics level_completed {"level":"31"})"},
        {R"(attribution level_completed {"level":"7","mode":"pet","pet_level":"4"})",
         R"(analytics level_completed {"level":"31"})"}},
-      {"milestones", [] { A::Level5Completed(); F::Level5Completed(); A::Level100Completed(); F::Level100Completed(); },
+      {"milestones",
+       [] {
+         A::Level5Completed();
+         F::Level5Completed();
+         A::Level100Completed();
+         F::Level100Completed();
+       },
        {R"(attribution level_5_completed {"mode":"default"})", R"(analytics level_5_completed {"level":5})",
         R"(attribution level_100_completed {"mode":"default"})", R"(analytics level_100_completed {"level":100})"},
        {R"(attribution level_5_completed {"mode":"pet"})", R"(analytics level_5_completed {"level":5})",
         R"(attribution level_100_completed {"mode":"pet"})", R"(analytics level_100_completed {"level":100})"}},
-      {"milestone by number", [] { for (int n : {4, 10, 20, 31, 50, 99}) { A::LevelMilestoneCompleted(n); F::LevelMilestoneCompleted(n); } },
+      {"milestone by number",
+       [] {
+         for (int n : {4, 10, 20, 31, 50, 99}) {
+           A::LevelMilestoneCompleted(n);
+           F::LevelMilestoneCompleted(n);
+         }
+       },
        {R"(attribution level_10_completed {"mode":"default"})", R"(analytics level_10_completed {"level":10})",
         R"(attribution level_20_completed {"mode":"default"})", R"(analytics level_20_completed {"level":20})",
         R"(attribution level_31_completed {"mode":"default"})", R"(analytics level_31_completed {"level":31})",
@@ -51,50 +73,96 @@ const std::vector<SenderCase>& SenderCases() {
         R"(attribution level_20_completed {"mode":"pet"})", R"(analytics level_20_completed {"level":20})",
         R"(attribution level_31_completed {"mode":"pet"})", R"(analytics level_31_completed {"level":31})",
         R"(attribution level_50_completed {"mode":"pet"})", R"(analytics level_50_completed {"level":50})"}},
-      {"buttons", [] { A::ButtonExtraBottle(); F::ButtonExtraBottle("31"); A::ButtonUndo(); F::ButtonUndo("31");
-                       A::ButtonRestart(); F::ButtonRestart("31"); A::ButtonMenu(); F::ButtonMenu("31"); },
-       {R"(attribution button_extra_bottle {"level":"31","mode":"default"})", R"(analytics button_extra_bottle {"level":"31"})",
-        R"(attribution button_undo {"level":"31","mode":"default"})", R"(analytics button_undo {"level":"31"})",
-        R"(attribution button_restart {"level":"31","mode":"default"})", R"(analytics button_restart {"level":"31"})",
-        R"(attribution button_menu {"mode":"default"})", R"(analytics button_menu {"level":"31"})"},
-       {R"(attribution button_extra_bottle {"level":"7","mode":"pet","pet_level":"4"})", R"(analytics button_extra_bottle {"level":"31"})",
-        R"(attribution button_undo {"level":"7","mode":"pet","pet_level":"4"})", R"(analytics button_undo {"level":"31"})",
-        R"(attribution button_restart {"level":"7","mode":"pet","pet_level":"4"})", R"(analytics button_restart {"level":"31"})",
-        R"(attribution button_menu {"mode":"pet"})", R"(analytics button_menu {"level":"31"})"}},
-      {"game stats", [] { A::GameStats(42, 7, true); F::GameStats("31", 42, 7, true); A::GameStats(0, 0, false); },
+      {"buttons",
+       [] {
+         A::ButtonExtraBottle();
+         F::ButtonExtraBottle("31");
+         A::ButtonUndo();
+         F::ButtonUndo("31");
+         A::ButtonRestart();
+         F::ButtonRestart("31");
+         A::ButtonMenu();
+         F::ButtonMenu("31");
+       },
+       {R"(attribution button_extra_bottle {"level":"31","mode":"default"})",
+        R"(analytics button_extra_bottle {"level":"31"})", R"(attribution button_undo {"level":"31","mode":"default"})",
+        R"(analytics button_undo {"level":"31"})", R"(attribution button_restart {"level":"31","mode":"default"})",
+        R"(analytics button_restart {"level":"31"})", R"(attribution button_menu {"mode":"default"})",
+        R"(analytics button_menu {"level":"31"})"},
+       {R"(attribution button_extra_bottle {"level":"7","mode":"pet","pet_level":"4"})",
+        R"(analytics button_extra_bottle {"level":"31"})",
+        R"(attribution button_undo {"level":"7","mode":"pet","pet_level":"4"})",
+        R"(analytics button_undo {"level":"31"})",
+        R"(attribution button_restart {"level":"7","mode":"pet","pet_level":"4"})",
+        R"(analytics button_restart {"level":"31"})", R"(attribution button_menu {"mode":"pet"})",
+        R"(analytics button_menu {"level":"31"})"}},
+      {"game stats",
+       [] {
+         A::GameStats(42, 7, true);
+         F::GameStats("31", 42, 7, true);
+         A::GameStats(0, 0, false);
+       },
        {R"(attribution game_stats {"time_spent":"42","transfusion_count":"7","solved":"True","level":"31","mode":"default"})",
         R"(analytics game_stats {"level":"31","time_spent":"42","transfusion_count":"7","solved":"True"})",
         R"(attribution game_stats {"time_spent":"0","transfusion_count":"0","solved":"False","level":"31","mode":"default"})"},
        {R"(attribution game_stats {"time_spent":"42","transfusion_count":"7","solved":"True","level":"7","mode":"pet","pet_level":"4"})",
         R"(analytics game_stats {"level":"31","time_spent":"42","transfusion_count":"7","solved":"True"})",
         R"(attribution game_stats {"time_spent":"0","transfusion_count":"0","solved":"False","level":"7","mode":"pet","pet_level":"4"})"}},
-      {"consent", [] { A::GdprSeen(); F::GdprSeen(); A::GdprPassed("accepted"); F::GdprPassed("optedOut"); },
+      {"consent",
+       [] {
+         A::GdprSeen();
+         F::GdprSeen();
+         A::GdprPassed("accepted");
+         F::GdprPassed("optedOut");
+       },
        {R"(attribution gdpr_seen {"mode":"default"})", R"(analytics gdpr_seen {"status":"Seen"})",
-        R"(attribution gdpr_passed {"status":"accepted","mode":"default"})", R"(analytics gdpr_passed {"status":"optedOut"})"},
+        R"(attribution gdpr_passed {"status":"accepted","mode":"default"})",
+        R"(analytics gdpr_passed {"status":"optedOut"})"},
        {R"(attribution gdpr_seen {"mode":"pet"})", R"(analytics gdpr_seen {"status":"Seen"})",
-        R"(attribution gdpr_passed {"status":"accepted","mode":"pet"})", R"(analytics gdpr_passed {"status":"optedOut"})"}},
-      {"interstitial attempts", [] { F::ContinueButtonAds("31"); F::RefreshButtonAds("30"); },
+        R"(attribution gdpr_passed {"status":"accepted","mode":"pet"})",
+        R"(analytics gdpr_passed {"status":"optedOut"})"}},
+      {"interstitial attempts",
+       [] {
+         F::ContinueButtonAds("31");
+         F::RefreshButtonAds("30");
+       },
        {R"(analytics continue_button_ads {"level":"31"})", R"(analytics refresh_button_ads {"level":"30"})"},
        {R"(analytics continue_button_ads {"level":"31"})", R"(analytics refresh_button_ads {"level":"30"})"}},
-      {"ad revenue", [] { A::MonetizationAdRevenue(0.25, "house", "ad_impr_int", "next"); F::MonetizationAdRevenue(0.25, "house", "ad_impr_int", 31, "next"); },
+      {"ad revenue",
+       [] {
+         A::MonetizationAdRevenue(0.25, "house", "ad_impr_int", "next");
+         F::MonetizationAdRevenue(0.25, "house", "ad_impr_int", 31, "next");
+       },
        {R"(attribution monetization_ad_revenue {"network":"house","ad_format":"ad_impr_int","placement":"next","revenue":0.25,"currency":"USD","level":"31","mode":"default"})",
         R"(analytics monetization_ad_revenue {"network":"house","ad_format":"ad_impr_int","value":0.25,"currency":"USD","level":31,"placement":"next"})"},
        {R"(attribution monetization_ad_revenue {"network":"house","ad_format":"ad_impr_int","placement":"next","revenue":0.25,"currency":"USD","level":"7","mode":"pet","pet_level":"4"})",
         R"(analytics monetization_ad_revenue {"network":"house","ad_format":"ad_impr_int","value":0.25,"currency":"USD","level":31,"placement":"next"})"}},
-      {"ad not shown", [] { A::MonetizationAdNotShown("undo", 0, "NoFill", "rewardedVideo", "house", 204); F::MonetizationAdNotShown("undo", 0, "NoFill", "rewardedVideo", "house", 204); },
+      {"ad not shown",
+       [] {
+         A::MonetizationAdNotShown("undo", 0, "NoFill", "rewardedVideo", "house", 204);
+         F::MonetizationAdNotShown("undo", 0, "NoFill", "rewardedVideo", "house", 204);
+       },
        {R"(attribution monetization_ad_not_shown {"placement":"undo","count_in_row":"0","reason":"NoFill","type":"rewardedVideo","error_code":"204","network":"house","mode":"default"})",
         R"(analytics monetization_ad_not_shown {"placement":"undo","count_in_row":"0","reason":"NoFill","type":"rewardedVideo","network":"house","error_code":"204"})"},
        {R"(attribution monetization_ad_not_shown {"placement":"undo","count_in_row":"0","reason":"NoFill","type":"rewardedVideo","error_code":"204","network":"house","mode":"pet"})",
         R"(analytics monetization_ad_not_shown {"placement":"undo","count_in_row":"0","reason":"NoFill","type":"rewardedVideo","network":"house","error_code":"204"})"}},
-      {"empty network", [] { A::MonetizationAdNotShown("next", 2, "NoFill", "interstitial", "", 204); F::MonetizationAdNotShown("next", 2, "NoFill", "interstitial", "", 204);
-                             A::MonetizationAdRevenue(0.5, "", "ad_impr_ban", "gameplay_bottom"); },
+      {"empty network",
+       [] {
+         A::MonetizationAdNotShown("next", 2, "NoFill", "interstitial", "", 204);
+         F::MonetizationAdNotShown("next", 2, "NoFill", "interstitial", "", 204);
+         A::MonetizationAdRevenue(0.5, "", "ad_impr_ban", "gameplay_bottom");
+       },
        {R"(attribution monetization_ad_not_shown {"placement":"next","count_in_row":"2","reason":"NoFill","type":"interstitial","error_code":"204","mode":"default"})",
         R"(analytics monetization_ad_not_shown {"placement":"next","count_in_row":"2","reason":"NoFill","type":"interstitial","network":"","error_code":"204"})",
         R"(attribution monetization_ad_revenue {"ad_format":"ad_impr_ban","placement":"gameplay_bottom","revenue":0.5,"currency":"USD","level":"31","mode":"default"})"},
        {R"(attribution monetization_ad_not_shown {"placement":"next","count_in_row":"2","reason":"NoFill","type":"interstitial","error_code":"204","mode":"pet"})",
         R"(analytics monetization_ad_not_shown {"placement":"next","count_in_row":"2","reason":"NoFill","type":"interstitial","network":"","error_code":"204"})",
         R"(attribution monetization_ad_revenue {"ad_format":"ad_impr_ban","placement":"gameplay_bottom","revenue":0.5,"currency":"USD","level":"7","mode":"pet","pet_level":"4"})"}},
-      {"background and push", [] { A::ReturnFromBackground(); A::PushOpened(); },
+      {"background and push",
+       [] {
+         A::ReturnFromBackground();
+         A::PushOpened();
+       },
        {R"(attribution return_from_background {"mode":"default"})", R"(attribution push_opened {"mode":"default"})"},
        {R"(attribution return_from_background {"mode":"pet"})", R"(attribution push_opened {"mode":"pet"})"}},
   };
@@ -112,7 +180,8 @@ TEST(AnalyticsSenders, EventTableInBothGameTypes) {
     senders.Sent();
     for (const SenderCase& c : SenderCases()) {
       c.send();
-      EXPECT_EQ(senders.Sent(), type == GameType::Standart ? c.standart : c.kitty) << c.what << " in " << ToString(type);
+      EXPECT_EQ(senders.Sent(), type == GameType::Standart ? c.standart : c.kitty)
+          << c.what << " in " << ToString(type);
     }
   }
 }
@@ -129,7 +198,8 @@ TEST(AnalyticsSenders, EventsBeforeReadyArriveInOrderAdNotShownIsDropped) {
   EXPECT_EQ(senders.Sent(), (Lines{R"(attribution button_undo {"level":"3","mode":"default"})"}));
   EXPECT_EQ(AnalyticsSdkManager::CachedEventsCount(), 2u);
   senders.frames.Run(2);
-  EXPECT_EQ(senders.Sent(), (Lines{R"(analytics level_loaded {"level":"3"})", R"(analytics button_undo {"level":"3"})"}));
+  EXPECT_EQ(senders.Sent(),
+            (Lines{R"(analytics level_loaded {"level":"3"})", R"(analytics button_undo {"level":"3"})"}));
   EXPECT_EQ(AnalyticsSdkManager::CachedEventsCount(), 0u);
   EXPECT_TRUE(AnalyticsSdkSendEvent::MonetizationAdNotShown("undo", 1, "NoFill", "rewardedVideo", "", 204));
   AnalyticsSdkSendEvent::LevelCompleted("3");
@@ -144,7 +214,10 @@ TEST(AnalyticsSenders, DependencyAnswers) {
     const char* logged;
   } cases[] = {
       {"available", {0.5, DependencyStatus::Available, false}, true, "Analytics ready"},
-      {"missing", {0.5, DependencyStatus::Missing, false}, false, "Could not resolve all analytics dependencies: Missing"},
+      {"missing",
+       {0.5, DependencyStatus::Missing, false},
+       false,
+       "Could not resolve all analytics dependencies: Missing"},
       {"update required", {2.0, DependencyStatus::UpdateRequired, false}, false, "UpdateRequired"},
       {"check failed", {0.5, DependencyStatus::Available, true}, false, "dependency check failed"},
   };
@@ -255,7 +328,8 @@ TEST(AnalyticsSenders, AttributionStartsInProductionWithTheAppTokenAndNeverWrite
     EXPECT_TRUE(config->launchDeferredDeeplink);
     EXPECT_TRUE(senders.attributionSdk.AppTokenWellFormed());
     EXPECT_TRUE(senders.Sent().empty());
-    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(Config::ATTRIBUTION_APP_TOKEN), std::string::npos) << line;
+    for (const std::string& line : log.Lines())
+      EXPECT_EQ(line.find(Config::ATTRIBUTION_APP_TOKEN), std::string::npos) << line;
   }
   EXPECT_EQ(AttributionManager::instance, nullptr);  // gone with its scene
 }

@@ -36,7 +36,8 @@ class Collector : public Tavrin::Consent::IConsentApplicable {
 
 class GdprViewTest : public PresentationTest::SceneFixture {
  protected:
-  GdprViewTest() : platform(W, H), kit(Tavrin::Consent::ConsentKitSetup{&preferences, [] { return std::string("DE"); }}) {
+  GdprViewTest()
+      : platform(W, H), kit(Tavrin::Consent::ConsentKitSetup{&preferences, [] { return std::string("DE"); }}) {
     scene.CreateNode("Localization")
         .AddComponent<LocalizationManager>(LoadLocalizationAssets(LUMIVAR_ASSETS_DIR), "en")
         .Initialize();
@@ -119,12 +120,12 @@ TEST_P(GdprAnswer, TheAnswerIsStoredWhenTheScreenClosesAndNotBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, GdprAnswer,
     ::testing::Values(
-        AnswerCase{"ShortAgree", {"MiniView/Card/Agree", "MiniView/Card/Agree"}, ConsentStatus::Consented, 0.5,
-                   "accepted"},
-        AnswerCase{"FullAgree", {"MiniView/Card/ReadMore", "FullView/Card/Agree"}, ConsentStatus::Consented, 0.5,
-                   "accepted"},
-        AnswerCase{"FullCancel", {"MiniView/Card/ReadMore", "FullView/Card/Cancel"}, ConsentStatus::Denied, 0,
-                   "optedOut"}),
+        AnswerCase{
+            "ShortAgree", {"MiniView/Card/Agree", "MiniView/Card/Agree"}, ConsentStatus::Consented, 0.5, "accepted"},
+        AnswerCase{
+            "FullAgree", {"MiniView/Card/ReadMore", "FullView/Card/Agree"}, ConsentStatus::Consented, 0.5, "accepted"},
+        AnswerCase{
+            "FullCancel", {"MiniView/Card/ReadMore", "FullView/Card/Cancel"}, ConsentStatus::Denied, 0, "optedOut"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Both forms in the languages with the longest words, for people to look at; the agree button

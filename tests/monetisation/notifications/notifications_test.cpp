@@ -18,9 +18,7 @@ namespace {
 using namespace Lumivar;
 namespace Calendar = Engine::Calendar;
 
-Engine::SystemTime Utc(const char* local) {
-  return Calendar::ToSystemTime(*DesktopNotifications::ParseLocal(local));
-}
+Engine::SystemTime Utc(const char* local) { return Calendar::ToSystemTime(*DesktopNotifications::ParseLocal(local)); }
 
 struct Fixture {
   explicit Fixture(const char* localNow, std::filesystem::path folder = {})
@@ -38,7 +36,8 @@ struct Fixture {
   }
   std::vector<std::string> Times() const {
     std::vector<std::string> times;
-    for (const auto& n : notifications.Scheduled()) times.push_back(n.title + "@" + DesktopNotifications::FormatLocal(n.deliveryTime));
+    for (const auto& n : notifications.Scheduled())
+      times.push_back(n.title + "@" + DesktopNotifications::FormatLocal(n.deliveryTime));
     return times;
   }
   Engine::Scene scene;
@@ -59,9 +58,20 @@ TEST(NotificationManagerTest, PauseSchedulesFromTodaysMidnightResumeCancels) {
   } cases[] = {
       {"defaults at 23:00", "2026-03-28T23:00:00", true, false, 1, 21, {"Standart@2026-03-29T21:00:00"}},
       {"defaults just after midnight", "2026-03-29T00:05:00", true, false, 1, 21, {"Standart@2026-03-30T21:00:00"}},
-      {"with the Kitty quest", "2026-06-01T10:00:00", true, true, 1, 21,
+      {"with the Kitty quest",
+       "2026-06-01T10:00:00",
+       true,
+       true,
+       1,
+       21,
        {"Standart@2026-06-02T21:00:00", "Kitty@2026-06-02T18:00:00"}},
-      {"day interval 0: today, maybe past", "2026-06-01T22:00:00", true, false, 0, 21, {"Standart@2026-06-01T21:00:00"}},
+      {"day interval 0: today, maybe past",
+       "2026-06-01T22:00:00",
+       true,
+       false,
+       0,
+       21,
+       {"Standart@2026-06-01T21:00:00"}},
       {"disabled, Kitty not set up", "2026-06-01T10:00:00", false, false, 1, 21, {}},
       {"disabled, Kitty set up", "2026-06-01T10:00:00", false, true, 2, 21, {"Kitty@2026-06-02T18:00:00"}},
   };
@@ -134,8 +144,8 @@ TEST(DesktopNotificationsTest, SetSurvivesTheProcessDueOnesShowMissedOnesDrop) {
 TEST(NotificationManagerTest, ADueReminderIsNotShownOverTheGame) {
   struct Case {
     const char* what;
-    bool managed;           // the service is the notification manager's
-    bool background;        // the game went to the background after the reminder was scheduled
+    bool managed;     // the service is the notification manager's
+    bool background;  // the game went to the background after the reminder was scheduled
     bool shown, dropped;
   } cases[] = {
       {"in the foreground", true, false, false, true},
@@ -151,7 +161,8 @@ TEST(NotificationManagerTest, ADueReminderIsNotShownOverTheGame) {
       Config::ForceUpdate();  // the configuration a return fetches: scheduled while playing
     } else {
       f.notifications.Initialize({NotificationManager::Channel1()});
-      f.notifications.Schedule(LocalNotification{.title = "Title", .deliveryTime = *DesktopNotifications::ParseLocal("2026-06-01T21:00:00")});
+      f.notifications.Schedule(LocalNotification{
+          .title = "Title", .deliveryTime = *DesktopNotifications::ParseLocal("2026-06-01T21:00:00")});
     }
     ASSERT_EQ(f.Times(), (std::vector<std::string>{"Title@2026-06-01T21:00:00"})) << c.what;
     if (c.background) {

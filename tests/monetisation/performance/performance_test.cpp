@@ -91,18 +91,18 @@ TEST(DeviceUtilsTest, TabletAndGraphicsQuality) {
     int w, h;
     float dpi;
     bool tablet;
-  } screens[] = {{1080, 2400, 200, false},  // ratio 2.22: a phone whatever its size
-                 {2400, 1080, 200, false},  // the same held sideways
-                 {1200, 1920, 224, true},   // 10.1 in, ratio 1.6
-                 {1920, 1200, 224, true},   // the same held sideways
-                 {1200, 1920, 400, false},  // 5.7 in
-                 {600, 790, 100, false},    // longer side under 800
-                 {600, 800, 100, true},     // 800 is measured: 10 in, ratio 1.33
-                 {1000, 2000, 100, false},  // ratio exactly 2.0 is not under it
-                 {390, 520, 100, false},    // diagonal exactly 6.5 in, but the longer side is short
-                 {3900, 5200, 1000, false}, // diagonal exactly 6.5 in is not over it
-                 {1200, 1920, 0, false},    // no density reported
-                 {0, 0, 0, false}};         // no screen at all
+  } screens[] = {{1080, 2400, 200, false},   // ratio 2.22: a phone whatever its size
+                 {2400, 1080, 200, false},   // the same held sideways
+                 {1200, 1920, 224, true},    // 10.1 in, ratio 1.6
+                 {1920, 1200, 224, true},    // the same held sideways
+                 {1200, 1920, 400, false},   // 5.7 in
+                 {600, 790, 100, false},     // longer side under 800
+                 {600, 800, 100, true},      // 800 is measured: 10 in, ratio 1.33
+                 {1000, 2000, 100, false},   // ratio exactly 2.0 is not under it
+                 {390, 520, 100, false},     // diagonal exactly 6.5 in, but the longer side is short
+                 {3900, 5200, 1000, false},  // diagonal exactly 6.5 in is not over it
+                 {1200, 1920, 0, false},     // no density reported
+                 {0, 0, 0, false}};          // no screen at all
   for (const Screen& s : screens) {
     DeviceUtils::specs = {.screenWidth = s.w, .screenHeight = s.h, .dpi = s.dpi};
     DeviceUtils::SetIsTablet(!s.tablet);
@@ -114,7 +114,8 @@ TEST(DeviceUtilsTest, TabletAndGraphicsQuality) {
   struct Measure {
     int w, h;
     float dpi, inches, ratio;
-  } measures[] = {{1200, 1920, 224, 10.107f, 1.6f}, {1200, 1920, 400, 5.660f, 1.6f}, {1080, 2400, 400, 6.580f, 2.2222f}};
+  } measures[] = {
+      {1200, 1920, 224, 10.107f, 1.6f}, {1200, 1920, 400, 5.660f, 1.6f}, {1080, 2400, 400, 6.580f, 2.2222f}};
   for (const Measure& m : measures) {
     DeviceUtils::specs = {.screenWidth = m.w, .screenHeight = m.h, .dpi = m.dpi};
     EXPECT_NEAR(DeviceUtils::DeviceDiagonalSizeInInches(), m.inches, 0.005f) << m.w << "x" << m.h << "@" << m.dpi;

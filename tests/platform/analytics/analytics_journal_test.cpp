@@ -46,8 +46,9 @@ TEST(AnalyticsJournalTest, UnwritableFileIsReportedOnceAndEventsStayInMemory) {
   journal.Append("analytics", "a", {});
   journal.Append("analytics", "b", {});
   auto lines = log.Lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.find("Analytics journal: cannot write") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                lines.begin(), lines.end(),
+                [](const std::string& l) { return l.find("Analytics journal: cannot write") != std::string::npos; }),
             1);
   EXPECT_EQ(journal.TakeUnread().size(), 2u);
 }

@@ -189,12 +189,14 @@ TEST(NotificationDisplayTest, ADueReminderReachesTheSessionNotificationService) 
 
   Engine::Scene scene;
   SceneTest::Frames frames(scene);
-  Engine::ManualWallClock clock(Engine::Calendar::ToSystemTime(*DesktopNotifications::ParseLocal("2026-06-01T20:59:58")));
+  Engine::ManualWallClock clock(
+      Engine::Calendar::ToSystemTime(*DesktopNotifications::ParseLocal("2026-06-01T20:59:58")));
   {
     DesktopNotifications notifications({}, clock, Engine::TimerQueue::Of(scene), CreateDesktopNotificationDisplay());
     notifications.Initialize({});
     notifications.SetInForeground(false);  // the player is away
-    notifications.Schedule({.title = "Lumivar misses you", .body = "Three flasks are waiting",
+    notifications.Schedule({.title = "Lumivar misses you",
+                            .body = "Three flasks are waiting",
                             .deliveryTime = *DesktopNotifications::ParseLocal("2026-06-01T21:00:00")});
     frames.Run(90);
     EXPECT_TRUE(notifications.Shown().empty()) << "not due yet";

@@ -65,8 +65,10 @@ class FreshBoard {
   }
   const Engine::HeadlessPlatform& Draw(const std::vector<FlaskData>& flasks) {
     levels.next = flasks;
-    if (!entered) board.Enter();
-    else levels.LoadCurrentLevel();
+    if (!entered)
+      board.Enter();
+    else
+      levels.LoadCurrentLevel();
     entered = true;
     for (int i = 0; i < 90; ++i) {
       Engine::FrameTime t;
@@ -208,14 +210,14 @@ TEST_P(BoardRedraw, AfterRandomPlayTheBoardLooksAsIfLoadedFresh) {
   EXPECT_GT(pours, c.actions / 2) << "most actions are pours";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, BoardRedraw,
-    ::testing::Values(RedrawCase{"Four", Kind::Standart, 4, 2, 11, 40}, RedrawCase{"Seven", Kind::Standart, 7, 5, 12, 50},
-                      RedrawCase{"Eleven", Kind::Standart, 11, 9, 13, 50},
-                      RedrawCase{"Sixteen", Kind::Standart, 16, 14, 14, 50},
-                      RedrawCase{"Twenty", Kind::Standart, 20, 14, 15, 50},
-                      RedrawCase{"KittySix", Kind::Kitty, 6, 4, 16, 50},
-                      RedrawCase{"KittyNine", Kind::Kitty, 9, 7, 17, 50}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, BoardRedraw,
+                         ::testing::Values(RedrawCase{"Four", Kind::Standart, 4, 2, 11, 40},
+                                           RedrawCase{"Seven", Kind::Standart, 7, 5, 12, 50},
+                                           RedrawCase{"Eleven", Kind::Standart, 11, 9, 13, 50},
+                                           RedrawCase{"Sixteen", Kind::Standart, 16, 14, 14, 50},
+                                           RedrawCase{"Twenty", Kind::Standart, 20, 14, 15, 50},
+                                           RedrawCase{"KittySix", Kind::Kitty, 6, 4, 16, 50},
+                                           RedrawCase{"KittyNine", Kind::Kitty, 9, 7, 17, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,13 +67,13 @@ TEST_F(BoardScreenshots, TheLowestUnitShowsAsMuchLiquidAsTheOthers) {
   // The backdrop as seen through an empty glass.
   const Engine::Vec2 empty = View(2).GetNode()->Rect().WorldRect().Center();
   const float scale = static_cast<float>(platform.Width()) / Engine::RectTransform::CANVAS_WIDTH;
-  const Engine::Color backdrop = platform.PixelAt(static_cast<int>(empty.x * scale),
-                                                  static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - empty.y) * scale));
+  const Engine::Color backdrop = platform.PixelAt(
+      static_cast<int>(empty.x * scale), static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - empty.y) * scale));
   const int bottom = PixelsOf(View(0), yellow, {violet, backdrop});
   const int above = PixelsOf(View(0), violet, {yellow, backdrop});
   ASSERT_GT(above, 200);
-  EXPECT_NEAR(static_cast<double>(bottom) / above, 1.0, 0.1) << bottom << " pixels of the lowest unit, " << above
-                                                              << " of the one above";
+  EXPECT_NEAR(static_cast<double>(bottom) / above, 1.0, 0.1)
+      << bottom << " pixels of the lowest unit, " << above << " of the one above";
   const int lowestViolet = PixelsOf(View(1), violet, {yellow, backdrop});
   const int twoYellow = PixelsOf(View(1), yellow, {violet, backdrop});
   EXPECT_NEAR(static_cast<double>(twoYellow) / lowestViolet, 2.0, 0.2);

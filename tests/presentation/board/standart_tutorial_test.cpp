@@ -31,7 +31,8 @@ using Engine::Node;
 std::string Translated(const char* key) { return LocalizationManager::GetTranslate(key); }
 
 LevelPreset ShippedLesson(int index) {
-  std::ifstream in(std::filesystem::path(LUMIVAR_ASSETS_DIR) / "levels" / ("tutorial_" + std::to_string(index) + ".json"));
+  std::ifstream in(std::filesystem::path(LUMIVAR_ASSETS_DIR) / "levels" /
+                   ("tutorial_" + std::to_string(index) + ".json"));
   std::stringstream text;
   text << in.rdbuf();
   return LevelPresetFromJson(text.str());
@@ -312,8 +313,8 @@ class TutorialScreenshots : public StandartTutorialTest, public ::testing::WithP
   }
   void Shoot(const std::string& name) {
     platform.Render(scene);
-    EXPECT_TRUE(platform.Screenshot(std::filesystem::path(LUMIVAR_SCREENSHOT_DIR) /
-                                    (name + "_" + GetParam() + ".png")));
+    EXPECT_TRUE(
+        platform.Screenshot(std::filesystem::path(LUMIVAR_SCREENSHOT_DIR) / (name + "_" + GetParam() + ".png")));
   }
 };
 

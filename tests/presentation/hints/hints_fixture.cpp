@@ -21,8 +21,7 @@ const std::vector<std::vector<std::pair<int, int>>> FLASKS = {
     {{3, 2}, {1, 2}}, {{2, 2}, {4, 1}}, {{1, 1}, {3, 1}, {2, 1}, {5, 1}}, {{5, 1}, {4, 1}}, {}, {}};
 
 // The game screen's round button: a white disc with a dark icon.
-Node& RoundButton(Node& parent, const std::string& name, const char* icon, Engine::Vec2 anchor,
-                  Engine::Vec2 position) {
+Node& RoundButton(Node& parent, const std::string& name, const char* icon, Engine::Vec2 anchor, Engine::Vec2 position) {
   Node& node = parent.AddChild(name);
   node.Rect().SetFixed(anchor, {150, 150}, position);
   node.AddComponent<Engine::Image>().SetSprite("button_circle");
@@ -49,7 +48,8 @@ HintsFixture::HintsFixture() {
                                                  {"use_restart_if_stuck_hint", HINT_TEXT},
                                                  {"switch_modes_hint", "Switch between the modes here!"}});
   assets.localizationData.AddLocalization(
-      "ru", {{"level", "Уровень"}, {"use_restart_if_stuck_hint", "Застряли? Нажмите здесь, чтобы начать уровень заново!"}});
+      "ru",
+      {{"level", "Уровень"}, {"use_restart_if_stuck_hint", "Застряли? Нажмите здесь, чтобы начать уровень заново!"}});
   scene.CreateNode("Localization").AddComponent<LocalizationManager>(std::move(assets), "en").Initialize();
   scene.CreateNode("Resources").AddComponent<UIResources>();
 

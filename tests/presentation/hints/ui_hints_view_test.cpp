@@ -70,7 +70,8 @@ TEST_F(HintsViewTest, ShowSetsTextPointerAndPivotAtOnceAndFadesIn) {
 }
 
 TEST_F(HintsViewTest, PointerBelowTheBubblePointsDownLeaningToItsSide) {
-  view.settings = {{HintPointerPosition::Left, {200, -90}, {0.8f, 0}}, {HintPointerPosition::Right, {-200, -90}, {0.2f, 0}}};
+  view.settings = {{HintPointerPosition::Left, {200, -90}, {0.8f, 0}},
+                   {HintPointerPosition::Right, {-200, -90}, {0.2f, 0}}};
   view.Show(KEY, HintPointerPosition::Left, 3);
   EXPECT_EQ(Pointer().Rect().localScale.y, -1);
   const Vec2 base = Pointer().Rect().Position();

@@ -48,7 +48,8 @@ TEST_F(BackendServerTest, AnswersEveryCallOfTheBackend) {
       {"GET", "/nowhere", nullptr, 404},
   };
   for (const auto& c : cases) {
-    auto result = std::string(c.method) == "GET" ? client->Get(c.path) : client->Post(c.path, c.body, "application/json");
+    auto result =
+        std::string(c.method) == "GET" ? client->Get(c.path) : client->Post(c.path, c.body, "application/json");
     ASSERT_TRUE(result) << c.path;
     EXPECT_EQ(result->status, c.status) << c.method << ' ' << c.path;
   }

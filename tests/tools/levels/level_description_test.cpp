@@ -36,9 +36,9 @@ TEST(LevelDescription, MissingCapacityReadsAsZeroAndTheCheckRejectsIt) {
 
 TEST(LevelDescription, RejectsMalformedLevels) {
   const char* const cases[] = {
-      R"([{"maxSegmentsCount":4}])",                                   // no segments
-      R"([{"segments":{},"maxSegmentsCount":4}])",                     // segments not an array
-      R"({"segments":[]})",                                            // not an array of flasks
+      R"([{"maxSegmentsCount":4}])",                // no segments
+      R"([{"segments":{},"maxSegmentsCount":4}])",  // segments not an array
+      R"({"segments":[]})",                         // not an array of flasks
       R"([{"segments":[{"colorId":"red","size":1}],"maxSegmentsCount":4}])",
       R"([{"segments":[{"colorId":1,"size":99999999999}],"maxSegmentsCount":4}])",
       R"([{"segments":[)",

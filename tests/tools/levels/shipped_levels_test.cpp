@@ -48,7 +48,8 @@ TEST_P(ShippedAsset, IsWellFormedWinnableAndRampsUp) {
   std::vector<double> windowSums((levels.size() + RAMP_WINDOW - 1) / RAMP_WINDOW, 0.0);
   for (std::size_t index = 0; index < levels.size(); ++index) {
     const LevelDescription& level = levels[index];
-    for (const std::string& problem : CheckLevel(level, asset.paletteSize)) ADD_FAILURE() << "level " << index << ": " << problem;
+    for (const std::string& problem : CheckLevel(level, asset.paletteSize))
+      ADD_FAILURE() << "level " << index << ": " << problem;
     const int flasks = static_cast<int>(level.size());
     EXPECT_GE(flasks, asset.minFlasks) << "level " << index;
     EXPECT_LE(flasks, asset.maxFlasks) << "level " << index;
@@ -63,7 +64,8 @@ TEST_P(ShippedAsset, IsWellFormedWinnableAndRampsUp) {
   // Whole windows only; every window holds the same number of measured levels.
   double previous = 0.0;
   for (std::size_t window = 0; window < levels.size() / RAMP_WINDOW; ++window) {
-    EXPECT_GE(windowSums[window], previous) << "difficulty drops in the window starting at level " << window * RAMP_WINDOW;
+    EXPECT_GE(windowSums[window], previous)
+        << "difficulty drops in the window starting at level " << window * RAMP_WINDOW;
     previous = windowSums[window];
   }
 }
@@ -71,7 +73,9 @@ TEST_P(ShippedAsset, IsWellFormedWinnableAndRampsUp) {
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedAsset,
                          testing::Values(AssetCase{"standart_levels.txt", STANDART_PALETTE_SIZE, 1200, 1, 4, 16, 5, 14},
                                          AssetCase{"kitty_levels.txt", KITTY_PALETTE_SIZE, 150, 10, 5, 10, 5, 9}),
-                         [](const auto& info) { return info.index == 0 ? std::string("Standart") : std::string("Kitty"); });
+                         [](const auto& info) {
+                           return info.index == 0 ? std::string("Standart") : std::string("Kitty");
+                         });
 
 TEST(ShippedKittyLevels, PourMilkInNearlyEveryLevel) {
   const auto levels = ParseLevelsText(ReadTextFile(LEVELS_DIR / "kitty_levels.txt"));

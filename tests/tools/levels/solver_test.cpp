@@ -14,7 +14,9 @@ constexpr int A = 0;
 constexpr int B = 1;
 constexpr int C = 2;
 
-FlaskDescription F(std::vector<SegmentDescription> topFirst, int capacity = 4) { return {std::move(topFirst), capacity}; }
+FlaskDescription F(std::vector<SegmentDescription> topFirst, int capacity = 4) {
+  return {std::move(topFirst), capacity};
+}
 
 // Plain breadth-first search over board positions with the description-level rule and no
 // canonical form or pruning: slow, but an independent judge of winnability for small levels.
@@ -52,7 +54,11 @@ TEST(PourRule, MovesTheTopRunOrAsMuchAsFits) {
     LevelDescription after;
   };
   const Case cases[] = {
-      {"run larger than the free space", {F({{A, 3}, {B, 1}}), F({{A, 2}, {C, 2}}, 6)}, 0, 1, true,
+      {"run larger than the free space",
+       {F({{A, 3}, {B, 1}}), F({{A, 2}, {C, 2}}, 6)},
+       0,
+       1,
+       true,
        {F({{A, 1}, {B, 1}}), F({{A, 4}, {C, 2}}, 6)}},
       {"whole run into an empty flask", {F({{A, 3}, {B, 1}}), F({})}, 0, 1, true, {F({{B, 1}}), F({{A, 3}})}},
       {"only the top of two equal runs", {F({{A, 2}, {A, 2}}), F({})}, 0, 1, true, {F({{A, 2}}), F({{A, 2}})}},
@@ -88,9 +94,13 @@ TEST(Solver, AgreesWithBruteForceOnSmallLayouts) {
       {"one pour", {F({{A, 1}}), F({{A, 3}})}, true},
       {"two full mixed flasks, no room", {F({{A, 2}, {B, 2}}), F({{B, 2}, {A, 2}})}, false},
       {"two colours, one empty flask", {F({{A, 2}, {B, 2}}), F({{B, 2}, {A, 2}}), F({})}, true},
-      {"alternating units, one empty flask", {F({{A, 1}, {B, 1}, {A, 1}, {B, 1}}), F({{B, 1}, {A, 1}, {B, 1}, {A, 1}}), F({})}, true},
+      {"alternating units, one empty flask",
+       {F({{A, 1}, {B, 1}, {A, 1}, {B, 1}}), F({{B, 1}, {A, 1}, {B, 1}, {A, 1}}), F({})},
+       true},
       {"units that can never fill a flask", {F({{A, 3}}), F({{A, 2}})}, false},
-      {"capacity 3", {F({{A, 1}, {B, 1}, {C, 1}}, 3), F({{C, 1}, {A, 1}, {B, 1}}, 3), F({{B, 1}, {C, 1}, {A, 1}}, 3), F({}, 3)}, true},
+      {"capacity 3",
+       {F({{A, 1}, {B, 1}, {C, 1}}, 3), F({{C, 1}, {A, 1}, {B, 1}}, 3), F({{B, 1}, {C, 1}, {A, 1}}, 3), F({}, 3)},
+       true},
   };
   // Random deals with a single spare flask are a mix of winnable and hopeless levels.
   LevelRandom random(7);
