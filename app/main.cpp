@@ -96,18 +96,12 @@ std::filesystem::path RunningExecutable(const char* argv0) {
 
 }  // namespace
 
-// The first configuration (answer or cache) is handed over by the backend's threads in real
-// time: wait for it without running simulated frames, so an automated run always starts from the
-// same state (a hang guard ends the wait). True when there is a binding to wait for.
-static bool WaitForFirstConfiguration(const Lumivar::GameScene& game, const std::atomic<bool>& quitRequested) {
-  if (!game.quorManager) return false;
-  auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!game.quorManager->IsInitializeDone() && std::chrono::steady_clock::now() < deadline &&
-         !quitRequested.load()) {
-    dispatcher.OnUpdate();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+// An automated run starts from the first configuration (answer or cache) applied, so it always
+// starts from the same state. True when there is a binding to wait for.
+static bool WaitForFirstConfiguration(const Lumivar::GameScene& game, const std::atomic<bool>& quit) {
+  const Lumivar::QuorManager* quor = game.quorManager;
+  if (!quor) return false;
+  Lumivar::Automation::PumpBackendWhile([quor] { return !quor->IsInitializeDone(); }, [&quit] { return quit.load(); });
   return true;
 }
 

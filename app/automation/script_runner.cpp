@@ -212,18 +212,19 @@ bool ScriptRunner::IsBusy(double limit) const {
   return false;
 }
 
-// A configuration fetch runs on the backend's threads in real time: wait for its answer on the
-// wall clock (bounded), handing its results to the main thread, without running simulated
-// frames past it.
-void ScriptRunner::WaitForBackend() {
-  const QuorManager* quor = session_.game.quorManager;
-  if (!quor || !quor->IsFetching()) return;
+void PumpBackendWhile(const std::function<bool()>& busy, const std::function<bool()>& stop) {
   auto& dispatcher = Tavrin::Core::QuorCore::Shared().Dispatcher();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (quor->IsFetching() && !quit_ && std::chrono::steady_clock::now() < deadline) {
+  while (busy() && !stop() && std::chrono::steady_clock::now() < deadline) {
     dispatcher.OnUpdate();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+void ScriptRunner::WaitForBackend() {
+  const QuorManager* quor = session_.game.quorManager;
+  if (!quor) return;
+  PumpBackendWhile([quor] { return quor->IsFetching(); }, [this] { return quit_; });
 }
 
 void ScriptRunner::Settle() {

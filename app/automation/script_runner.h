@@ -10,6 +10,8 @@
 // of range) throws a ScriptError naming its line; so does a termination signal.
 #pragma once
 
+#include <functional>
+
 #include <atomic>
 #include <map>
 #include <optional>
@@ -29,6 +31,11 @@
 #include "puzzle/level.h"
 
 namespace Lumivar::Automation {
+
+// A configuration fetch runs on the backend's threads in real time: wait for it on the wall
+// clock (bounded at 20 s), handing its results to the main thread, without running simulated
+// frames past it.
+void PumpBackendWhile(const std::function<bool()>& busy, const std::function<bool()>& stop);
 
 struct Session {
   Engine::FrameLoop& loop;
