@@ -1,6 +1,10 @@
 # Warnings and sanitizers shared by every target of the project.
 add_library(lumivar_options INTERFACE)
-target_compile_options(lumivar_options INTERFACE -Wall -Wextra)
+target_compile_options(lumivar_options INTERFACE -Wall -Wextra -Woverloaded-virtual)
+# The ci preset: a warning fails the build, so none can pile up unseen.
+if(LUMIVAR_WARNINGS_AS_ERRORS)
+  target_compile_options(lumivar_options INTERFACE -Werror)
+endif()
 target_compile_features(lumivar_options INTERFACE cxx_std_20)
 if(LUMIVAR_SANITIZE)
   target_compile_options(lumivar_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -38,12 +38,13 @@ struct NotificationChannel {
 };
 
 struct LocalNotification {
-  std::string title;
-  std::string body;
+  // Every member has its initializer, so a notification can name only what it sets.
+  std::string title{};
+  std::string body{};
   Engine::Calendar::WallTime deliveryTime{};  // local wall clock
-  std::string smallIcon;
-  std::string largeIcon;
-  std::string group;
+  std::string smallIcon{};
+  std::string largeIcon{};
+  std::string group{};
   bool operator==(const LocalNotification&) const = default;
 };
 

@@ -95,10 +95,12 @@ TEST(Palettes, FallbackColourCannotBeMistakenForALiquid) {
 TEST(Palettes, MissingIdsGetShadesOfTheirOwnThatNoLiquidHas) {
   const std::vector<int> ids{-3, -2, -1, 14, 15, 16, 17, 18, 19, 20, 99, 100, 101, 1000};
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    for (std::size_t j = i + 1; j < ids.size(); ++j)
-      if (std::abs(ids[i] - ids[j]) <= 2)
+    for (std::size_t j = i + 1; j < ids.size(); ++j) {
+      if (std::abs(ids[i] - ids[j]) <= 2) {
         EXPECT_GE(ColorVision::DeltaE(FallbackColor(ids[i]), FallbackColor(ids[j]), Vision::Normal), 8)
             << "ids " << ids[i] << " and " << ids[j];
+      }
+    }
     for (const auto& c : PALETTES)
       for (const auto& entry : c.palette())
         EXPECT_GE(ColorVision::DeltaE(FallbackColor(ids[i]), entry.color1, Vision::Normal), 10)

@@ -41,7 +41,7 @@ struct BackendServer::Reply {
   bool drop = false;
   bool gzip = false;
   bool hold = false;
-  std::optional<std::string> location;
+  std::optional<std::string> location{};
 };
 
 std::optional<std::string> RecordedRequest::Header(const std::string& name) const {

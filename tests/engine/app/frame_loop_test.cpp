@@ -333,7 +333,9 @@ TEST_F(FrameLoopIdle, TheLoopSleepsUntilTheSceneNeedsAFrame) {
     // Deadlines are counted from the frame just run: up to two frame steps have passed.
     EXPECT_LE(loop.IdleWait(), c.wait + 1e-9);
     EXPECT_GE(loop.IdleWait(), c.wait - 2.0 / 60);
-    if (c.wait == 0) EXPECT_EQ(loop.IdleWait(), 0);
+    if (c.wait == 0) {
+      EXPECT_EQ(loop.IdleWait(), 0);
+    }
   }
 }
 

@@ -56,7 +56,9 @@ TEST(ClipLength, ReadsHeadersAndRejectsDamagedFiles) {
     SCOPED_TRACE(c.what);
     const auto seconds = Engine::ClipLengthSeconds(std::string_view(c.bytes));
     ASSERT_EQ(seconds.has_value(), c.seconds.has_value());
-    if (seconds) EXPECT_NEAR(*seconds, *c.seconds, 1e-9);
+    if (seconds) {
+      EXPECT_NEAR(*seconds, *c.seconds, 1e-9);
+    }
   }
 }
 

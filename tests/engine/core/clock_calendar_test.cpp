@@ -67,7 +67,9 @@ TEST(Calendar, OnlyDatesTheClockHoldsConvertToIt) {
     EXPECT_EQ(Engine::Calendar::FitsClock(c.date), c.fits) << c.date.year;
     const auto converted = Engine::Calendar::TryToSystemTime(wall);
     ASSERT_EQ(converted.has_value(), c.converts) << c.date.year;
-    if (converted) EXPECT_EQ(Engine::Calendar::Split(*converted).date, c.date);
+    if (converted) {
+      EXPECT_EQ(Engine::Calendar::Split(*converted).date, c.date);
+    }
   }
   // A year whose join alone would overflow is refused before joining.
   EXPECT_FALSE(Engine::Calendar::FitsClock(CivilDate{99999, 1, 1}));

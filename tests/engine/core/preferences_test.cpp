@@ -135,7 +135,9 @@ TEST_F(SqlitePreferencesTest, OnlyDamageSetsAStoreAsideAndAnIntactOneIsKeptReadO
     TestSupport::LogCapture log;
     SqlitePreferences prefs(store);
     EXPECT_EQ(prefs.DamagedCopy().has_value(), test.movedAside);
-    if (prefs.DamagedCopy()) EXPECT_TRUE(std::filesystem::exists(*prefs.DamagedCopy()));
+    if (prefs.DamagedCopy()) {
+      EXPECT_TRUE(std::filesystem::exists(*prefs.DamagedCopy()));
+    }
     EXPECT_EQ(prefs.GetInt("globalLevelId", 1), test.progressRead ? 57 : 1);
     EXPECT_EQ(!prefs.CannotSaveReason().has_value(), test.canSave);
     EXPECT_TRUE(log.Contains(test.logged)) << ::testing::PrintToString(log.Lines());

@@ -238,7 +238,9 @@ TEST(AnalyticsSenders, DependencyAnswers) {
     // Crash reporting is set up whatever the answer.
     EXPECT_TRUE(senders.crash.CollectionEnabled()) << c.what;
     EXPECT_EQ(senders.crash.UserId(), "feedfacefeedfacefeedfacefeedface") << c.what;
-    if (DevLog::Enabled) EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+    if (DevLog::Enabled) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+    }
   }
 }
 
@@ -280,7 +282,9 @@ TEST(AnalyticsSdkManagerTest, ThrowingCheckStillSetsUpCrashReporting) {
   EXPECT_TRUE(crash.CollectionEnabled());
   EXPECT_EQ(crash.UserId(), device.deviceUniqueIdentifier);
   EXPECT_FALSE(AnalyticsSdkManager::AnalyticsSdkInitialized());
-  if (DevLog::Enabled) EXPECT_TRUE(log.Contains("no services on this device"));
+  if (DevLog::Enabled) {
+    EXPECT_TRUE(log.Contains("no services on this device"));
+  }
 }
 
 TEST(AnalyticsSdkManagerTest, AnswerOnAnotherThreadSendsEveryEventOnceInOrder) {
