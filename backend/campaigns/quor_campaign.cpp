@@ -14,16 +14,19 @@ constexpr int CLOSE_EVENT = 3;
 void QuorCampaign::DidImpressionCreative() const { QUORCampaignManager::SendEvent(*this, IMPRESSION_EVENT); }
 
 void QuorCampaign::DidPerformAction(QuorCreativeAction action) const {
+  if (auto event = EventFor(action)) QUORCampaignManager::SendEvent(*this, *event);
+}
+
+std::optional<int> QuorCampaign::EventFor(QuorCreativeAction action) {
   switch (action) {
     case QuorCreativeAction::Default:
-      QUORCampaignManager::SendEvent(*this, DEFAULT_ACTION_EVENT);
-      break;
+      return DEFAULT_ACTION_EVENT;
     case QuorCreativeAction::Close:
-      QUORCampaignManager::SendEvent(*this, CLOSE_EVENT);
-      break;
+      return CLOSE_EVENT;
     case QuorCreativeAction::Second:
-      break;
+      return std::nullopt;
   }
+  return std::nullopt;
 }
 
 std::shared_ptr<QuorCampaign> QuorCampaignBuilder::Build() const {

@@ -24,6 +24,8 @@ class QuorCampaign {
 
   void DidImpressionCreative() const;
   void DidPerformAction(QuorCreativeAction action) const;
+  // The event a reaction reports, if any.
+  static std::optional<int> EventFor(QuorCreativeAction action);
 
   std::int64_t Identifier = 0;
   QuorCampaignType Type = QuorCampaignType::Any;

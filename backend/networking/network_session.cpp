@@ -19,6 +19,7 @@ NetworkSessionStartOperation::NetworkSessionStartOperation(std::shared_ptr<Netwo
 }
 
 void NetworkSessionStartOperation::Perform() {
+  _isAttempting.store(true, std::memory_order_release);
   Core::Async::Spawn(AttemptTask(shared_from_this()), "[QUORNetworking]");
 }
 
@@ -29,16 +30,19 @@ Core::Task<void> NetworkSessionStartOperation::AttemptTask(std::shared_ptr<Netwo
 
 void NetworkSessionStartOperation::Attempt() {
   _isWaitingConnection = false;
+  _isAttempting.store(true, std::memory_order_release);
   auto self = shared_from_this();
-  asio::co_spawn(Core::Async::Executor(), OneStart(self), [](std::exception_ptr error) {
-    if (!error) return;
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      Engine::Log::Error("[QUORNetworking] Network session start internal system error: {}", e.what());
-    } catch (...) {
-      Engine::Log::Error("[QUORNetworking] Network session start internal system error: unknown error");
+  asio::co_spawn(Core::Async::Executor(), OneStart(self), [self](std::exception_ptr error) {
+    if (error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Engine::Log::Error("[QUORNetworking] Network session start internal system error: {}", e.what());
+      } catch (...) {
+        Engine::Log::Error("[QUORNetworking] Network session start internal system error: unknown error");
+      }
     }
+    self->_isAttempting.store(false, std::memory_order_release);
   });
 }
 

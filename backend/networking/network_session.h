@@ -37,6 +37,9 @@ class NetworkSessionStartOperation : public std::enable_shared_from_this<Network
   void Perform();
 
   bool IsWaitingConnection() const { return _isWaitingConnection.load(); }
+  // True from Perform, and from each repeat, until that attempt has its outcome (a connection
+  // wait it begins is handed to the main thread before this turns false).
+  bool IsAttempting() const { return _isAttempting.load(std::memory_order_acquire); }
   int Attempts() const { return _attempts.load(); }
 
  private:
@@ -51,6 +54,7 @@ class NetworkSessionStartOperation : public std::enable_shared_from_this<Network
   RequestMaker _startRequest;
   std::unique_ptr<IOneShotTimer> _timer;
   std::atomic<bool> _isWaitingConnection{false};
+  std::atomic<bool> _isAttempting{false};
   std::atomic<int> _attempts{0};
 };
 

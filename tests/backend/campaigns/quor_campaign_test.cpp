@@ -66,6 +66,17 @@ TEST(QuorCreativeBuilderTest, BodyMakesAnAlertAndAnAlertCanAlwaysBeDismissed) {
   EXPECT_EQ(QuorCreativeBuilder(Value::parse(R"({"id": 3})")).Build(), nullptr);
 }
 
+TEST(QuorCampaignTest, EachReactionReportsItsEventAndTheSecondButtonNone) {
+  const struct {
+    QuorCreativeAction action;
+    std::optional<int> event;
+  } cases[] = {{QuorCreativeAction::Default, 2}, {QuorCreativeAction::Close, 3}, {QuorCreativeAction::Second, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.action));
+    EXPECT_EQ(QuorCampaign::EventFor(c.action), c.event);
+  }
+}
+
 TEST(QUORCampaignManagerTest, FiltersExpandAnyAndHonourTheReviewPermission) {
   struct Case {
     std::vector<QuorCampaignType> types;

@@ -64,8 +64,9 @@ TEST(TorvelMainThreadDispatcherTest, EnqueueAsyncCompletesAfterTheActionRanOrFai
   bool ran = false;
   auto succeeded = dispatcher.EnqueueAsync([&] { ran = true; }, asio::use_future);
   auto failed = dispatcher.EnqueueAsync([] { throw std::logic_error("action failed"); }, asio::use_future);
-  EXPECT_EQ(succeeded.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout)
-      << "nothing runs before the frame";
+  EXPECT_FALSE(ran) << "nothing runs before the frame";
+  EXPECT_EQ(dispatcher.PendingCount(), 2u);
+  EXPECT_EQ(succeeded.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
   dispatcher.OnUpdate();
   succeeded.get();
   EXPECT_TRUE(ran);

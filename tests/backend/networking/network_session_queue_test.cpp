@@ -12,7 +12,6 @@ namespace Tavrin::Networking {
 namespace {
 
 using namespace std::chrono_literals;
-using NetworkTestSupport::WaitFor;
 
 constexpr const char* EVENT_PATH = "nexum/api/event/new";
 
@@ -31,7 +30,7 @@ class NetworkSessionQueueTest : public ::testing::Test {
     baseUri = server->BaseUri();
     timings.timers = timers;
     factory = std::make_shared<NetworkClientFactory>(nullptr);
-    session = std::make_shared<NetworkSession>(factory, timings, pump.Handoff());
+    session = std::make_shared<NetworkSession>(factory, timings, main.Handoff());
     MakeQueue();
   }
 
@@ -39,7 +38,7 @@ class NetworkSessionQueueTest : public ::testing::Test {
     storage.reset();
     queue.reset();
     storage = std::make_shared<JsonNetworkStorage>(temp / JsonNetworkStorage::FILE_NAME);
-    queue = std::make_shared<NetworkSessionQueue>(session, storage, timings, pump.Handoff());
+    queue = std::make_shared<NetworkSessionQueue>(session, storage, timings, main.Handoff());
     subscription = queue->OnSent.Attach([this](NetworkResponseStatus status) {
       std::lock_guard lock(mutex);
       outcomes.push_back(status);
@@ -77,10 +76,15 @@ class NetworkSessionQueueTest : public ::testing::Test {
     return outcomes;
   }
   bool WaitForOutcomes(std::size_t count) {
-    return WaitFor([&] { return OutcomeCount() >= count; });
+    return main.RunUntil([&] { return OutcomeCount() >= count; });
+  }
+  // Nothing handed to the main thread and no send in flight: until a timer fires or a request
+  // is added, the queue does nothing more.
+  bool Settled() const { return main.Pending() == 0 && !queue->IsFlushing(); }
+  bool SettleWithArmed(std::size_t armed) {
+    return main.RunUntil([&] { return Settled() && timers->ArmedCount() == armed; });
   }
 
-  // First, so they outlive the pump: its thread may still report an outcome during teardown.
   std::mutex mutex;
   std::vector<NetworkResponseStatus> outcomes;
   TestSupport::TempDir temp;
@@ -89,7 +93,7 @@ class NetworkSessionQueueTest : public ::testing::Test {
   std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers =
       std::make_shared<NetworkTestSupport::ManualTimerSource>();
   NetworkTimings timings;
-  NetworkTestSupport::MainThreadPump pump;
+  NetworkTestSupport::TestMainThread main;
   std::shared_ptr<NetworkClientFactory> factory;
   std::shared_ptr<NetworkSession> session;
   std::shared_ptr<JsonNetworkStorage> storage;
@@ -100,16 +104,16 @@ class NetworkSessionQueueTest : public ::testing::Test {
 TEST_F(NetworkSessionQueueTest, OfflineRequestsAreRetriedEvery30SecondsAndDeliveredInOrderWhenTheServerReturns) {
   TakeServerDown();
   for (int i = 1; i <= 3; ++i) queue->AddRequest(Event(i));
+  // Every stored append asked for a flush, all of them waiting for the first drain: the first
+  // sends, the others find it in flight, and its failure arms the one retry.
   storage->WaitForStores();
-  // Every stored append asks for a flush; let them all settle into one armed retry.
-  ASSERT_TRUE(WaitFor([&] { return timers->ArmedCount() == 1 && OutcomeCount() >= 1; }));
-  std::this_thread::sleep_for(30ms);
-  ASSERT_TRUE(WaitFor([&] { return timers->ArmedCount() == 1; }));
+  ASSERT_TRUE(SettleWithArmed(1));
+  EXPECT_EQ(OutcomeCount(), 1u) << "one send for the three flushes";
   std::size_t settled = timers->Starts().size();
-  std::size_t tried = OutcomeCount();
   for (std::size_t retry = 1; retry <= 2; ++retry) {
     timers->FireAll();
-    ASSERT_TRUE(WaitFor([&] { return OutcomeCount() == tried + retry && timers->ArmedCount() == 1; }));
+    ASSERT_TRUE(SettleWithArmed(1));
+    EXPECT_EQ(OutcomeCount(), 1 + retry);
   }
   EXPECT_EQ(timers->Starts().size(), settled + 2) << "one retry per expiry";
   for (auto delay : timers->Starts()) EXPECT_EQ(delay, 30s) << "no back-off without a connection";
@@ -118,18 +122,18 @@ TEST_F(NetworkSessionQueueTest, OfflineRequestsAreRetriedEvery30SecondsAndDelive
 
   BringServerBack();
   timers->FireAll();
-  ASSERT_TRUE(WaitFor([&] { return Delivered().size() == 3; }));
+  ASSERT_TRUE(main.RunUntil([&] { return Settled() && storage->Count() == 0; }));
   EXPECT_EQ(Delivered(), (std::vector<int>{1, 2, 3}));
-  ASSERT_TRUE(WaitFor([&] { return storage->Count() == 0; }));
   EXPECT_EQ(timers->Starts().size(), settled + 2) << "each success sends the next at once";
+  EXPECT_EQ(timers->ArmedCount(), 0u);
 }
 
 TEST_F(NetworkSessionQueueTest, ServerErrorsBackOff30Then60SecondsAndTheNextRequestStartsAgainAt30) {
   server->SetFault(EVENT_PATH, Status(500, 2));
   queue->AddRequest(Event(1));
-  ASSERT_TRUE(WaitFor([&] { return timers->ArmedCount() == 1; }));
+  ASSERT_TRUE(SettleWithArmed(1));
   timers->FireAll();
-  ASSERT_TRUE(WaitFor([&] { return timers->Starts().size() == 2 && timers->ArmedCount() == 1; }));
+  ASSERT_TRUE(main.RunUntil([&] { return timers->Starts().size() == 2 && timers->ArmedCount() == 1; }));
   timers->FireAll();
   ASSERT_TRUE(WaitForOutcomes(3));
   EXPECT_EQ(storage->Count(), 0u);
@@ -139,7 +143,7 @@ TEST_F(NetworkSessionQueueTest, ServerErrorsBackOff30Then60SecondsAndTheNextRequ
 
   server->SetFault(EVENT_PATH, Status(503, 1));
   queue->AddRequest(Event(2));
-  ASSERT_TRUE(WaitFor([&] { return timers->Starts().size() == 3; }));
+  ASSERT_TRUE(main.RunUntil([&] { return timers->Starts().size() == 3; }));
   EXPECT_EQ(timers->Starts().back(), 30s);
 }
 
@@ -147,7 +151,7 @@ TEST_F(NetworkSessionQueueTest, BackOffDoublesUpToThirtyMinutes) {
   server->SetFault(EVENT_PATH, Status(500, -1));
   queue->AddRequest(Event(1));
   for (std::size_t armed = 1; armed <= 8; ++armed) {
-    ASSERT_TRUE(WaitFor([&] { return timers->Starts().size() == armed && timers->ArmedCount() == 1; }));
+    ASSERT_TRUE(main.RunUntil([&] { return timers->Starts().size() == armed && timers->ArmedCount() == 1; }));
     timers->FireAll();
   }
   using std::chrono::milliseconds;
@@ -179,20 +183,20 @@ TEST_F(NetworkSessionQueueTest, RequestsPendingAtARestartAreRestoredAndSentInOrd
   queue->AddRequest(Event(1));
   queue->AddRequest(Event(2));
   storage->WaitForStores();
-  ASSERT_TRUE(WaitForOutcomes(1));
-  std::this_thread::sleep_for(30ms);
-  ASSERT_TRUE(WaitFor([&] { return timers->ArmedCount() == 1; }));
+  ASSERT_TRUE(SettleWithArmed(1));
 
-  // The next run: the old queue is gone for good, a new storage restores the same file.
+  // The next run: the old queue is gone for good (its timer with it), a new storage restores
+  // the same file.
   std::weak_ptr<NetworkSessionQueue> previous = queue;
   MakeQueue();
-  ASSERT_TRUE(WaitFor([&] { return previous.expired(); }));
+  ASSERT_TRUE(main.RunUntil([&] { return previous.expired(); }));
   BringServerBack();
   ASSERT_EQ(storage->Count(), 2u);
-  std::this_thread::sleep_for(50ms);
-  EXPECT_TRUE(Delivered().empty()) << "starting the queue sends nothing by itself";
+  main.Drain();
+  EXPECT_TRUE(Settled() && timers->ArmedCount() == 0) << "starting the queue sends nothing by itself";
+  EXPECT_TRUE(Delivered().empty());
   queue->AddRequest(Event(3));
-  ASSERT_TRUE(WaitFor([&] { return Delivered().size() == 3; }));
+  ASSERT_TRUE(main.RunUntil([&] { return Delivered().size() == 3; }));
   EXPECT_EQ(Delivered(), (std::vector<int>{1, 2, 3}));
 }
 

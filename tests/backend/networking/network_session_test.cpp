@@ -11,7 +11,6 @@ namespace Tavrin::Networking {
 namespace {
 
 using namespace std::chrono_literals;
-using NetworkTestSupport::WaitFor;
 
 constexpr const char* SESSIONS_PATH = "nexum/api/sessions";
 
@@ -27,7 +26,7 @@ class NetworkSessionTest : public ::testing::Test {
   std::shared_ptr<NetworkSession> MakeSession(NetworkSessionStartOperation::RequestMaker maker = {}) {
     // By value: a start still in flight may ask for its request after the test.
     if (!maker) maker = [uri = baseUri] { return std::make_shared<NetworkRequest>(uri, SESSIONS_PATH, "POST"); };
-    return std::make_shared<NetworkSession>(std::make_shared<NetworkClientFactory>(nullptr), timings, pump.Handoff(),
+    return std::make_shared<NetworkSession>(std::make_shared<NetworkClientFactory>(nullptr), timings, main.Handoff(),
                                             std::move(maker));
   }
 
@@ -36,8 +35,14 @@ class NetworkSessionTest : public ::testing::Test {
   std::shared_ptr<NetworkTestSupport::ManualTimerSource> timers =
       std::make_shared<NetworkTestSupport::ManualTimerSource>();
   NetworkTimings timings;
-  NetworkTestSupport::MainThreadPump pump;
+  NetworkTestSupport::TestMainThread main;
 };
+
+// The attempt is over and its outcome drained: a connection wait it began is armed by now, so
+// an unarmed timer means none will be.
+bool Ended(NetworkTestSupport::TestMainThread& main, const NetworkSessionStartOperation& start) {
+  return main.RunUntil([&] { return !start.IsAttempting(); });
+}
 
 TEST_F(NetworkSessionTest, WhileTheServerIsUnreachableTheStartIsRepeatedAfterEveryFiveMinuteWait) {
   int port = server->Port();
@@ -46,7 +51,7 @@ TEST_F(NetworkSessionTest, WhileTheServerIsUnreachableTheStartIsRepeatedAfterEve
   session->Start();
   auto& start = *session->StartOperation();
   for (int attempt = 1; attempt <= 3; ++attempt) {
-    ASSERT_TRUE(WaitFor([&] { return timers->ArmedCount() == 1; })) << "attempt " << attempt;
+    ASSERT_TRUE(main.RunUntil([&] { return timers->ArmedCount() == 1; })) << "attempt " << attempt;
     EXPECT_EQ(start.Attempts(), attempt);
     EXPECT_TRUE(start.IsWaitingConnection());
     if (attempt < 3) timers->FireAll();
@@ -58,9 +63,10 @@ TEST_F(NetworkSessionTest, WhileTheServerIsUnreachableTheStartIsRepeatedAfterEve
   server = std::make_unique<Tools::BackendServer>(options);
   server->Start();
   timers->FireAll();
-  ASSERT_TRUE(WaitFor([&] { return server->RequestsTo(SESSIONS_PATH).size() == 1; }));
-  std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(Ended(main, start));
+  EXPECT_EQ(server->RequestsTo(SESSIONS_PATH).size(), 1u);
   EXPECT_EQ(timers->ArmedCount(), 0u) << "an answer ends the start";
+  EXPECT_FALSE(start.IsWaitingConnection());
   EXPECT_EQ(start.Attempts(), 4);
   EXPECT_EQ(server->RequestsTo(SESSIONS_PATH).front().method, "POST");
 }
@@ -74,8 +80,8 @@ TEST_F(NetworkSessionTest, AnyAnswerOtherThanNoConnectionEndsTheStartWithoutRetr
     server->SetFault(SESSIONS_PATH, fault);
     auto session = MakeSession();
     session->Start();
-    ASSERT_TRUE(WaitFor([&] { return server->RequestsTo(SESSIONS_PATH).size() == 1; }));
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(Ended(main, *session->StartOperation()));
+    EXPECT_EQ(server->RequestsTo(SESSIONS_PATH).size(), 1u);
     EXPECT_EQ(timers->ArmedCount(), 0u);
     EXPECT_EQ(session->StartOperation()->Attempts(), 1);
   }
@@ -85,8 +91,8 @@ TEST_F(NetworkSessionTest, AnErrorMakingTheStartRequestIsLoggedAndEndsTheStart) 
   TestSupport::LogCapture log;
   auto session = MakeSession([]() -> std::shared_ptr<INetworkRequest> { throw std::runtime_error("no server yet"); });
   session->Start();
-  ASSERT_TRUE(WaitFor(
-      [&] { return log.Contains("[QUORNetworking] Network session start internal system error: no server yet"); }));
+  ASSERT_TRUE(Ended(main, *session->StartOperation()));
+  EXPECT_TRUE(log.Contains("[QUORNetworking] Network session start internal system error: no server yet"));
   EXPECT_EQ(timers->ArmedCount(), 0u);
 }
 

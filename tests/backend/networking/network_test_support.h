@@ -1,5 +1,5 @@
-// Helpers for the networking tests: a timer source fired by hand, a thread that plays the main
-// thread (running a dispatcher's work every millisecond), and waiting for an asynchronous result.
+// Helpers for the networking tests: a timer source fired by hand, the test's thread or a thread
+// of its own playing the main thread, and waiting for an asynchronous result.
 #pragma once
 
 #include <atomic>
@@ -84,14 +84,14 @@ class ManualTimerSource final : public Tavrin::Networking::ITimerSource {
   std::atomic<int> nextId_{0};
 };
 
-// A dispatcher of its own, run every millisecond by a thread that stands for the main thread.
-// Work handed off after the pump is gone (by sends still in flight when a test ends) is dropped.
-class MainThreadPump {
+// A dispatcher of its own for the hand-offs of the code under test. Work handed off after it
+// is gone (by sends still in flight when a test ends) is dropped.
+class HandoffTarget {
  public:
-  MainThreadPump() : thread_([this] { Run(); }) {}
-  ~MainThreadPump() {
-    stop_ = true;
-    thread_.join();
+  HandoffTarget() = default;
+  HandoffTarget(const HandoffTarget&) = delete;
+  HandoffTarget& operator=(const HandoffTarget&) = delete;
+  ~HandoffTarget() {
     std::lock_guard lock(target_->mutex);
     target_->dispatcher = nullptr;
   }
@@ -101,7 +101,9 @@ class MainThreadPump {
       if (target->dispatcher) target->dispatcher->Enqueue(std::move(action));
     };
   }
-  bool IsMainThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+ protected:
+  Tavrin::Core::TorvelMainThreadDispatcher dispatcher_;
 
  private:
   struct Target {
@@ -113,6 +115,41 @@ class MainThreadPump {
     target->dispatcher = dispatcher;
     return target;
   }
+  std::shared_ptr<Target> target_ = MakeTarget(&dispatcher_);
+};
+
+// The test's own thread plays the main thread: handed-off work waits until the test drains it.
+// Between two drains the test sees a state that only a drain, a fired timer or the network can
+// change, so "nothing is queued, nothing is in flight, no timer is armed" proves that nothing
+// more will happen, without waiting to see.
+class TestMainThread : public HandoffTarget {
+ public:
+  void Drain() { dispatcher_.OnUpdate(); }
+  std::size_t Pending() const { return dispatcher_.PendingCount(); }
+  // Drains until `condition` holds after a drain, or `timeout` passes (the real server answers
+  // in its own time); returns whether it held.
+  bool RunUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
+    return WaitFor(
+        [&] {
+          Drain();
+          return condition();
+        },
+        timeout);
+  }
+};
+
+// A thread that stands for the main thread, running the dispatcher every millisecond, for tests
+// that only wait for what arrives.
+class MainThreadPump : public HandoffTarget {
+ public:
+  MainThreadPump() : thread_([this] { Run(); }) {}
+  ~MainThreadPump() {
+    stop_ = true;
+    thread_.join();
+  }
+  bool IsMainThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+ private:
   void Run() {
     while (!stop_) {
       dispatcher_.OnUpdate();
@@ -120,8 +157,6 @@ class MainThreadPump {
     }
     dispatcher_.OnUpdate();
   }
-  Tavrin::Core::TorvelMainThreadDispatcher dispatcher_;
-  std::shared_ptr<Target> target_ = MakeTarget(&dispatcher_);
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -396,7 +396,8 @@ TEST_F(QuorNetworkingTest, AProviderThatNeverAnswersDelaysRequestsOnlyUntilTheTi
   configuration.Server = QuorServer(server->BaseUri());
   auto configuring = Core::Async::SpawnFuture(networking.Configure(configuration));
   ASSERT_TRUE(WaitFor([&] { return sessionTimers->ArmedCount() == 1; }));
-  EXPECT_EQ(configuring.wait_for(20ms), std::future_status::timeout) << "still waiting for the provider";
+  // Only the provider's answer (kept, never given) or the armed timeout can end the wait.
+  EXPECT_EQ(configuring.wait_for(0s), std::future_status::timeout) << "still waiting for the provider";
   EXPECT_EQ(sessionTimers->Starts().back(), 50ms);
   sessionTimers->FireAll();
   configuring.get();
