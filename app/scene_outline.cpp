@@ -1,5 +1,6 @@
 #include "app/scene_outline.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "achievements/screens/ui_achievement_view.h"
 #include "achievements/screens/ui_profile_view.h"
 #include "app/back_key.h"
+#include "backend/core/async.h"
 #include "backend/core/mono_utils.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/node.h"
@@ -311,6 +313,14 @@ void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServ
   built.adsInit = &policy;
 }
 
+// The desktop notification service's sends wait on D-Bus: one after the other on the worker
+// pool's blocking threads, never on the main thread.
+BlockingRunner NotificationSends() {
+  return [queue = Tavrin::Core::Async::MakeBlockingStrand()](std::function<void()> send) {
+    asio::post(queue, std::move(send));
+  };
+}
+
 // Analytics senders, gameplay listeners, notifications and performance tuning over their
 // desktop stand-ins: what they send lands in analytics.jsonl, what they schedule in
 // notifications.json, both in the data folder.
@@ -329,8 +339,8 @@ void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& se
         LocalNotification{.title = "Lumivar", .group = NotificationManager::channelId1};
   }
   // Scripts and tests never reach the desktop's notification service; the log shows what is due.
-  auto display =
-      services.dataFolder.empty() ? std::make_unique<LogNotificationDisplay>() : CreateDesktopNotificationDisplay();
+  auto display = services.dataFolder.empty() ? std::make_unique<LogNotificationDisplay>()
+                                             : CreateDesktopNotificationDisplay(NotificationSends());
   built.notifications = std::make_shared<DesktopNotifications>(services.dataFolder, services.clock, timers,
                                                                std::move(display), notificationOptions);
   built.performanceTuner = std::make_shared<DesktopPerformanceTuner>(scene);

@@ -1,6 +1,5 @@
 #include "monetisation/ui_rate_view.h"
 
-#include <functional>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -35,11 +34,8 @@ void UIRateView::Enter() {
 
 void UIRateView::Exit() {
   UIState::Exit();
-  if (reviewRoutine_) StopRoutine(reviewRoutine_);
-  reviewRoutine_ = {};
+  reviewRun_.reset();
   reviewInfo_.reset();
-  pendingRequest_.reset();
-  pendingLaunch_.reset();
 }
 
 int UIRateView::LitStars() const {
@@ -54,53 +50,42 @@ void UIRateView::OnStarButtonClicked(int index) {
     if (auto* button = starButtons[i].Get()) button->SetIsOn(static_cast<int>(i) <= index);
   if (index + 1 >= Config::MIN_START_TO_RATE_STORE) {
     if (IsReviewRunning()) return;  // one flow at a time; the running one decides
-    reviewRoutine_ = StartRoutine(Review());
+    StartReview();
   } else {
     SetActive(rateUsView, false);
     SetActive(feedbackView, true);
   }
 }
 
-// The routine only waits; the answers are read in plain member functions (g++ 12 mishandles
-// temporaries with destructors inside coroutine bodies).
-Engine::Routine UIRateView::Review() {
-  if (!StartReviewRequest()) co_return;
-  std::function<bool()> requested = [this] { return !pendingRequest_ || pendingRequest_->IsDone(); };
-  co_await Engine::WaitUntil{requested};
-  if (!StartReviewLaunch()) co_return;
-  std::function<bool()> launched = [this] { return !pendingLaunch_ || pendingLaunch_->IsDone(); };
-  co_await Engine::WaitUntil{launched};
-  FinishReview();
-}
-
-bool UIRateView::StartReviewRequest() {
+void UIRateView::StartReview() {
   if (!review_) {
     Engine::Log::Error("UIRateView: no in-app review service");
-    return false;
+    return;
   }
-  pendingRequest_ = review_->RequestReviewFlow();
-  return true;
+  reviewRun_ = std::make_shared<int>(0);
+  review_->RequestReviewFlow([this, run = std::weak_ptr<int>(reviewRun_)](const ReviewAnswer<ReviewTicket>& answer) {
+    if (!run.expired()) OnReviewRequested(answer);
+  });
 }
 
-bool UIRateView::StartReviewLaunch() {
-  const ReviewRequestOperation request = std::exchange(pendingRequest_, nullptr);
-  const ReviewError error = request ? request->Error() : ReviewError::RequestFailed;
-  reviewInfo_ = request ? request->Result() : std::nullopt;
-  if (error != ReviewError::None || !reviewInfo_ || !review_) {
-    Engine::Log::Error("In-app review request failed: {}", ToString(error));
-    reviewInfo_.reset();
-    return false;
+void UIRateView::OnReviewRequested(const ReviewAnswer<ReviewTicket>& answer) {
+  if (!answer.result) {
+    Engine::Log::Error("In-app review request failed: {}", ToString(answer.error));
+    reviewRun_.reset();
+    return;
   }
-  pendingLaunch_ = review_->LaunchReviewFlow(*reviewInfo_);
-  return true;
+  reviewInfo_ = answer.result;
+  review_->LaunchReviewFlow(*reviewInfo_,
+                            [this, run = std::weak_ptr<int>(reviewRun_)](const ReviewAnswer<ReviewLaunched>& launched) {
+                              if (!run.expired()) OnReviewLaunched(launched);
+                            });
 }
 
-void UIRateView::FinishReview() {
-  const ReviewLaunchOperation launch = std::exchange(pendingLaunch_, nullptr);
+void UIRateView::OnReviewLaunched(const ReviewAnswer<ReviewLaunched>& answer) {
   reviewInfo_.reset();
-  const ReviewError error = launch ? launch->Error() : ReviewError::LaunchFailed;
-  if (error != ReviewError::None) {
-    Engine::Log::Error("In-app review launch failed: {}", ToString(error));
+  reviewRun_.reset();
+  if (!answer.result) {
+    Engine::Log::Error("In-app review launch failed: {}", ToString(answer.error));
     return;
   }
   OnCloseButtonClick();

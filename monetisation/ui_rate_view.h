@@ -11,6 +11,7 @@
 // - The feedback text is neither stored nor sent.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ class UIRateView : public UIState {
   void OnFeedbackSendButtonClicked();
   void OnCloseButtonClick();
 
-  bool IsReviewRunning() const { return IsRoutineRunning(reviewRoutine_); }
+  bool IsReviewRunning() const { return reviewRun_ != nullptr; }
   // Stars currently lit.
   int LitStars() const;
 
@@ -54,18 +55,17 @@ class UIRateView : public UIState {
   std::string TypeName() const override { return "UIRateView"; }
 
  private:
-  Engine::Routine Review();
-  // The review's steps: false when the review stops there.
-  bool StartReviewRequest();
-  bool StartReviewLaunch();
-  void FinishReview();
+  // The review's steps, each started by the service's answer to the one before.
+  void StartReview();
+  void OnReviewRequested(const ReviewAnswer<ReviewTicket>& answer);
+  void OnReviewLaunched(const ReviewAnswer<ReviewLaunched>& answer);
   void SetActive(Engine::Handle<Engine::Node>& node, bool active);
 
   IInAppReview* review_ = nullptr;
   std::optional<ReviewTicket> reviewInfo_;
-  ReviewRequestOperation pendingRequest_;
-  ReviewLaunchOperation pendingLaunch_;
-  Engine::RoutineHandle reviewRoutine_;
+  // Alive while a review runs; an answer whose run has ended (the screen was left, or the
+  // view is gone) finds its token expired and does nothing.
+  std::shared_ptr<int> reviewRun_;
   Common::Subscriptions buttons_;
 };
 

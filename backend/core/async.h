@@ -8,7 +8,8 @@
 // - `Executor()` is the process-wide worker pool (created on first use, never torn down, like the
 //   core). `RunBlocking` moves a blocking call (an HTTP exchange, a file write) onto a separate
 //   pool, so that blocked calls never starve timers and continuations.
-// - `MakeStrand()` gives a serial queue: work posted to it runs one at a time, in order.
+// - `MakeStrand()` gives a serial queue: work posted to it runs one at a time, in order;
+//   `MakeBlockingStrand()` the same on the blocking pool.
 // - `Delay` is a one-shot timer on the pool.
 // - g++ 12: coroutines are free or member functions that take their state as parameters, never
 //   capturing lambdas.
@@ -54,6 +55,8 @@ asio::thread_pool& BlockingPool();
 unsigned BlockingPoolSize();
 
 inline Strand MakeStrand() { return asio::make_strand(Pool()); }
+// A serial queue of blocking calls (a desktop service's sends, one after the other).
+inline Strand MakeBlockingStrand() { return asio::make_strand(BlockingPool()); }
 
 // Ends both pools' threads once what each runs now has returned (a send ends within its time-out):
 // called as the process ends, so no worker outlives what the process's statics hold (the log).

@@ -1,10 +1,7 @@
 #include "platform/notifications/notification_display.h"
 
-#include <condition_variable>
 #include <cstdlib>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -21,43 +18,26 @@ void LogNotificationDisplay::Show(const LocalNotification& notification) {
 #if LUMIVAR_HAVE_LIBNOTIFY
 namespace {
 
-// Sends each notification from its own thread; the frame that asked goes on at once.
-class FreedesktopNotificationDisplay final : public NotificationDisplay {
+// The library's connection to the service. Used only from the runner's serial queue; the last
+// holder (the display, or the send queued last) closes it.
+class NotifySession {
  public:
-  FreedesktopNotificationDisplay() : worker_([this] { Run(); }) {}
-  ~FreedesktopNotificationDisplay() override {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    worker_.join();
+  NotifySession() = default;
+  NotifySession(const NotifySession&) = delete;
+  NotifySession& operator=(const NotifySession&) = delete;
+  ~NotifySession() {
+    if (ready_) notify_uninit();
   }
 
-  void Show(const LocalNotification& notification) override {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(notification);
+  void Show(const LocalNotification& n) {
+    if (!opened_) {
+      opened_ = true;
+      ready_ = notify_init("Lumivar");
     }
-    changed_.notify_all();
+    if (!ready_ || !Send(n)) fallback_.Show(n);
   }
 
  private:
-  void Run() {
-    const bool ready = notify_init("Lumivar");
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) break;
-      LocalNotification n = std::move(queue_.front());
-      queue_.pop_front();
-      lock.unlock();
-      if (!ready || !Send(n)) fallback_.Show(n);
-      lock.lock();
-    }
-    if (ready) notify_uninit();
-  }
-
   static bool Send(const LocalNotification& n) {
     NotifyNotification* shown = notify_notification_new(n.title.c_str(), n.body.c_str(), "dialog-information");
     GError* error = nullptr;
@@ -70,21 +50,34 @@ class FreedesktopNotificationDisplay final : public NotificationDisplay {
     return ok;
   }
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<LocalNotification> queue_;
-  bool stopping_ = false;
+  bool opened_ = false;
+  bool ready_ = false;
   LogNotificationDisplay fallback_;
-  std::thread worker_;
+};
+
+// Hands each notification to the runner; the frame that asked goes on at once.
+class FreedesktopNotificationDisplay final : public NotificationDisplay {
+ public:
+  explicit FreedesktopNotificationDisplay(BlockingRunner run) : run_(std::move(run)) {}
+
+  void Show(const LocalNotification& notification) override {
+    run_([session = session_, notification] { session->Show(notification); });
+  }
+
+ private:
+  BlockingRunner run_;
+  std::shared_ptr<NotifySession> session_ = std::make_shared<NotifySession>();
 };
 
 }  // namespace
 #endif
 
-std::unique_ptr<NotificationDisplay> CreateDesktopNotificationDisplay() {
+std::unique_ptr<NotificationDisplay> CreateDesktopNotificationDisplay(BlockingRunner run) {
 #if LUMIVAR_HAVE_LIBNOTIFY
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (bus && *bus) return std::make_unique<FreedesktopNotificationDisplay>();
+  if (bus && *bus && run) return std::make_unique<FreedesktopNotificationDisplay>(std::move(run));
+#else
+  (void)run;
 #endif
   return std::make_unique<LogNotificationDisplay>();
 }

@@ -1,9 +1,11 @@
 // NotificationDisplay: where the desktop notifications stand-in shows a notification that fell
 // due. LogNotificationDisplay writes it to the log; the desktop display sends it to the
-// freedesktop notification service over D-Bus (from a thread of its own, so a slow service
-// never holds a frame up) and falls back to the log when the service refuses or is missing.
+// freedesktop notification service over D-Bus (through a runner of blocking calls, so a slow
+// service never holds a frame up) and falls back to the log when the service refuses or is
+// missing.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/notifications/local_notifications.h"
@@ -21,8 +23,14 @@ class LogNotificationDisplay final : public NotificationDisplay {
   void Show(const LocalNotification& notification) override;
 };
 
-// The desktop's notification service when this build has it and a session bus is there
-// (DBUS_SESSION_BUS_ADDRESS); otherwise the log.
-std::unique_ptr<NotificationDisplay> CreateDesktopNotificationDisplay();
+// Takes a blocking call off the main thread and returns at once; the calls run one at a time,
+// in the order given (the game hands in a serial queue on the worker pool).
+using BlockingRunner = std::function<void(std::function<void()>)>;
+
+// The desktop's notification service when this build has it, a session bus is there
+// (DBUS_SESSION_BUS_ADDRESS) and a runner is given; otherwise the log. Each send runs on the
+// runner; the service's connection opens with the first send and closes after the last one
+// still queued when the display goes.
+std::unique_ptr<NotificationDisplay> CreateDesktopNotificationDisplay(BlockingRunner run);
 
 }  // namespace Lumivar

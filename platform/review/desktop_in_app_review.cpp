@@ -12,48 +12,47 @@ void DesktopInAppReview::ForgetAnswered() {
   std::erase_if(answers_, [](const Engine::TimerHandle& answer) { return !answer.Pending(); });
 }
 
-ReviewRequestOperation DesktopInAppReview::RequestReviewFlow() {
-  auto operation = std::make_shared<ReviewOperation<ReviewTicket>>();
+void DesktopInAppReview::RequestReviewFlow(ReviewRequestCallback onAnswer) {
   ForgetAnswered();
   answers_.push_back(timers_.After(
-      answerDelay_, [this, operation] { AnswerRequest(operation); }, "DesktopInAppReview request"));
-  return operation;
+      answerDelay_, [this, onAnswer = std::move(onAnswer)] { AnswerRequest(onAnswer); }, "DesktopInAppReview request"));
 }
 
-ReviewLaunchOperation DesktopInAppReview::LaunchReviewFlow(const ReviewTicket& ticket) {
-  auto operation = std::make_shared<ReviewOperation<ReviewLaunched>>();
+void DesktopInAppReview::LaunchReviewFlow(const ReviewTicket& ticket, ReviewLaunchCallback onAnswer) {
   ForgetAnswered();
   answers_.push_back(timers_.After(
-      answerDelay_, [this, operation, id = ticket.id] { AnswerLaunch(operation, id); }, "DesktopInAppReview launch"));
-  return operation;
+      answerDelay_, [this, onAnswer = std::move(onAnswer), id = ticket.id] { AnswerLaunch(onAnswer, id); },
+      "DesktopInAppReview launch"));
 }
 
-void DesktopInAppReview::AnswerRequest(const ReviewRequestOperation& operation) {
+// The record is written before the callback runs: a caller that asks again from inside its
+// callback sees the answers in order.
+void DesktopInAppReview::AnswerRequest(const ReviewRequestCallback& onAnswer) {
   Record record{Record::Kind::Request, {}, ReviewError::None};
+  ReviewAnswer<ReviewTicket> answer;
   if (failRequest_) {
-    record.error = *std::exchange(failRequest_, std::nullopt);
-    operation->Complete(std::nullopt, record.error);
+    answer = ReviewAnswer<ReviewTicket>::Failure(*std::exchange(failRequest_, std::nullopt));
+    record.error = answer.error;
   } else {
     record.ticket = "review-" + std::to_string(nextTicket_++);
     openTickets_.insert(record.ticket);
-    operation->Complete(ReviewTicket{record.ticket}, ReviewError::None);
+    answer = ReviewAnswer<ReviewTicket>::Success(ReviewTicket{record.ticket});
   }
   records_.push_back(record);
+  if (onAnswer) onAnswer(answer);
 }
 
-void DesktopInAppReview::AnswerLaunch(const ReviewLaunchOperation& operation, const std::string& ticket) {
+void DesktopInAppReview::AnswerLaunch(const ReviewLaunchCallback& onAnswer, const std::string& ticket) {
   Record record{Record::Kind::Launch, ticket, ReviewError::None};
   if (openTickets_.erase(ticket) == 0) {
     record.error = ReviewError::InvalidTicket;
   } else if (failLaunch_) {
     record.error = *std::exchange(failLaunch_, std::nullopt);
   }
-  if (record.error == ReviewError::None) {
-    operation->Complete(ReviewLaunched{}, ReviewError::None);
-  } else {
-    operation->Complete(std::nullopt, record.error);
-  }
   records_.push_back(record);
+  auto answer = record.error == ReviewError::None ? ReviewAnswer<ReviewLaunched>::Success({})
+                                                  : ReviewAnswer<ReviewLaunched>::Failure(record.error);
+  if (onAnswer) onAnswer(answer);
 }
 
 void DesktopInAppReview::FailNextRequest(ReviewError error) { failRequest_ = error; }

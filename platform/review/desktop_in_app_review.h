@@ -9,8 +9,8 @@
 // - FailNextRequest / FailNextLaunch make the next answer of that kind an error (a store that is
 //   missing or refuses); the error is used once.
 // - Answers come `answerDelay` seconds after the call on the engine's timer queue (the frame
-//   loop's clock, the main thread), in call order. Destroying the service completes nothing
-//   more; operations still pending stay not done.
+//   loop's clock, the main thread), in call order. Destroying the service cancels the answers
+//   still due: their callbacks never run.
 #pragma once
 
 #include <optional>
@@ -39,8 +39,8 @@ class DesktopInAppReview final : public IInAppReview {
   DesktopInAppReview(const DesktopInAppReview&) = delete;
   DesktopInAppReview& operator=(const DesktopInAppReview&) = delete;
 
-  ReviewRequestOperation RequestReviewFlow() override;
-  ReviewLaunchOperation LaunchReviewFlow(const ReviewTicket& ticket) override;
+  void RequestReviewFlow(ReviewRequestCallback onAnswer) override;
+  void LaunchReviewFlow(const ReviewTicket& ticket, ReviewLaunchCallback onAnswer) override;
 
   void FailNextRequest(ReviewError error);
   void FailNextLaunch(ReviewError error);
@@ -54,8 +54,8 @@ class DesktopInAppReview final : public IInAppReview {
 
  private:
   void ForgetAnswered();
-  void AnswerRequest(const ReviewRequestOperation& operation);
-  void AnswerLaunch(const ReviewLaunchOperation& operation, const std::string& ticket);
+  void AnswerRequest(const ReviewRequestCallback& onAnswer);
+  void AnswerLaunch(const ReviewLaunchCallback& onAnswer, const std::string& ticket);
 
   Engine::TimerQueue& timers_;
   const double answerDelay_;

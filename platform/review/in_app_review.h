@@ -4,17 +4,18 @@
 // wrote a review: the store never tells.
 //
 // Contract:
-// - Each call returns at once with an operation the service completes later, on a thread of
-//   its choosing; IsDone() and the results may be read from any thread, and the results are
-//   fixed once IsDone() is true. The caller polls (the rate-us screen checks once a frame).
+// - Each call returns at once; its answer is given to the callback later, once, on the main
+//   thread in a frame, never inside the call (a store that answers on a thread of its own hands
+//   the answer over first). A service destroyed before answering never calls back.
+// - An answer without a result is an error, never ReviewError::None.
 // - A ticket serves one launch; launching with a ticket the service did not issue, or one
 //   already used, fails with InvalidTicket.
 #pragma once
 
-#include <memory>
-#include <mutex>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Lumivar {
 
@@ -41,48 +42,29 @@ struct ReviewTicket {
   bool operator==(const ReviewTicket&) const = default;
 };
 
-// One pending answer of the service: a result of type T (std::monostate-like for launches) or an error.
-template <class T>
-class ReviewOperation {
- public:
-  bool IsDone() const {
-    std::lock_guard lock(mutex_);
-    return done_;
-  }
-  ReviewError Error() const {
-    std::lock_guard lock(mutex_);
-    return error_;
-  }
-  std::optional<T> Result() const {
-    std::lock_guard lock(mutex_);
-    return result_;
-  }
-  // Completes the operation once; later calls are ignored (the service's side).
-  void Complete(std::optional<T> result, ReviewError error) {
-    std::lock_guard lock(mutex_);
-    if (done_) return;
-    result_ = std::move(result);
-    error_ = result_ ? ReviewError::None : (error == ReviewError::None ? ReviewError::RequestFailed : error);
-    done_ = true;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  bool done_ = false;
-  ReviewError error_ = ReviewError::None;
-  std::optional<T> result_;
-};
-
 struct ReviewLaunched {};
 
-using ReviewRequestOperation = std::shared_ptr<ReviewOperation<ReviewTicket>>;
-using ReviewLaunchOperation = std::shared_ptr<ReviewOperation<ReviewLaunched>>;
+// One answer of the service: the result, or the error that stopped the step.
+template <class T>
+struct ReviewAnswer {
+  std::optional<T> result;
+  ReviewError error = ReviewError::None;
+
+  static ReviewAnswer Success(T value) { return {std::move(value), ReviewError::None}; }
+  // A failure always names an error, so a caller never reads "None" without a result.
+  static ReviewAnswer Failure(ReviewError error) {
+    return {std::nullopt, error == ReviewError::None ? ReviewError::RequestFailed : error};
+  }
+};
+
+using ReviewRequestCallback = std::function<void(const ReviewAnswer<ReviewTicket>&)>;
+using ReviewLaunchCallback = std::function<void(const ReviewAnswer<ReviewLaunched>&)>;
 
 class IInAppReview {
  public:
   virtual ~IInAppReview() = default;
-  virtual ReviewRequestOperation RequestReviewFlow() = 0;
-  virtual ReviewLaunchOperation LaunchReviewFlow(const ReviewTicket& ticket) = 0;
+  virtual void RequestReviewFlow(ReviewRequestCallback onAnswer) = 0;
+  virtual void LaunchReviewFlow(const ReviewTicket& ticket, ReviewLaunchCallback onAnswer) = 0;
 };
 
 }  // namespace Lumivar

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -179,6 +180,23 @@ class RecordingNotificationService {
 
 bool HaveDbusDaemon() { return std::system("command -v dbus-daemon >/dev/null 2>&1") == 0; }
 
+// The worker pool as the display sees it: the sends it hands over wait here until the test runs
+// them, on a thread of their own as the pool would.
+struct HeldSends {
+  std::vector<std::function<void()>> held;
+  BlockingRunner Runner() {
+    return [this](std::function<void()> send) { held.push_back(std::move(send)); };
+  }
+  void RunOnWorker() {
+    std::vector<std::function<void()>> due = std::move(held);
+    held.clear();
+    std::thread worker([&due] {
+      for (auto& send : due) send();
+    });
+    worker.join();
+  }
+};
+
 TEST(NotificationDisplayTest, ADueReminderReachesTheSessionNotificationService) {
   if (!HaveDbusDaemon()) GTEST_SKIP() << "no dbus-daemon on this machine";
   SessionBus bus;
@@ -191,8 +209,10 @@ TEST(NotificationDisplayTest, ADueReminderReachesTheSessionNotificationService) 
   SceneTest::Frames frames(scene);
   Engine::ManualWallClock clock(
       Engine::Calendar::ToSystemTime(*DesktopNotifications::ParseLocal("2026-06-01T20:59:58")));
+  HeldSends sends;
   {
-    DesktopNotifications notifications({}, clock, Engine::TimerQueue::Of(scene), CreateDesktopNotificationDisplay());
+    DesktopNotifications notifications({}, clock, Engine::TimerQueue::Of(scene),
+                                       CreateDesktopNotificationDisplay(sends.Runner()));
     notifications.Initialize({});
     notifications.SetInForeground(false);  // the player is away
     notifications.Schedule({.title = "Lumivar misses you",
@@ -203,12 +223,26 @@ TEST(NotificationDisplayTest, ADueReminderReachesTheSessionNotificationService) 
     clock.Advance(std::chrono::seconds(3));
     frames.Run(90);
     ASSERT_EQ(notifications.Shown().size(), 1u);
+    ASSERT_EQ(sends.held.size(), 1u) << "the frame only hands the send over";
+    sends.RunOnWorker();
+    // The send returns once the service has answered, so it has recorded the notification.
     auto received = service.WaitFor(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].appName, "Lumivar");
     EXPECT_EQ(received[0].summary, "Lumivar misses you");
     EXPECT_EQ(received[0].body, "Three flasks are waiting");
-  }  // the display's thread ends with the stand-in
+
+    notifications.Schedule({.title = "Second",
+                            .body = "Still waiting",
+                            .deliveryTime = *DesktopNotifications::ParseLocal("2026-06-01T21:00:01")});
+    frames.Run(90);
+    ASSERT_EQ(sends.held.size(), 1u);
+  }
+  // A send still queued when the stand-in goes keeps the service's connection until it is done.
+  sends.RunOnWorker();
+  auto received = service.WaitFor(2);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[1].summary, "Second");
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
@@ -225,7 +259,7 @@ TEST(NotificationDisplayTest, WithoutASessionBusTheLogShowsIt) {
   const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   std::string keep = saved ? saved : "";
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  auto display = CreateDesktopNotificationDisplay();
+  auto display = CreateDesktopNotificationDisplay([](std::function<void()> send) { send(); });
   ASSERT_NE(display, nullptr);
   EXPECT_NE(dynamic_cast<LogNotificationDisplay*>(display.get()), nullptr);
   display->Show({.title = "T", .body = "B"});

@@ -1,6 +1,8 @@
-// The review stand-in answers later on the engine's timer queue, issues one-use tickets, fails
-// on request and records every answer in order.
+// The review stand-in answers its callbacks later on the engine's timer queue, issues one-use
+// tickets, fails on request and records every answer in order.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/scene/timer_queue.h"
 #include "platform/review/desktop_in_app_review.h"
@@ -10,6 +12,18 @@ namespace {
 
 using namespace Lumivar;
 using Record = DesktopInAppReview::Record;
+
+// What a caller was told: each answer, in the order the service gave them.
+struct Answers {
+  std::vector<ReviewAnswer<ReviewTicket>> requests;
+  std::vector<ReviewAnswer<ReviewLaunched>> launches;
+  ReviewRequestCallback Request() {
+    return [this](const ReviewAnswer<ReviewTicket>& answer) { requests.push_back(answer); };
+  }
+  ReviewLaunchCallback Launch() {
+    return [this](const ReviewAnswer<ReviewLaunched>& answer) { launches.push_back(answer); };
+  }
+};
 
 class DesktopInAppReviewTest : public PresentationTest::SceneFixture {
  protected:
@@ -21,29 +35,33 @@ class DesktopInAppReviewTest : public PresentationTest::SceneFixture {
   }
 
   DesktopInAppReview review{Engine::TimerQueue::Of(scene)};
+  Answers told;
 };
 
 TEST_F(DesktopInAppReviewTest, RequestThenLaunchRunsTheFlowOnce) {
-  auto request = review.RequestReviewFlow();
+  review.RequestReviewFlow(told.Request());
   Answer(review);
-  ASSERT_TRUE(request->IsDone());
-  ASSERT_TRUE(request->Result());
-  EXPECT_EQ(request->Result()->id, "review-1");
-  EXPECT_EQ(request->Error(), ReviewError::None);
+  ASSERT_EQ(told.requests.size(), 1u);
+  ASSERT_TRUE(told.requests[0].result);
+  const ReviewTicket ticket = *told.requests[0].result;
+  EXPECT_EQ(ticket.id, "review-1");
+  EXPECT_EQ(told.requests[0].error, ReviewError::None);
 
-  auto launch = review.LaunchReviewFlow(*request->Result());
+  review.LaunchReviewFlow(ticket, told.Launch());
   Answer(review);
-  ASSERT_TRUE(launch->IsDone());
-  EXPECT_EQ(launch->Error(), ReviewError::None);
+  ASSERT_EQ(told.launches.size(), 1u);
+  EXPECT_TRUE(told.launches[0].result);
+  EXPECT_EQ(told.launches[0].error, ReviewError::None);
   EXPECT_EQ(review.ShownCount(), 1);
 
   // A ticket serves one launch; an unknown one none.
-  auto again = review.LaunchReviewFlow(*request->Result());
-  auto forged = review.LaunchReviewFlow(ReviewTicket{"review-99"});
+  review.LaunchReviewFlow(ticket, told.Launch());
+  review.LaunchReviewFlow(ReviewTicket{"review-99"}, told.Launch());
   Answer(review);
-  EXPECT_EQ(again->Error(), ReviewError::InvalidTicket);
-  EXPECT_EQ(forged->Error(), ReviewError::InvalidTicket);
-  EXPECT_FALSE(again->Result());
+  ASSERT_EQ(told.launches.size(), 3u);
+  EXPECT_EQ(told.launches[1].error, ReviewError::InvalidTicket);
+  EXPECT_EQ(told.launches[2].error, ReviewError::InvalidTicket);
+  EXPECT_FALSE(told.launches[1].result);
   EXPECT_EQ(review.ShownCount(), 1);
 
   const auto& records = review.Records();
@@ -57,18 +75,20 @@ TEST_F(DesktopInAppReviewTest, RequestThenLaunchRunsTheFlowOnce) {
 
 TEST_F(DesktopInAppReviewTest, InjectedFailuresAreUsedOnce) {
   review.FailNextRequest(ReviewError::ServiceUnavailable);
-  auto failed = review.RequestReviewFlow();
-  auto next = review.RequestReviewFlow();
+  review.RequestReviewFlow(told.Request());
+  review.RequestReviewFlow(told.Request());
   Answer(review);
-  EXPECT_EQ(failed->Error(), ReviewError::ServiceUnavailable);
-  EXPECT_FALSE(failed->Result());
-  ASSERT_TRUE(next->Result());
-  EXPECT_EQ(next->Result()->id, "review-1") << "a failed request issues no ticket";
+  ASSERT_EQ(told.requests.size(), 2u);
+  EXPECT_EQ(told.requests[0].error, ReviewError::ServiceUnavailable);
+  EXPECT_FALSE(told.requests[0].result);
+  ASSERT_TRUE(told.requests[1].result);
+  EXPECT_EQ(told.requests[1].result->id, "review-1") << "a failed request issues no ticket";
 
   review.FailNextLaunch(ReviewError::LaunchFailed);
-  auto launch = review.LaunchReviewFlow(*next->Result());
+  review.LaunchReviewFlow(*told.requests[1].result, told.Launch());
   Answer(review);
-  EXPECT_EQ(launch->Error(), ReviewError::LaunchFailed);
+  ASSERT_EQ(told.launches.size(), 1u);
+  EXPECT_EQ(told.launches[0].error, ReviewError::LaunchFailed);
   EXPECT_EQ(review.ShownCount(), 0);
 }
 
@@ -76,34 +96,49 @@ TEST_F(DesktopInAppReviewTest, InjectedFailuresAreUsedOnce) {
 // the call, never before, and exactly then however busy the machine is.
 TEST_F(DesktopInAppReviewTest, AnswersAfterItsDelayOnTheFrameLoopsClock) {
   DesktopInAppReview slow(Engine::TimerQueue::Of(scene), 0.5);
-  auto request = slow.RequestReviewFlow();
-  EXPECT_FALSE(request->IsDone()) << "the store never answers inside the call";
+  slow.RequestReviewFlow(told.Request());
+  EXPECT_TRUE(told.requests.empty()) << "the store never answers inside the call";
   Run(0.45);
-  EXPECT_FALSE(request->IsDone());
+  EXPECT_TRUE(told.requests.empty());
   EXPECT_EQ(slow.PendingCount(), 1u);
   Run(0.1);
-  EXPECT_TRUE(request->IsDone());
+  EXPECT_EQ(told.requests.size(), 1u);
   EXPECT_EQ(slow.PendingCount(), 0u);
 }
 
-TEST_F(DesktopInAppReviewTest, DestroyedWithWorkPendingCompletesNothing) {
-  ReviewRequestOperation pending;
+// A caller that takes the next step inside its callback (the rate-us screen launches from the
+// request's answer) gets that answer later too, after its own delay.
+TEST_F(DesktopInAppReviewTest, ACallFromInsideAnAnswerIsAnsweredOnALaterFrame) {
+  DesktopInAppReview slow(Engine::TimerQueue::Of(scene), 0.5);
+  slow.RequestReviewFlow([&](const ReviewAnswer<ReviewTicket>& answer) {
+    told.requests.push_back(answer);
+    slow.LaunchReviewFlow(*answer.result, told.Launch());
+    EXPECT_TRUE(told.launches.empty()) << "not inside the call, even from a callback";
+  });
+  Run(0.55);
+  ASSERT_EQ(told.requests.size(), 1u);
+  EXPECT_TRUE(told.launches.empty());
+  Run(0.55);
+  ASSERT_EQ(told.launches.size(), 1u);
+  EXPECT_EQ(told.launches[0].error, ReviewError::None);
+}
+
+TEST_F(DesktopInAppReviewTest, DestroyedWithWorkPendingAnswersNothing) {
   {
     DesktopInAppReview service(Engine::TimerQueue::Of(scene), 10);
-    service.RequestReviewFlow();
-    pending = service.RequestReviewFlow();
+    service.RequestReviewFlow(told.Request());
+    service.RequestReviewFlow(told.Request());
   }
   Run(12);
-  EXPECT_FALSE(pending->IsDone());
+  EXPECT_TRUE(told.requests.empty());
   EXPECT_EQ(Engine::TimerQueue::Of(scene).Pending(), 0u) << "its answers went with it";
 }
 
-TEST(ReviewOperation, CompletesOnceAndNamesItsError) {
-  ReviewOperation<ReviewTicket> operation;
-  operation.Complete(std::nullopt, ReviewError::None);
-  EXPECT_EQ(operation.Error(), ReviewError::RequestFailed) << "no result is never success";
-  operation.Complete(ReviewTicket{"late"}, ReviewError::None);
-  EXPECT_FALSE(operation.Result());
+TEST(ReviewAnswer, AFailureAlwaysNamesItsError) {
+  EXPECT_EQ(ReviewAnswer<ReviewTicket>::Failure(ReviewError::None).error, ReviewError::RequestFailed)
+      << "no result is never success";
+  EXPECT_EQ(ReviewAnswer<ReviewTicket>::Failure(ReviewError::InvalidTicket).error, ReviewError::InvalidTicket);
+  EXPECT_FALSE(ReviewAnswer<ReviewTicket>::Failure(ReviewError::None).result);
   EXPECT_STREQ(ToString(ReviewError::InvalidTicket), "InvalidTicket");
 }
 
