@@ -1,5 +1,8 @@
 # Writes the man page: the template with the game's --help text in its OPTIONS section.
 # cmake -DGAME=... -DOUTPUT=... -DTEMPLATE=... -DVERSION=... -DAPP_ID=... -P man_page.cmake
+# A script run with -P has no project: without this its policies are the oldest, under which
+# "@HELP@" in a quoted argument is read as the variable and the placeholders stay in the page.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${GAME} --help OUTPUT_VARIABLE HELP RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${GAME} --help failed: ${result}")
