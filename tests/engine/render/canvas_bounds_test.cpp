@@ -8,8 +8,8 @@
 #include "engine/render/canvas_scaler.h"
 #include "engine/render/headless_platform.h"
 #include "engine/scene/scene.h"
-#include "tests/support/pixels.h"
 #include "engine/ui/image.h"
+#include "tests/support/pixels.h"
 
 namespace {
 
