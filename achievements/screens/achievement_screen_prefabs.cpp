@@ -277,11 +277,11 @@ UIAchievementPopUpView& CreateAchievementPopUpView(Node& parent) {
   badge.Find("PassedCount/Text")->GetComponent<Text>()->fontSize = 30;
   // Name on one line, description on up to two, between the badge and the check mark.
   Node& header = *item.headerText->GetNode();
-  header.Rect().SetFixed({0, 0.5f}, {374, 60}, {343, 42});
+  header.Rect().SetFixed({0, 0.5f}, {364, 60}, {338, 42});
   item.headerText->fontSize = 42;
   FitToBox(*item.headerText.Get(), false);
   Node& description = *item.descriptionText->GetNode();
-  description.Rect().SetFixed({0, 0.5f}, {374, 84}, {343, -32});
+  description.Rect().SetFixed({0, 0.5f}, {364, 84}, {338, -32});
   item.descriptionText->fontSize = 30;
   FitToBox(*item.descriptionText.Get(), true);
   Node& check = Child(card, "CheckMark", {1, 0.5f}, {84, 84}, {-60, 0});

@@ -8,15 +8,17 @@
 #include "achievements/screens/ui_achievement_view.h"
 #include "achievements/screens/ui_profile_view.h"
 #include "engine/scene/node.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/vec2.h"
+#include "presentation/game_screen_prefabs.h"
 
 namespace Lumivar::Prefabs {
 
-// Where the pop-up's card comes to rest: between the round menu and restart buttons of the
-// game screen's top bar (150 wide, their outer edges 55 from the canvas's sides, their centres
-// 170 below its top), over the level's title.
-inline constexpr Engine::Vec2 ACHIEVEMENT_POP_UP_SIZE{640, 210};
-inline constexpr float ACHIEVEMENT_POP_UP_CENTRE_Y = -170;  // from the canvas's top
+// Where the pop-up's card comes to rest: between the game screen's top bar buttons, 20 clear
+// of each, over the level's title.
+inline constexpr Engine::Vec2 ACHIEVEMENT_POP_UP_SIZE{
+    Engine::RectTransform::CANVAS_WIDTH - 2 * (TOP_BAR_BUTTON_INSET + TOP_BAR_BUTTON_SIZE / 2 + 20), 210};
+inline constexpr float ACHIEVEMENT_POP_UP_CENTRE_Y = -TOP_BAR_BUTTON_DEPTH;  // from the canvas's top
 
 // One list card: badge with its pass count, name, description, progress bar and flares.
 UIAchievementItem& CreateAchievementItem(Engine::Node& parent);
