@@ -40,10 +40,6 @@ struct CanvasScaler {
     const auto y1 = static_cast<int>(std::lround(offsetY + RectTransform::CANVAS_HEIGHT * scale));
     return {x0, y0, x1 - x0, y1 - y0};
   }
-  bool Contains(Point screen) const {
-    const PixelRect r = PixelBounds();
-    return screen.x >= r.x && screen.x < r.x + r.width && screen.y >= r.y && screen.y < r.y + r.height;
-  }
   // World corners (bottom-left, top-left, top-right, bottom-right) as a screen quad.
   Quad ToScreen(const std::array<Vec2, 4>& corners) const {
     return {ToScreen(corners[1]), ToScreen(corners[2]), ToScreen(corners[3]), ToScreen(corners[0])};
