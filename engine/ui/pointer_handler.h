@@ -9,10 +9,10 @@
 namespace Engine {
 
 struct PointerEventData {
-  Vec2 position;       // canvas units
-  Vec2 pressPosition;  // where the press began
+  Vec2 position{};       // canvas units
+  Vec2 pressPosition{};  // where the press began
   int pointerId = 0;
-  Vec2 scrollDelta;  // a wheel's turn in notches; y > 0 away from the player (towards a list's top)
+  Vec2 scrollDelta{};  // a wheel's turn in notches; y > 0 away from the player (towards a list's top)
 };
 
 class IPointerHandler {
