@@ -81,7 +81,7 @@ void StandartLevelsController::LoadLevel(std::shared_ptr<Level> level, int seed)
 }
 
 void StandartLevelsController::LoadFromPreset(const LevelPreset& preset) {
-  LoadLevel(std::make_shared<Level>(preset.flaskData), preset.seed);
+  LoadLevel(MakeLevel(preset.flaskData), preset.seed);
 }
 
 void StandartLevelsController::LoadCurrentLevel() {
@@ -93,7 +93,7 @@ void StandartLevelsController::LoadCurrentLevel() {
   if (current < LevelsCount()) {
     auto initial = levelProvider->GetLevelByIndex(current);
     auto saved = store_.TakeSavedLevel(Constants::SAVED_LEVEL_KEY, initial);
-    LoadLevel(std::make_shared<Level>(std::move(initial), std::move(saved)), -1);
+    LoadLevel(MakeLevel(std::move(initial), std::move(saved)), -1);
   } else if (LevelsCount() > Config::RANDOM_RANGE_BEFORE_LEVELS) {
     LoadRandomLevel();
   } else {
@@ -105,7 +105,7 @@ void StandartLevelsController::LoadNextLevel() {
   if (!IsTutorialCompleted()) {
     LoadFromPreset(tutorialLevels[static_cast<std::size_t>(TutorialLevelIndex())]);
   } else if (CurrentLevelId() < LevelsCount()) {
-    LoadLevel(std::make_shared<Level>(levelProvider->GetLevelByIndex(CurrentLevelId())), -1);
+    LoadLevel(MakeLevel(levelProvider->GetLevelByIndex(CurrentLevelId())), -1);
   } else if (LevelsCount() > Config::RANDOM_RANGE_BEFORE_LEVELS) {
     LoadRandomLevel();
   } else {
@@ -116,7 +116,7 @@ void StandartLevelsController::LoadNextLevel() {
 void StandartLevelsController::LoadUniformRandomLevel() {
   if (LevelsCount() <= 0) throw std::logic_error("StandartLevelsController: no levels to load");
   const int index = Engine::Random::Range(0, LevelsCount());
-  LoadLevel(std::make_shared<Level>(levelProvider->GetLevelByIndex(index)), -1);
+  LoadLevel(MakeLevel(levelProvider->GetLevelByIndex(index)), -1);
 }
 
 void StandartLevelsController::LoadRandomLevel() {
@@ -137,7 +137,7 @@ void StandartLevelsController::LoadRandomLevel() {
     return;
   }
   const int index = (*RandomLevelIndexes())[static_cast<std::size_t>(CurrentRandomLevelIndex())];
-  LoadLevel(std::make_shared<Level>(levelProvider->GetLevelByIndex(index)), -1);
+  LoadLevel(MakeLevel(levelProvider->GetLevelByIndex(index)), -1);
 }
 
 void StandartLevelsController::SetupRandomLevels() {

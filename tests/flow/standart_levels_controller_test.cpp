@@ -143,6 +143,48 @@ TEST_F(StandartLevelsTest, InterruptedLevelResumesAfterRestartAndRestartShowsThe
   EXPECT_EQ(level->UndoCount(), Config::DEFAULT_UNDO_COUNT);
 }
 
+// Each level is handed the configured undo allowance. A level in play keeps the undos it has
+// left when a new configuration arrives and takes the new allowance at its next fresh attempt;
+// a value written without a configuration update is nothing to it.
+TEST_F(StandartLevelsTest, LevelsAreHandedTheConfiguredUndoAllowance) {
+  const auto moveAndUndo = [](Level& level) {
+    ASSERT_TRUE(level.TryMoveWater(level.Flasks()[0], level.Flasks()[2]));
+    ASSERT_TRUE(level.TryUndoStep());
+  };
+  Config::DEFAULT_UNDO_COUNT = 5;
+  auto c = Make(prefs, 10);
+  c->SkipTutorial();
+  auto level = c->CurrentLevel();
+  EXPECT_EQ(level->UndoCount(), 5);
+  moveAndUndo(*level);
+
+  Config::DEFAULT_UNDO_COUNT = 9;  // no update: not handed
+  level->Reload();
+  EXPECT_EQ(level->UndoCount(), 5);
+  moveAndUndo(*level);
+
+  Config::DEFAULT_UNDO_COUNT = 2;
+  Config::ForceUpdate();
+  EXPECT_EQ(level->UndoCount(), 4) << "the undos left stay";
+  level->Reload();
+  EXPECT_EQ(level->UndoCount(), 2);
+
+  Win(*c);
+  level = c->CurrentLevel();
+  EXPECT_EQ(level->UndoCount(), 2);
+  moveAndUndo(*level);
+  ASSERT_TRUE(c->TrySaveLevelState());
+
+  // A resumed level keeps its stored count; its restart gives the allowance configured now.
+  Config::DEFAULT_UNDO_COUNT = 6;
+  auto again = Make(prefs, 10);
+  again->LoadCurrentLevel();
+  level = again->CurrentLevel();
+  EXPECT_EQ(level->UndoCount(), 1);
+  level->Reload();
+  EXPECT_EQ(level->UndoCount(), 6);
+}
+
 TEST_F(StandartLevelsTest, WonOrTutorialLevelsAreNotStoredAsInterrupted) {
   auto c = Make(prefs, 10);
   c->LoadCurrentLevel();  // a tutorial preset
