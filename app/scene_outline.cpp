@@ -100,8 +100,7 @@ void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServ
 // Analytics senders, gameplay listeners, notifications and performance tuning over their
 // desktop stand-ins: what they send lands in analytics.jsonl, what they schedule in
 // notifications.json, both in the data folder.
-void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built,
-                    Setup& setup) {
+void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built) {
   Engine::TimerQueue& timers = Engine::TimerQueue::Of(scene);
   built.analyticsJournal = std::make_shared<AnalyticsJournal>(services.dataFolder);
   built.attributionSdk = std::make_shared<DesktopAttributionSdk>(*built.analyticsJournal, ATTRIBUTION_TOKEN_NAMES);
@@ -122,15 +121,13 @@ void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& se
   built.performanceTuner = std::make_shared<DesktopPerformanceTuner>(scene);
 
   Node& analytics = systems.AddChild("Analytics");
-  setup.analyticsSdkManager =
-      &analytics.AddComponent<AnalyticsSdkManager>(*built.analyticsSdk, *built.crashReporting, *setup.deviceInfo);
-  setup.attributionManager = &analytics.AddComponent<AttributionManager>(*built.attributionSdk);
+  built.analyticsSdkManager =
+      &analytics.AddComponent<AnalyticsSdkManager>(*built.analyticsSdk, *built.crashReporting, *built.deviceInfo);
+  built.attributionManager = &analytics.AddComponent<AttributionManager>(*built.attributionSdk);
   built.analyticsInit = &analytics.AddComponent<AnalyticsInit>(services.clock);
-  setup.analyticsInit = built.analyticsInit;
   built.notificationManager =
       &systems.AddChild("Notifications")
            .AddComponent<NotificationManager>(*built.notifications, services.clock, services.preferences);
-  setup.notificationManager = built.notificationManager;
   built.notificationManager->GetNode()->AddComponent<DesktopNotificationsAppState>(*built.notifications);
   systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(*built.performanceTuner);
 }
@@ -204,55 +201,27 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   systems.SetAsLastSibling();
 
   auto& setup = systems.AddChild("Setup").AddComponent<Setup>();
-  setup.standartLevelsJson = services.content.standartLevels;
-  setup.kittyLevelsJson = services.content.kittyLevels;
-  setup.localizationManager = built.localizationManager;
-  setup.resources = built.resources;
-  setup.soundController = built.soundController;
-  setup.gameController = built.gameController;
-  setup.achievementManager = built.achievementManager;
-  setup.achievementsInit = &achievementsInit;
-  setup.standartLevelsController = built.standartLevelsController;
-  setup.kittyLevelsController = built.kittyLevelsController;
-  setup.kittyQuestController = built.kittyQuestController;
-  setup.uiController = built.uiController;
-  setup.gameView = built.gameView;
-  setup.standartGameTypeView = built.standartGameTypeView;
-  setup.kittyQuestGameTypeView = built.kittyQuestGameTypeView;
-  setup.debugView = built.debugView;
-  setup.profileView = built.profileView;
-  setup.finishView = built.finishView;
-  setup.hintsView = built.hintsView;
-  setup.hintsInit = &systems.AddChild("HintsInit").AddComponent<HintsInit>(services.preferences);
-  setup.restartButtonTransform = built.gameView->restartButton->GetNode();
-  setup.achievementView = built.achievementView;
-  setup.achievementPopUpView = built.achievementPopUpView;
-  setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
-  setup.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
-  setup.quorManager = services.configBinding;
-  setup.adsInit = built.adsInit;
-  setup.adMediationSdk = built.adMediationSdk;
-  setup.reachability = services.reachability;
-  setup.popUpView = built.popUpView;
-  setup.gdprView = built.gdprView;
-  built.gdprView->urlOpener = setup.urlOpener;
+  built.setup = &setup;
+  built.standartLevelsJson = services.content.standartLevels;
+  built.kittyLevelsJson = services.content.kittyLevels;
+  built.achievementsInit = &achievementsInit;
+  built.hintsInit = &systems.AddChild("HintsInit").AddComponent<HintsInit>(services.preferences);
+  built.restartButtonTransform = built.gameView->restartButton->GetNode();
+  built.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
+  built.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
+  built.configBinding = services.configBinding;
+  built.reachability = services.reachability;
+  built.gdprView->urlOpener = built.urlOpener;
   if (services.backend) {
     built.quorManager = &systems.AddChild("QuorManager").AddComponent<QuorManager>(*services.backend);
-    setup.quorManager = built.quorManager;
+    built.configBinding = built.quorManager;
   }
-  BuildAnalytics(scene, systems, services, built, setup);
-  setup.kittyDebugView = built.kittyDebugView;
-  setup.kittyQuestView = built.kittyQuestView;
-  setup.kittyQuestButton = built.kittyQuestButton;
-  setup.kittyQuestProgressBar = built.kittyQuestProgressBar;
-  setup.kittyBottleFillingPopUp = built.kittyQuestView->bottleFillingPopUp;
-  setup.kittyProgressPopUp = built.kittyQuestView->progressPopUp;
-  setup.kittyTodayCompletedPopUp = built.kittyQuestView->todayCompletedPopUp;
-  setup.kittyHintsInit = &systems.AddChild("KittyHintsInit").AddComponent<KittyHintsInit>();
+  BuildAnalytics(scene, systems, services, built);
+  built.kittyHintsInit = &systems.AddChild("KittyHintsInit").AddComponent<KittyHintsInit>();
   // The Kitty hints wait while a full-screen advertisement is on screen.
-  setup.kittyHintsInit->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
+  built.kittyHintsInit->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
   built.kittyQuestButton->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
-  built.setup = &setup;
+  setup.refs = built;
   return built;
 }
 

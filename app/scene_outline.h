@@ -37,6 +37,7 @@
 #include "engine/device/url_opener.h"
 #include "engine/scene/scene.h"
 #include "flow/quor_manager.h"
+#include "flow/setup/scene_refs.h"
 #include "flow/ui_views.h"
 #include "localization/localization_data.h"
 #include "platform/review/in_app_review.h"
@@ -111,32 +112,11 @@ struct SceneServices {
   bool fromNotification = false;
 };
 
-// What the rest of the program reaches in the built scene.
-struct GameScene {
+// What the rest of the program reaches in the built scene: the scene's list of references
+// (the one Setup takes) and what only the program uses.
+struct GameScene : SceneRefs {
   Setup* setup = nullptr;
-  LocalizationManager* localizationManager = nullptr;
-  UIResources* resources = nullptr;
-  SoundController* soundController = nullptr;
-  GameController* gameController = nullptr;
-  UIController* uiController = nullptr;
-  StandartLevelsController* standartLevelsController = nullptr;
-  KittyLevelsController* kittyLevelsController = nullptr;
-  KittyQuestController* kittyQuestController = nullptr;
-  AchievementManager* achievementManager = nullptr;
-  DebugView* debugView = nullptr;
-  UIGameView* gameView = nullptr;
-  UIFlaskGameTypeViewBase* standartGameTypeView = nullptr;
-  UIFlaskGameTypeViewBase* kittyQuestGameTypeView = nullptr;
-  UIFinishView* finishView = nullptr;
-  UIHintsView* hintsView = nullptr;
-  UIProfileView* profileView = nullptr;
-  UIAchievementView* achievementView = nullptr;
-  UIAchievementPopUpView* achievementPopUpView = nullptr;
   UIRateView* rateView = nullptr;
-  UIKittyQuestView* kittyQuestView = nullptr;
-  UIKittyQuestButton* kittyQuestButton = nullptr;
-  UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
-  KittyDebugView* kittyDebugView = nullptr;
   QuorManager* quorManager = nullptr;
   std::map<UIViews, UIState*> screens;
   // The stand-ins made when the services gave none.
@@ -144,16 +124,10 @@ struct GameScene {
   std::shared_ptr<Engine::IUrlOpener> ownUrlOpener;
   std::shared_ptr<IInAppReview> ownReview;
   // Ads and consent; desktopAds is the stand-in when it is the SDK in use.
-  AdsInit* adsInit = nullptr;
-  UIPopUpView* popUpView = nullptr;
-  UIGdprView* gdprView = nullptr;
   Tavrin::Consent::ConsentKit* consentKit = nullptr;
-  IAdMediationSdk* adMediationSdk = nullptr;
   DesktopAdMediationSdk* desktopAds = nullptr;
   std::shared_ptr<DesktopAdMediationSdk> ownAdMediationSdk;
   // Analytics, notifications and performance tuning with their desktop stand-ins.
-  AnalyticsInit* analyticsInit = nullptr;
-  NotificationManager* notificationManager = nullptr;
   std::shared_ptr<AnalyticsJournal> analyticsJournal;
   std::shared_ptr<DesktopAttributionSdk> attributionSdk;
   std::shared_ptr<DesktopAnalyticsSdk> analyticsSdk;

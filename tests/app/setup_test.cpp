@@ -22,6 +22,7 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
 #include "localization/localization_data.h"
 #include "presentation/board/ui_standart_game_type_view.h"
 #include "presentation/ui_game_view.h"
@@ -272,6 +273,40 @@ TEST_F(SetupTest, DataStepWaitsForTheBindingWithoutHoldingStartupUp) {
     EXPECT_EQ(seen.back(), c.fail ? "log Initialize finished" : "log InitializeData finished");
     EXPECT_EQ(log.Contains("the backend initialisation failed: no network"), c.fail);
     EXPECT_EQ(local.uiController->CurrentState(), local.screens.at(UIViews::Game));
+  }
+}
+
+// Start-up wires what the scene's list names. A reference missing from it stops start-up at
+// the step that needs it, with an error naming the member; the steps before it have run.
+TEST_F(SetupTest, AReferenceMissingFromTheSceneListStopsStartUpNamingIt) {
+  struct Case {
+    const char* member;
+    void (*clear)(SceneRefs&);
+    const char* lastCall;
+  } cases[] = {
+      {"localizationManager", [](SceneRefs& refs) { refs.localizationManager = nullptr; },
+       "frameRate.SetVSyncCount(0)"},
+      {"kittyLevelsJson", [](SceneRefs& refs) { refs.kittyLevelsJson.reset(); }, "standartLevelsController.Initialize"},
+      {"gdprView", [](SceneRefs& refs) { refs.gdprView = nullptr; }, "Ads added"},
+      {"kittyQuestView.progressPopUp", [](SceneRefs& refs) { refs.kittyQuestView->progressPopUp = nullptr; },
+       "kittyQuestProgressBar.Initialize"},
+      {"kittyHintsInit", [](SceneRefs& refs) { refs.kittyHintsInit = nullptr; }, "hintsInit.Initialize"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    Engine::Scene localScene;
+    Engine::FrameLoop localLoop{localScene, *platform, monotonic, &preferences};
+    GameScene local = BuildGameScene(localScene, {preferences, clock, content});
+    c.clear(local.setup->refs);
+    Calls seen;
+    auto subscription = local.setup->OnStartupCall.Attach([&](const std::string& call) { seen.push_back(call); });
+    TestSupport::LogCapture log;
+
+    localLoop.RunFrames(3);
+    EXPECT_FALSE(local.setup->IsInitialized());
+    EXPECT_TRUE(log.Contains(std::string("Setup: the scene does not set ") + c.member));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), c.lastCall);
   }
 }
 
