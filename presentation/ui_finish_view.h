@@ -40,6 +40,8 @@ class UIFinishView : public UIState {
 
   void Initialize(GameController& gameController, KittyQuestController& kittyQuestController,
                   AchievementManager& achievementManager);
+  // The screen state machine still wires this screen as every screen (UIState::Initialize).
+  using UIState::Initialize;
   void Enter() override;
   void Exit() override;
   void OnNextButtonClick();

@@ -36,6 +36,8 @@ class UIKittyQuestView : public UIState {
   UIKittyTodayCompletedPopUp* todayCompletedPopUp = nullptr;
 
   void Initialize(GameController& gameController, KittyQuestController& kittyQuestController, UIHintsView& hintsView);
+  // The screen state machine still wires this screen as every screen (UIState::Initialize).
+  using UIState::Initialize;
   void Enter() override;
   void Exit() override;
   void ShowTodayCompletedPopUp();
