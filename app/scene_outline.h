@@ -1,6 +1,7 @@
 // The game's one scene, built in code: which node carries which component and the references
-// between them. BuildGameScene reads as the scene's outline; start-up (Setup) then wires the
-// components in its fixed order on the first frame.
+// between them. BuildGameScene reads as the scene's outline and fills the scene's list of
+// references (SceneRefs) once; start-up (Setup) takes that list and wires the components in
+// its fixed order on the first frame. Each screen's look is its folder's prefab.
 //
 //   Canvas
 //   ├─ Game            UIGameView (Game): the standard and Kitty boards (backdrop, title,

@@ -24,17 +24,13 @@ using Engine::Vec2;
 namespace {
 
 constexpr Vec2 CENTRE{0.5f, 0.5f};
-const Color INK = Color::Rgba(0x2B2F4AFF);
-const Color MUTED_INK = Color::Rgba(0x6B7090FF);
-const Color VIOLET = Color::Rgba(0x7B4DFFFF);
+constexpr Color INK = Theme::TITLE_INK;
+using Theme::MUTED_INK;
+using Theme::VIOLET;
 
 Text& AddText(Node& node, float size, Color color, bool bold, Engine::TextAlign align = Engine::TextAlign::Center) {
-  auto& text = node.AddComponent<Text>();
-  text.fontSize = size;
-  text.color = color;
-  text.raycastTarget = false;
+  auto& text = Words(node, nullptr, size, color, bold);
   text.alignment = align;
-  if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
   return FitToBox(text, false);
 }
 

@@ -113,7 +113,7 @@ constexpr Vec2 FINGER_TIP_PIVOT{85.0f / 200, 1 - 8.0f / 260};  // see tutorial_f
 constexpr float FINGER_TILT = 20;
 constexpr Vec2 FINGER_ON_FLASK{6, -70};
 constexpr float CAPTION_Y = -430;  // bubble centre, from the top of the canvas
-const Color CAPTION_INK = Color::Rgba(0x2B2F5EFF);
+using Theme::CAPTION_INK;
 
 Node& Hidden(Node& node) {
   node.SetActive(false);
@@ -152,7 +152,7 @@ Node& AddCaption(Node& parent, const std::string& name, const char* key, Vec2 si
   Node& root = Child(parent, name, {0.5f, 1}, size, {0, CAPTION_Y});
   auto& group = root.AddComponent<Engine::CanvasGroup>();
   group.interactable = group.blocksRaycasts = false;
-  const Color shadowColor = Color::Rgba(0x0D123048);
+  const Color shadowColor = Theme::BUBBLE_SHADOW;
   Node& shadow = Child(root, "Shadow", {0.5f, 0.5f}, size, {0, -10});
   AddImage(shadow, "panel_rounded", shadowColor).type = Image::Type::Sliced;
   if (pointed) {
