@@ -170,13 +170,7 @@ Node& AddCaption(Node& parent, const std::string& name, const char* key, Vec2 si
   AddImage(face, "panel_rounded").type = Image::Type::Sliced;
   Node& label = face.AddChild("Text");
   label.Rect().SetStretch(48, 48, 18, 18);
-  auto& text = label.AddComponent<Engine::Text>();
-  text.fontSize = fontSize;
-  text.color = CAPTION_INK;
-  text.raycastTarget = false;
-  text.SetFont(Engine::Font::Default(true));
-  FitToBox(text, true);
-  label.AddComponent<TranslatableText>(key);
+  FitToBox(Words(label, key, fontSize, CAPTION_INK, true), true);
   return root;
 }
 

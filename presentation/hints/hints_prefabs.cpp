@@ -79,12 +79,8 @@ UIHintsView& CreateHintsView(Node& parent) {
   AddImage(bulb, "icon_hint");
 
   Node& message = Child(bubble, "Message", {0, 0.5f}, {466, 160}, {404, 0});
-  auto& text = message.AddComponent<Engine::Text>();
-  text.fontSize = 42;
-  text.color = TEXT_COLOR;
+  auto& text = Words(message, nullptr, 42, TEXT_COLOR, true);
   text.alignment = Engine::TextAlign::Left;
-  text.raycastTarget = false;
-  if (auto font = Engine::Font::Default(true)) text.SetFont(font);
   FitToBox(text, true);
 
   auto& view = root.AddComponent<UIHintsView>();
