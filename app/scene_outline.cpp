@@ -156,7 +156,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
       &systems.AddChild("KittyQuest").AddComponent<KittyQuestController>(services.preferences, services.clock);
   Node& achievements = systems.AddChild("Achievements");
   built.achievementManager = &achievements.AddComponent<AchievementManager>(services.preferences);
-  auto& achievementsInit = achievements.AddComponent<AchievementsInit>();
+  built.achievementsInit = &achievements.AddComponent<AchievementsInit>();
 
   // Screens, bottom to top; the game screen stays under the others.
   Prefabs::GameScreen gameScreen = Prefabs::CreateGameScreen(canvas);
@@ -204,7 +204,6 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.setup = &setup;
   built.standartLevelsJson = services.content.standartLevels;
   built.kittyLevelsJson = services.content.kittyLevels;
-  built.achievementsInit = &achievementsInit;
   built.hintsInit = &systems.AddChild("HintsInit").AddComponent<HintsInit>(services.preferences);
   built.restartButtonTransform = built.gameView->restartButton->GetNode();
   built.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
