@@ -60,11 +60,12 @@ const CodeSetText CODE_SET_TEXTS[] = {
      [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
     {"Kitty Board/Title/Label$",
      [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
-    {"Finish/FinishDefaultAnim/Level$",
+    {"Finish/FinishDefaultAnim/Card/Level$",
      [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
-    {"Finish/FinishDefaultAnim/Earned",
+    // Moves, undos left and best of a win; a dash where a game type keeps no results.
+    {"Finish/FinishDefaultAnim/Card/(Moves|Undos|Best)/Value$",
      [](const Context&) {
-       return Texts{"888", "8888"};
+       return Texts{"8888", "\u2013"};
      }},
     {"AchievementItem/Header$", [](const Context& c) { return c.AchievementTexts(&Achievement::DisplayNameKey); }},
     {"AchievementItem/Description$", [](const Context& c) { return c.AchievementTexts(&Achievement::DescriptionKey); }},
