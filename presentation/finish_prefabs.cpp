@@ -65,22 +65,21 @@ void ResultCard(Node& anim, UIFinishView& view) {
                  {"Best", TextKeys::FINISH_BEST, &view.bestText}};
   for (int i = 0; i < 3; ++i) {
     Node& column = Child(card, columns[i].name, {0.5f, 0}, {250, 180}, {(i - 1) * 260.0f, 100});
-    FitToBox(Words(Child(column, "Label", {0.5f, 1}, {240, 56}, {0, -28}), columns[i].key, 32, Color::Rgba(0x8C88B4FF),
+    FitToBox(Words(Child(column, "Label", {0.5f, 1}, {250, 66}, {0, -34}), columns[i].key, 30, Color::Rgba(0x8C88B4FF),
                    true),
              true);
     auto& value =
-        Words(Child(column, "Value", {0.5f, 0}, {240, 110}, {0, 55}), nullptr, 80, Color::Rgba(0x6A45F0FF), true);
+        Words(Child(column, "Value", {0.5f, 0}, {240, 100}, {0, 52}), nullptr, 80, Color::Rgba(0x6A45F0FF), true);
     DisplayFace(FitToBox(value, false));
     *columns[i].target = Engine::HandleOf(value);
   }
-  // Pinned to the best column's corner when the win beats an earlier best.
-  Node& badge = Child(card, "NewBest", {1, 1}, {300, 84}, {-110, 6});
-  badge.Rect().rotation = -8;
-  AddImage(Child(badge, "Shadow", CENTRE, {300, 84}, {0, -6}), "button_rounded", Color::Rgba(0xA8600090), true);
-  AddImage(Child(badge, "Plate", CENTRE, {300, 84}), "button_rounded", Color::Rgba(0xFFB020FF), true);
+  // Under the best column, across the card's lower edge, when the win beats an earlier best.
+  Node& badge = Child(card, "NewBest", {1, 0}, {320, 80}, {-150, 0});
+  AddImage(Child(badge, "Shadow", CENTRE, {320, 80}, {0, -6}), "panel_rounded", Color::Rgba(0xA8600090), true);
+  AddImage(Child(badge, "Plate", CENTRE, {320, 80}), "panel_rounded", Color::Rgba(0xFFAA1DFF), true);
   DisplayFace(FitToBox(
-      Words(Child(badge, "Text", CENTRE, {260, 70}, {0, 2}), TextKeys::FINISH_NEW_BEST, 40, Color::White(), true),
-      false));
+      Words(Child(badge, "Text", CENTRE, {290, 64}, {0, 2}), TextKeys::FINISH_NEW_BEST, 40, Color::White(), true),
+      false, 0.5f));
   badge.SetActive(false);
   view.newBestBadge = badge.GetHandle();
 }

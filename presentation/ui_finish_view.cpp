@@ -139,11 +139,16 @@ void UIFinishView::ShowResult(int levelNumber, const std::optional<LevelResult>&
   put(movesText, number(result ? result->moves : 0));
   put(undosText, number(result ? result->undosLeft : 0));
   put(bestText, number(result ? result->Best() : 0));
+  const bool newBest = result && result->IsNewBest();
+  if (auto* best = bestText.Get()) {
+    if (!bestColor) bestColor = best->color;
+    best->color = newBest ? newBestColor : *bestColor;
+  }
   Engine::Node* badge = newBestBadge.Get();
   if (!badge) return;
   auto& tweens = Engine::TweenManager::Of(GetScene());
   tweens.Kill(badge);
-  badge->SetActive(result && result->IsNewBest());
+  badge->SetActive(newBest);
   if (!badge->ActiveSelf()) return;
   // Lands once the title has popped.
   badge->Rect().localScale = {0, 0};

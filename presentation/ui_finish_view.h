@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "common/event.h"
+#include "engine/render/color.h"
 #include "engine/scene/handle.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -46,6 +47,8 @@ class UIFinishView : public UIState {
   Engine::Handle<Engine::Text> undosText;
   Engine::Handle<Engine::Text> bestText;
   Engine::Handle<Engine::Node> newBestBadge;
+  // The best's colour while it is a new one.
+  Engine::Color newBestColor = Engine::Color::Rgba(0xF29A00FF);
 
   void Initialize(GameController& gameController, KittyQuestController& kittyQuestController,
                   AchievementManager& achievementManager);
@@ -82,6 +85,7 @@ class UIFinishView : public UIState {
   bool isLockedByRateUs = false;
   bool isLockedByKittyFinished = false;
   bool isLockedByKittyFilling = false;
+  std::optional<Engine::Color> bestColor;
   Common::Subscription nextClicks;
   Common::Subscription keys;
 };

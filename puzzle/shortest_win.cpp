@@ -27,7 +27,8 @@ std::string Key(const Position& flasks) {
   std::string key;
   for (const auto& flask : flasks) {
     key += std::to_string(flask->MaxSegmentsCount());
-    for (const auto& segment : flask->Segments()) key += ' ' + std::to_string(segment->colorId) + ':' + std::to_string(segment->size);
+    for (const auto& segment : flask->Segments())
+      key += ' ' + std::to_string(segment->colorId) + ':' + std::to_string(segment->size);
     key += '|';
   }
   return key;
