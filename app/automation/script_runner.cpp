@@ -103,6 +103,7 @@ const std::map<std::string, std::string>& ControlPaths() {
       {"profile.close", "ProfileView/Panel/CloseButton"},
       {"profile.sound", "ProfileView/Panel/Settings/SoundButton"},
       {"profile.feedback", "ProfileView/Panel/Settings/FeedbackButton"},
+      {"profile.symbols", "ProfileView/Panel/Settings/ColorSymbolsButton"},
       {"rate.star1", "RateView/Card/RateUsView/Star 1"},
       {"rate.star2", "RateView/Card/RateUsView/Star 2"},
       {"rate.star3", "RateView/Card/RateUsView/Star 3"},

@@ -14,6 +14,9 @@
 //   pour that ends last runs the solved check, and the receiver's ripple is extended.
 // - A discarded view (the board rebuilt) stops at once: its animations are killed, nothing
 //   of it reports back, and its body and stream leave the animation layer with it.
+// - With the colour-blind aid on (ColorSymbols), each run carries its colour's symbol in the
+//   middle of what shows of it, upright and level with the liquid however the glass turns; the
+//   stream carries the poured run's symbol. The switch applies at the next frame.
 // - The four class events are shared by every flask view; listeners tell views apart.
 #pragma once
 
@@ -71,6 +74,10 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   // Radius of the glass's rounded end (column units; 0: a flat bottom). The lowest unit is drawn
   // taller by the room the rounding takes, so it holds as much colour as every other unit.
   float bottomRadius = 0;
+  // Side of a run's colour symbol (the colour-blind aid) as a share of the unit's height or the
+  // glass's width, whichever is less; a symbol squeezed below `symbolFadeFrom` of that fades out.
+  float symbolSize = 0.7f;
+  float symbolFadeFrom = 0.6f;
 
   // Parts.
   Engine::Handle<Engine::Node> animTransform;
@@ -147,6 +154,7 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
 
   void RecordRestPlace();
   void LayoutSegments();
+  void PlaceSymbols(float columnStretch);
   void KillAnimations();
   UIFlaskSegment* InsertSegmentOnTop(const FlaskSegment& segment);
   // The top segment view that is not on its way out.
@@ -160,6 +168,8 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   void MoveToDefaultPosition();
   void DestroySegment(UIFlaskSegment* segment);
   Engine::Vec2 ScaleOnCanvas() const;
+  // Width of the liquid column (the glass's inner wall).
+  float SegmentsWidth() const;
   // Per-unit time of a pour of `units`, capped at maxPourAnimTime.
   float PourTime(float perUnit, int units) const;
   void RestoreColumn();
