@@ -11,9 +11,9 @@ namespace {
 // Silhouettes that stay apart at a glance and at 20 pixels; a few follow their liquid (the red
 // heart, the yellow star, the sky-blue drop, the leaf-green clover, the deep-blue moon).
 constexpr std::array<const char*, ColorSymbols::SYMBOLS_COUNT> SYMBOLS = {
-    "symbol_heart",   "symbol_star", "symbol_drop",  "symbol_club",      "symbol_diamond",
-    "symbol_circle",  "symbol_triangle", "symbol_square", "symbol_moon", "symbol_plus",
-    "symbol_hourglass", "symbol_ring", "symbol_bolt", "symbol_arrow",
+    "symbol_heart",     "symbol_star",     "symbol_drop",   "symbol_club",  "symbol_diamond",
+    "symbol_circle",    "symbol_triangle", "symbol_square", "symbol_moon",  "symbol_plus",
+    "symbol_hourglass", "symbol_ring",     "symbol_bolt",   "symbol_arrow",
 };
 
 }  // namespace

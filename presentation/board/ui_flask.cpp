@@ -233,6 +233,12 @@ void UIFlask::SetTilt(float degrees) {
   LayoutSegments();
 }
 
+void UIFlask::OnCreated() {
+  symbolsSwitched = ColorSymbols::OnChanged.Attach([this](bool) {
+    if (!discarded) LayoutSegments();
+  });
+}
+
 void UIFlask::OnUpdate() {
   // The column follows the surface while the board or another flask moves things around.
   LayoutSegments();
@@ -581,6 +587,7 @@ void UIFlask::Discard() {
 
 void UIFlask::OnDestroyed() {
   discarded = true;
+  symbolsSwitched.Reset();
   if (pourSoundHandler) pourSoundHandler->Stop();
   if (auto* line = waterLine.Get()) DestroyUnlessDying(line->GetNode());
   if (Node* body = animTransform.Get()) DestroyUnlessDying(body);

@@ -16,7 +16,7 @@
 //   of it reports back, and its body and stream leave the animation layer with it.
 // - With the colour-blind aid on (ColorSymbols), each run carries its colour's symbol in the
 //   middle of what shows of it, upright and level with the liquid however the glass turns; the
-//   stream carries the poured run's symbol. The switch applies at the next frame.
+//   stream carries the poured run's symbol. The switch applies at once.
 // - The four class events are shared by every flask view; listeners tell views apart.
 #pragma once
 
@@ -96,6 +96,8 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
 
   const FlaskPtr& Flask() const { return flask; }
   const std::vector<UIFlaskSegment*>& Segments() const { return segments; }
+  // Views of runs poured out that are still shrinking away.
+  const std::vector<UIFlaskSegment*>& LeavingSegments() const { return leaving; }
   int AffectsCount() const { return affectsCount; }
   bool IsLockedBySelf() const { return isLockedBySelf; }
   bool IsCompleted() const { return isCompleted; }
@@ -131,6 +133,7 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   bool IsDiscarded() const { return discarded; }
 
   void OnPointerClick(const Engine::PointerEventData&) override { OnClicked(); }
+  void OnCreated() override;
   void OnUpdate() override;
   void OnDestroyed() override;
   std::string TypeName() const override { return "UIFlask"; }
@@ -193,6 +196,7 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   float currentSelectionOffsetY = 0;
   float currentShakeOffsetX = 0;
   Engine::TweenHandle shakeAnimation;
+  Common::Subscription symbolsSwitched;
 };
 
 }  // namespace Lumivar
