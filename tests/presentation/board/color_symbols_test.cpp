@@ -3,8 +3,8 @@
 // tilted glass and on the stream; with it off the board is drawn exactly as before.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -203,9 +203,9 @@ TEST_P(FreshBoardSymbols, OnEveryRunWhenOnAndGoneWhenOffAndEachShapeItsOwn) {
     ids += std::count_if(shapes.begin(), shapes.end(), [id](const Shape& s) { return s.id == id; }) == 4;
   EXPECT_EQ(ids, 14);
   // At least a tenth of a symbol's pixels tell it from any other (a circle from a square: 0.17).
-  EXPECT_GT(apartLeast, std::max(0.1f, 2 * alikeSame)) << "colours " << closest.first << " and " << closest.second
-                                       << " look alike: " << apartLeast << " of their pixels apart, one symbol varies by "
-                                       << alikeSame;
+  EXPECT_GT(apartLeast, std::max(0.1f, 2 * alikeSame))
+      << "colours " << closest.first << " and " << closest.second << " look alike: " << apartLeast
+      << " of their pixels apart, one symbol varies by " << alikeSame;
 
   // Nothing but the symbols changed.
   std::string where;
@@ -220,8 +220,7 @@ TEST_P(FreshBoardSymbols, OnEveryRunWhenOnAndGoneWhenOffAndEachShapeItsOwn) {
   EXPECT_EQ(back + elsewhere, 0) << "off again draws the board as before; first at " << where;
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, FreshBoardSymbols,
-                         ::testing::Values(BoardCase{"Sixteen", 2}, BoardCase{"Twenty", 6}),
+INSTANTIATE_TEST_SUITE_P(Boards, FreshBoardSymbols, ::testing::Values(BoardCase{"Sixteen", 2}, BoardCase{"Twenty", 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Mid-pour: the giver is tilted over the receiver, its runs' symbols stay on the liquid inside
