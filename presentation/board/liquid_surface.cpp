@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace Lumivar {
 
@@ -13,7 +12,23 @@ using Engine::Vec2;
 
 constexpr float PI = 3.14159265358979323846f;
 
-float PolygonArea(const std::vector<Vec2>& points) {
+// A small convex polygon kept on the stack: this runs for every flask on every frame of a pour.
+// The glass has at most 16 corners and each clip adds at most one.
+class Polygon {
+ public:
+  void push_back(Vec2 point) {
+    if (count_ < points_.size()) points_[count_++] = point;
+  }
+  std::size_t size() const { return count_; }
+  const Vec2& operator[](std::size_t i) const { return points_[i]; }
+  Vec2& operator[](std::size_t i) { return points_[i]; }
+
+ private:
+  std::array<Vec2, 24> points_{};
+  std::size_t count_ = 0;
+};
+
+float PolygonArea(const Polygon& points) {
   float twice = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Vec2& a = points[i];
@@ -24,9 +39,8 @@ float PolygonArea(const std::vector<Vec2>& points) {
 }
 
 // The part of a convex polygon below the line y = level (above it with `above`).
-template <class Polygon>
-std::vector<Vec2> ClipBelow(const Polygon& polygon, float level, bool above = false) {
-  std::vector<Vec2> out;
+Polygon ClipBelow(const Polygon& polygon, float level, bool above = false) {
+  Polygon out;
   for (std::size_t i = 0; i < polygon.size(); ++i) {
     const Vec2& a = polygon[i];
     const Vec2& b = polygon[(i + 1) % polygon.size()];
@@ -42,11 +56,12 @@ std::vector<Vec2> ClipBelow(const Polygon& polygon, float level, bool above = fa
 
 // The glass's inner wall turned by `degrees` about `corner`, with the corner at the origin: a
 // rectangle whose bottom corners are rounded by `radius` (each arc in a few straight pieces).
-std::vector<Vec2> Turned(Vec2 size, float degrees, Vec2 corner, float radius = 0) {
-  std::vector<Vec2> local;
+Polygon Turned(Vec2 size, float degrees, Vec2 corner, float radius = 0) {
+  Polygon local;
   const float r = std::clamp(radius, 0.0f, std::min(size.x / 2, size.y));
   if (r <= 0) {
-    local = {Vec2{0, 0}, Vec2{size.x, 0}, Vec2{size.x, size.y}, Vec2{0, size.y}};
+    for (const Vec2 point : {Vec2{0, 0}, Vec2{size.x, 0}, Vec2{size.x, size.y}, Vec2{0, size.y}})
+      local.push_back(point);
   } else {
     constexpr int PIECES = 6;
     for (int i = 0; i <= PIECES; ++i) {  // bottom-left arc, from the side down to the bottom
@@ -63,9 +78,9 @@ std::vector<Vec2> Turned(Vec2 size, float degrees, Vec2 corner, float radius = 0
   const float radians = degrees * PI / 180;
   const float cs = std::cos(radians), sn = std::sin(radians);
   const Vec2 origin{corner.x * size.x, corner.y * size.y};
-  for (Vec2& point : local) {
-    const Vec2 p = point - origin;
-    point = {p.x * cs - p.y * sn, p.x * sn + p.y * cs};
+  for (std::size_t i = 0; i < local.size(); ++i) {
+    const Vec2 p = local[i] - origin;
+    local[i] = {p.x * cs - p.y * sn, p.x * sn + p.y * cs};
   }
   return local;
 }
@@ -74,9 +89,9 @@ std::vector<Vec2> Turned(Vec2 size, float degrees, Vec2 corner, float radius = 0
 
 float LiquidSurfaceHeight(Vec2 size, float degrees, float area, Vec2 corner) {
   if (area <= 0 || size.x <= 0 || size.y <= 0) return 0;
-  const std::vector<Vec2> turned = Turned(size, degrees, corner);
+  const Polygon turned = Turned(size, degrees, corner);
   float top = 0;
-  for (const Vec2& p : turned) top = std::max(top, p.y);
+  for (std::size_t i = 0; i < turned.size(); ++i) top = std::max(top, turned[i].y);
   if (area >= size.x * size.y) return top;
   float low = 0, high = top;
   // Twenty halvings leave an error far below a pixel for any flask on the canvas.
@@ -97,8 +112,8 @@ float LiquidColumnScale(Vec2 size, float degrees, float height, Vec2 corner) {
 LiquidBandView LiquidBand(Vec2 size, float degrees, Vec2 corner, float stretch, float from, float to,
                           float bottomRadius) {
   if (size.x <= 0 || size.y <= 0 || stretch <= 0 || to <= from) return {};
-  const std::vector<Vec2> glass = Turned(size, degrees, corner, bottomRadius);
-  const std::vector<Vec2> band = ClipBelow(ClipBelow(glass, to * stretch), from * stretch, true);
+  const Polygon glass = Turned(size, degrees, corner, bottomRadius);
+  const Polygon band = ClipBelow(ClipBelow(glass, to * stretch), from * stretch, true);
   if (band.size() < 3) return {};
   // The centroid of the visible band.
   float twice = 0, cx = 0, cy = 0, low = band[0].y, high = band[0].y;

@@ -201,10 +201,13 @@ void UIFlask::PlaceSymbols(float columnStretch) {
   const float tilt = Tilt();
   auto place = [&](UIFlaskSegment& segment) {
     UIFlaskSegment::SymbolPlace where;
+    UIFlaskSegment::SymbolInputs inputs;
     if (on && segment.DrawnHeight() > 0) {
       const float from = segment.GetNode()->Rect().anchoredPosition.y;
+      inputs = {segment.colorId, from, segment.DrawnHeight(), tilt, columnStretch, size, column->Rect().pivot};
+      if (inputs == segment.symbolPlacedFor && segment.SymbolShown()) return;
       const LiquidBandView band =
-          LiquidBand(size, tilt, column->Rect().pivot, columnStretch, from, from + segment.DrawnHeight(), bottomRadius);
+          LiquidBand(size, tilt, inputs.pivot, columnStretch, from, from + inputs.height, bottomRadius);
       // One size for every run of the flask, so a symbol reads as a mark and not as an amount.
       const float full = symbolSize * std::min(segment.unitHeight, SegmentsWidth());
       const float side = std::min({full, band.height * 0.85f, band.width * 0.85f});
@@ -216,6 +219,7 @@ void UIFlask::PlaceSymbols(float columnStretch) {
       }
     }
     segment.PlaceSymbol(where);
+    segment.symbolPlacedFor = inputs;
   };
   for (auto* segment : segments) place(*segment);
   for (auto* segment : leaving) place(*segment);

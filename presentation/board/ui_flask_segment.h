@@ -52,6 +52,14 @@ class UIFlaskSegment : public UIImage {
   };
   void PlaceSymbol(const SymbolPlace& place);
   bool SymbolShown() const;
+  // What the shown symbol was placed for: the flask skips the geometry while nothing changed.
+  struct SymbolInputs {
+    int colorId = -1;
+    float from = 0, height = 0, tilt = 0, stretch = 0;
+    Engine::Vec2 column, pivot;
+    bool operator==(const SymbolInputs&) const = default;
+  };
+  SymbolInputs symbolPlacedFor;
 
   std::string TypeName() const override { return "UIFlaskSegment"; }
 

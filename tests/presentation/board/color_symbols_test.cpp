@@ -162,7 +162,9 @@ TEST_P(FreshBoardSymbols, OnEveryRunWhenOnAndGoneWhenOffAndEachShapeItsOwn) {
     SCOPED_TRACE(segment->colorId);
     ASSERT_GE(box.x1 - box.x0, 14) << "readable: at least 14 pixels across";
     EXPECT_GT(Count(on, box, IsFill), box.Area() / 12);
-    if (Light(segment->Color().color1)) EXPECT_GT(Count(on, box, IsOutline), box.Area() / 25);
+    if (Light(segment->Color().color1)) {
+      EXPECT_GT(Count(on, box, IsOutline), box.Area() / 25);
+    }
     EXPECT_EQ(Count(off, box, IsFill), 0);
     Shape shape{segment->colorId, box.x1 - box.x0, box.y1 - box.y0, {}};
     for (int y = box.y0; y < box.y1; ++y)
