@@ -76,7 +76,7 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   float bottomRadius = 0;
   // Side of a run's colour symbol (the colour-blind aid) as a share of the unit's height or the
   // glass's width, whichever is less; a symbol squeezed below `symbolFadeFrom` of that fades out.
-  float symbolSize = 0.7f;
+  float symbolSize = 0.75f;
   float symbolFadeFrom = 0.6f;
 
   // Parts.
