@@ -21,6 +21,7 @@ struct TextKeys {
   static constexpr const char* PROFILE_TITLE = "profile_title";
   static constexpr const char* PROFILE_ACHIEVEMENTS = "profile_achievements";
   static constexpr const char* PROFILE_SOUND = "profile_sound";
+  static constexpr const char* PROFILE_COLOR_SYMBOLS = "profile_color_symbols";
   static constexpr const char* PROFILE_FEEDBACK = "profile_feedback";
 
   static constexpr const char* RATE_US_TITLE = "rate_us_title";

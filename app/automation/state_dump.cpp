@@ -22,6 +22,7 @@
 #include "kitty/screens/ui_kitty_quest_view.h"
 #include "presentation/board/standart_tutorial.h"
 #include "presentation/board/ui_standart_game_type_view.h"
+#include "presentation/color_symbols.h"
 #include "presentation/hints/ui_hints_view.h"
 #include "presentation/ui_finish_view.h"
 #include "presentation/ui_game_view.h"
@@ -112,6 +113,16 @@ ordered_json SoundsSince(std::size_t& seen) {
   }
   seen = records.size();
   return names;
+}
+
+// The colour-blind aid: the switch, and how many runs of the board on screen show a symbol.
+ordered_json ColorSymbolsState(const GameScene& game) {
+  int shown = 0;
+  if (const UIFlaskGameTypeViewBase* board = game.gameView ? game.gameView->CurrentGameTypeView() : nullptr) {
+    for (const UIFlask* flask : board->FlaskViews())
+      for (const UIFlaskSegment* segment : flask->Segments()) shown += segment->SymbolShown() ? 1 : 0;
+  }
+  return {{"on", ColorSymbols::IsOn()}, {"shown", shown}};
 }
 
 // The Kitty quest as the player sees it: the day's flags, the button, the pop-up, the bar.
@@ -222,6 +233,7 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   }
   state["buttons"] = std::move(buttons);
   state["soundOn"] = SoundController::IsSoundOn();
+  state["colorSymbols"] = ColorSymbolsState(game);
   state["sounds"] = SoundsSince(soundsSeen);
   ordered_json queue;
   state["achievements"] = Achievements(game, queue);

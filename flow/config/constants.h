@@ -19,6 +19,8 @@ struct Constants {
   static constexpr const char* ACHIEVEMENT_SAVE_PREFIX = "achievement.data.";
   static constexpr const char* DEBUG_DEV_SERVER_KEY = "debug.dev.server";
   static constexpr const char* CONSENT_STATUS_KEY = "com.consent-kit.key.consent-status";
+  // The colour-blind aid's switch (symbols on the liquid).
+  static constexpr const char* COLOR_SYMBOLS_PLAYER_PREFS_KEY = "colorSymbolsOn";
 
   // Translation keys.
   static constexpr const char* REWARDED_VIDEO_NOT_AVAILABLE_KEY = "rewardedVideoNotAvailable";
