@@ -70,6 +70,7 @@ class KittyLevelsController;
 class KittyQuestController;
 class LocalizationManager;
 class SoundController;
+class ColorSymbols;
 class Setup;
 class StandartLevelsController;
 class UIController;
@@ -117,6 +118,7 @@ struct SceneServices {
 // (the one Setup takes) and what only the program uses.
 struct GameScene : SceneRefs {
   Setup* setup = nullptr;
+  ColorSymbols* colorSymbols = nullptr;
   UIRateView* rateView = nullptr;
   QuorManager* quorManager = nullptr;
   std::map<UIViews, UIState*> screens;
