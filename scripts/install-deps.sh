@@ -20,6 +20,9 @@ packages=(
   libvorbis-dev xvfb xauth dpkg-dev
   # The rounded display face of titles and buttons (Latin, Latin Extended, Cyrillic).
   fonts-comfortaa
+  # ALSA's messages go to the game's log (libasound comes with SDL's audio); gzip packs the
+  # man page.
+  libasound2-dev gzip
 )
 
 missing=()
