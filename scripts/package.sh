@@ -17,4 +17,8 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 sh packaging/check_man_page.sh "$unpacked/usr" >/dev/null
+# The faces are read at run time: the package brings both.
+for font in fonts-dejavu-core fonts-comfortaa; do
+  dpkg-deb -f "$deb" Depends | grep -q "$font" || { echo "package.sh: $deb does not depend on $font" >&2; exit 1; }
+done
 ls -1 "$PWD/$build"/*.deb
