@@ -32,6 +32,10 @@ namespace Lumivar::TestGame {
 
 class GameFixture : public ::testing::Test {
  protected:
+  GameFixture() = default;
+  // A window of another shape: the canvas letterboxed in it.
+  GameFixture(int width, int height) : platform(Engine::CreateHeadlessPlatform(width, height)) {}
+
   // Every test starts from a fresh process as far as the game can tell: the process-wide state
   // an earlier test's scene left (configuration values, the shared localization and sound,
   // analytics events cached before that scene's service was ready) is reset first.
