@@ -43,6 +43,7 @@
 #include "platform/performance/desktop_performance_tuner.h"
 #include "platform/review/desktop_in_app_review.h"
 #include "presentation/board/board_prefabs.h"
+#include "presentation/color_symbols.h"
 #include "presentation/finish_prefabs.h"
 #include "presentation/game_screen_prefabs.h"
 #include "presentation/hints/hints_init.h"
@@ -149,6 +150,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.resources->LoadSpriteResources();
   built.soundController = &systems.AddChild("Sound").AddComponent<SoundController>(
       services.preferences, services.sounds.sounds, services.sounds.pourSounds);
+  // The colour-blind aid's switch, read before any board draws.
+  built.colorSymbols = &systems.AddChild("ColorSymbols").AddComponent<ColorSymbols>(services.preferences);
   built.gameController = &systems.AddChild("GameController").AddComponent<GameController>();
   built.uiController = &systems.AddChild("UIController").AddComponent<UIController>();
   Node& levels = systems.AddChild("Levels");
