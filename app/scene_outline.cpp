@@ -223,6 +223,17 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   // The Kitty hints wait while a full-screen advertisement is on screen.
   built.kittyHintsInit->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
   built.kittyQuestButton->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
+  // The hint bubble belongs to the game screen: it waits under the other screens, the pop-ups
+  // and a full-screen advertisement. The Kitty hints point at the kitty button.
+  built.hintsView->covers = {
+      Engine::HandleOf<UIBase>(*built.finishView),  Engine::HandleOf<UIBase>(*built.kittyQuestView),
+      Engine::HandleOf<UIBase>(*built.rateView),    Engine::HandleOf<UIBase>(*built.achievementView),
+      Engine::HandleOf<UIBase>(*built.profileView), Engine::HandleOf<UIBase>(*built.achievementPopUpView),
+      Engine::HandleOf<UIBase>(*built.popUpView),   Engine::HandleOf<UIBase>(*built.gdprView),
+      Engine::HandleOf<UIBase>(*built.debugView),   Engine::HandleOf<UIBase>(*built.kittyDebugView)};
+  built.hintsView->isCovered = [] { return Ads::IsAdsWillDisplayed(); };
+  built.kittyHintsInit->kittyButtonTransform = built.kittyQuestButton->GetNode()->GetHandle();
+  built.kittyQuestView->kittyButtonTransform = built.kittyQuestButton->GetNode()->GetHandle();
   setup.refs = built;
   return built;
 }

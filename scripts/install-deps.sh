@@ -22,6 +22,9 @@ packages=(
   fonts-comfortaa
   # The colour-vision check of the palette and of screenshots (scripts/colorblind_sim.py).
   python3
+  # ALSA's messages go to the game's log (libasound comes with SDL's audio); gzip packs the
+  # man page.
+  libasound2-dev gzip
 )
 
 missing=()

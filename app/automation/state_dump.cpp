@@ -196,8 +196,8 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
     }
   }
   state["popupText"] = std::move(popupText);
-  state["hintText"] = game.hintsView && game.hintsView->IsHintShown() ? ordered_json(game.hintsView->ShownText())
-                                                                      : ordered_json(nullptr);
+  state["hintText"] = game.hintsView && game.hintsView->IsHintVisible() ? ordered_json(game.hintsView->ShownText())
+                                                                        : ordered_json(nullptr);
   const UIFlaskGameTypeViewBase* board = game.gameView ? game.gameView->CurrentGameTypeView() : nullptr;
   const auto* standartBoard = dynamic_cast<const UIStandartGameTypeView*>(board);
   state["titleText"] =
