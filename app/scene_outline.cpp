@@ -45,6 +45,7 @@
 #include "platform/performance/desktop_performance_tuner.h"
 #include "platform/review/desktop_in_app_review.h"
 #include "presentation/board/board_prefabs.h"
+#include "presentation/color_symbols.h"
 #include "presentation/finish_prefabs.h"
 #include "presentation/game_screen_prefabs.h"
 #include "presentation/hints/hints_init.h"
@@ -110,8 +111,7 @@ BlockingRunner NotificationSends() {
 // Analytics senders, gameplay listeners, notifications and performance tuning over their
 // desktop stand-ins: what they send lands in analytics.jsonl, what they schedule in
 // notifications.json, both in the data folder.
-void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built,
-                    Setup& setup) {
+void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built) {
   Engine::TimerQueue& timers = Engine::TimerQueue::Of(scene);
   built.analyticsJournal = std::make_shared<AnalyticsJournal>(services.dataFolder);
   built.attributionSdk = std::make_shared<DesktopAttributionSdk>(*built.analyticsJournal, ATTRIBUTION_TOKEN_NAMES);
@@ -132,15 +132,13 @@ void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& se
   built.performanceTuner = std::make_shared<DesktopPerformanceTuner>(scene);
 
   Node& analytics = systems.AddChild("Analytics");
-  setup.analyticsSdkManager =
-      &analytics.AddComponent<AnalyticsSdkManager>(*built.analyticsSdk, *built.crashReporting, *setup.deviceInfo);
-  setup.attributionManager = &analytics.AddComponent<AttributionManager>(*built.attributionSdk);
+  built.analyticsSdkManager =
+      &analytics.AddComponent<AnalyticsSdkManager>(*built.analyticsSdk, *built.crashReporting, *built.deviceInfo);
+  built.attributionManager = &analytics.AddComponent<AttributionManager>(*built.attributionSdk);
   built.analyticsInit = &analytics.AddComponent<AnalyticsInit>(services.clock);
-  setup.analyticsInit = built.analyticsInit;
   built.notificationManager =
       &systems.AddChild("Notifications")
            .AddComponent<NotificationManager>(*built.notifications, services.clock, services.preferences);
-  setup.notificationManager = built.notificationManager;
   built.notificationManager->GetNode()->AddComponent<DesktopNotificationsAppState>(*built.notifications);
   systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(*built.performanceTuner);
 }
@@ -159,6 +157,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.resources->LoadSpriteResources();
   built.soundController = &systems.AddChild("Sound").AddComponent<SoundController>(
       services.preferences, services.sounds.sounds, services.sounds.pourSounds);
+  // The colour-blind aid's switch, read before any board draws.
+  built.colorSymbols = &systems.AddChild("ColorSymbols").AddComponent<ColorSymbols>(services.preferences);
   built.gameController = &systems.AddChild("GameController").AddComponent<GameController>();
   built.uiController = &systems.AddChild("UIController").AddComponent<UIController>();
   Node& levels = systems.AddChild("Levels");
@@ -169,7 +169,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
       &systems.AddChild("KittyQuest").AddComponent<KittyQuestController>(services.preferences, services.clock);
   Node& achievements = systems.AddChild("Achievements");
   built.achievementManager = &achievements.AddComponent<AchievementManager>(services.preferences);
-  auto& achievementsInit = achievements.AddComponent<AchievementsInit>();
+  built.achievementsInit = &achievements.AddComponent<AchievementsInit>();
 
   // Screens, bottom to top; the game screen stays under the others.
   Prefabs::GameScreen gameScreen = Prefabs::CreateGameScreen(canvas);
@@ -214,55 +214,37 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   systems.SetAsLastSibling();
 
   auto& setup = systems.AddChild("Setup").AddComponent<Setup>();
-  setup.standartLevelsJson = services.content.standartLevels;
-  setup.kittyLevelsJson = services.content.kittyLevels;
-  setup.localizationManager = built.localizationManager;
-  setup.resources = built.resources;
-  setup.soundController = built.soundController;
-  setup.gameController = built.gameController;
-  setup.achievementManager = built.achievementManager;
-  setup.achievementsInit = &achievementsInit;
-  setup.standartLevelsController = built.standartLevelsController;
-  setup.kittyLevelsController = built.kittyLevelsController;
-  setup.kittyQuestController = built.kittyQuestController;
-  setup.uiController = built.uiController;
-  setup.gameView = built.gameView;
-  setup.standartGameTypeView = built.standartGameTypeView;
-  setup.kittyQuestGameTypeView = built.kittyQuestGameTypeView;
-  setup.debugView = built.debugView;
-  setup.profileView = built.profileView;
-  setup.finishView = built.finishView;
-  setup.hintsView = built.hintsView;
-  setup.hintsInit = &systems.AddChild("HintsInit").AddComponent<HintsInit>(services.preferences);
-  setup.restartButtonTransform = built.gameView->restartButton->GetNode();
-  setup.achievementView = built.achievementView;
-  setup.achievementPopUpView = built.achievementPopUpView;
-  setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
-  setup.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
-  setup.quorManager = services.configBinding;
-  setup.adsInit = built.adsInit;
-  setup.adMediationSdk = built.adMediationSdk;
-  setup.reachability = services.reachability;
-  setup.popUpView = built.popUpView;
-  setup.gdprView = built.gdprView;
-  built.gdprView->urlOpener = setup.urlOpener;
+  built.setup = &setup;
+  built.standartLevelsJson = services.content.standartLevels;
+  built.kittyLevelsJson = services.content.kittyLevels;
+  built.hintsInit = &systems.AddChild("HintsInit").AddComponent<HintsInit>(services.preferences);
+  built.restartButtonTransform = built.gameView->restartButton->GetNode();
+  built.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
+  built.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
+  built.configBinding = services.configBinding;
+  built.reachability = services.reachability;
+  built.gdprView->urlOpener = built.urlOpener;
   if (services.backend) {
     built.quorManager = &systems.AddChild("QuorManager").AddComponent<QuorManager>(*services.backend);
-    setup.quorManager = built.quorManager;
+    built.configBinding = built.quorManager;
   }
-  BuildAnalytics(scene, systems, services, built, setup);
-  setup.kittyDebugView = built.kittyDebugView;
-  setup.kittyQuestView = built.kittyQuestView;
-  setup.kittyQuestButton = built.kittyQuestButton;
-  setup.kittyQuestProgressBar = built.kittyQuestProgressBar;
-  setup.kittyBottleFillingPopUp = built.kittyQuestView->bottleFillingPopUp;
-  setup.kittyProgressPopUp = built.kittyQuestView->progressPopUp;
-  setup.kittyTodayCompletedPopUp = built.kittyQuestView->todayCompletedPopUp;
-  setup.kittyHintsInit = &systems.AddChild("KittyHintsInit").AddComponent<KittyHintsInit>();
+  BuildAnalytics(scene, systems, services, built);
+  built.kittyHintsInit = &systems.AddChild("KittyHintsInit").AddComponent<KittyHintsInit>();
   // The Kitty hints wait while a full-screen advertisement is on screen.
-  setup.kittyHintsInit->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
+  built.kittyHintsInit->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
   built.kittyQuestButton->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
-  built.setup = &setup;
+  // The hint bubble belongs to the game screen: it waits under the other screens, the pop-ups
+  // and a full-screen advertisement. The Kitty hints point at the kitty button.
+  built.hintsView->covers = {
+      Engine::HandleOf<UIBase>(*built.finishView),  Engine::HandleOf<UIBase>(*built.kittyQuestView),
+      Engine::HandleOf<UIBase>(*built.rateView),    Engine::HandleOf<UIBase>(*built.achievementView),
+      Engine::HandleOf<UIBase>(*built.profileView), Engine::HandleOf<UIBase>(*built.achievementPopUpView),
+      Engine::HandleOf<UIBase>(*built.popUpView),   Engine::HandleOf<UIBase>(*built.gdprView),
+      Engine::HandleOf<UIBase>(*built.debugView),   Engine::HandleOf<UIBase>(*built.kittyDebugView)};
+  built.hintsView->isCovered = [] { return Ads::IsAdsWillDisplayed(); };
+  built.kittyHintsInit->kittyButtonTransform = built.kittyQuestButton->GetNode()->GetHandle();
+  built.kittyQuestView->kittyButtonTransform = built.kittyQuestButton->GetNode()->GetHandle();
+  setup.refs = built;
   return built;
 }
 

@@ -1,6 +1,7 @@
 // The game's one scene, built in code: which node carries which component and the references
-// between them. BuildGameScene reads as the scene's outline; start-up (Setup) then wires the
-// components in its fixed order on the first frame.
+// between them. BuildGameScene reads as the scene's outline and fills the scene's list of
+// references (SceneRefs) once; start-up (Setup) takes that list and wires the components in
+// its fixed order on the first frame. Each screen's look is its folder's prefab.
 //
 //   Canvas
 //   ├─ Game            UIGameView (Game): the standard and Kitty boards (backdrop, title,
@@ -37,6 +38,7 @@
 #include "engine/device/url_opener.h"
 #include "engine/scene/scene.h"
 #include "flow/quor_manager.h"
+#include "flow/setup/scene_refs.h"
 #include "flow/ui_views.h"
 #include "localization/localization_data.h"
 #include "platform/review/in_app_review.h"
@@ -68,6 +70,7 @@ class KittyLevelsController;
 class KittyQuestController;
 class LocalizationManager;
 class SoundController;
+class ColorSymbols;
 class Setup;
 class StandartLevelsController;
 class UIController;
@@ -111,32 +114,12 @@ struct SceneServices {
   bool fromNotification = false;
 };
 
-// What the rest of the program reaches in the built scene.
-struct GameScene {
+// What the rest of the program reaches in the built scene: the scene's list of references
+// (the one Setup takes) and what only the program uses.
+struct GameScene : SceneRefs {
   Setup* setup = nullptr;
-  LocalizationManager* localizationManager = nullptr;
-  UIResources* resources = nullptr;
-  SoundController* soundController = nullptr;
-  GameController* gameController = nullptr;
-  UIController* uiController = nullptr;
-  StandartLevelsController* standartLevelsController = nullptr;
-  KittyLevelsController* kittyLevelsController = nullptr;
-  KittyQuestController* kittyQuestController = nullptr;
-  AchievementManager* achievementManager = nullptr;
-  DebugView* debugView = nullptr;
-  UIGameView* gameView = nullptr;
-  UIFlaskGameTypeViewBase* standartGameTypeView = nullptr;
-  UIFlaskGameTypeViewBase* kittyQuestGameTypeView = nullptr;
-  UIFinishView* finishView = nullptr;
-  UIHintsView* hintsView = nullptr;
-  UIProfileView* profileView = nullptr;
-  UIAchievementView* achievementView = nullptr;
-  UIAchievementPopUpView* achievementPopUpView = nullptr;
+  ColorSymbols* colorSymbols = nullptr;
   UIRateView* rateView = nullptr;
-  UIKittyQuestView* kittyQuestView = nullptr;
-  UIKittyQuestButton* kittyQuestButton = nullptr;
-  UIKittyQuestProgressBar* kittyQuestProgressBar = nullptr;
-  KittyDebugView* kittyDebugView = nullptr;
   QuorManager* quorManager = nullptr;
   std::map<UIViews, UIState*> screens;
   // The stand-ins made when the services gave none.
@@ -144,16 +127,10 @@ struct GameScene {
   std::shared_ptr<Engine::IUrlOpener> ownUrlOpener;
   std::shared_ptr<IInAppReview> ownReview;
   // Ads and consent; desktopAds is the stand-in when it is the SDK in use.
-  AdsInit* adsInit = nullptr;
-  UIPopUpView* popUpView = nullptr;
-  UIGdprView* gdprView = nullptr;
   Tavrin::Consent::ConsentKit* consentKit = nullptr;
-  IAdMediationSdk* adMediationSdk = nullptr;
   DesktopAdMediationSdk* desktopAds = nullptr;
   std::shared_ptr<DesktopAdMediationSdk> ownAdMediationSdk;
   // Analytics, notifications and performance tuning with their desktop stand-ins.
-  AnalyticsInit* analyticsInit = nullptr;
-  NotificationManager* notificationManager = nullptr;
   std::shared_ptr<AnalyticsJournal> analyticsJournal;
   std::shared_ptr<DesktopAttributionSdk> attributionSdk;
   std::shared_ptr<DesktopAnalyticsSdk> analyticsSdk;

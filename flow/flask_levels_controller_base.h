@@ -1,14 +1,21 @@
 // FlaskLevelsControllerBase<T>: what every levels controller shares — the current level, the
 // three progression events, the random seed, and storing the interrupted level whenever the
 // application is paused or resumed. Derived controllers own the positions and their storage.
+//
+// The undo allowance: every level the controller makes (MakeLevel) is handed the configured
+// Config::DEFAULT_UNDO_COUNT; when a new configuration arrives (Config::OnUpdated) the level in
+// play is handed the new value, which its next restart or undo reward gives (the undos it has
+// left stay as they are).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/random.h"
 #include "engine/scene/component.h"
+#include "flow/config/config.h"
 #include "flow/devlog/dev_log.h"
 #include "flow/levels_controller.h"
 #include "puzzle/level_json.h"
@@ -19,6 +26,8 @@ template <class T>
 class FlaskLevelsControllerBase : public Engine::Component, public ILevelsControllerOf<T> {
  public:
   using typename ILevelsControllerOf<T>::LevelEvent;
+
+  FlaskLevelsControllerBase() : configSubscription_(Config::OnUpdated.Attach([this] { OnConfigUpdated(); })) {}
 
   LevelEvent onLevelLoaded;
   LevelEvent onLevelCompleted;
@@ -53,6 +62,12 @@ class FlaskLevelsControllerBase : public Engine::Component, public ILevelsContro
   virtual bool IsCurrentLevelCompleted() const = 0;
   virtual void SetIsCurrentLevelCompleted(bool value) = 0;
 
+  // A level with the configured undo allowance; the arguments are the level's own.
+  template <class... Args>
+  std::shared_ptr<T> MakeLevel(Args&&... args) const {
+    return std::make_shared<T>(std::forward<Args>(args)..., Config::DEFAULT_UNDO_COUNT);
+  }
+
   virtual void LoadLevel(std::shared_ptr<T> level, int seed) {
     if (seed != -1) SetSeed(seed);
     if (currentLevel_) currentLevel_->Dispose();
@@ -64,7 +79,12 @@ class FlaskLevelsControllerBase : public Engine::Component, public ILevelsContro
   void OnApplicationPause(bool /*paused*/) override { TrySaveLevelState(); }
 
  private:
+  void OnConfigUpdated() {
+    if (currentLevel_) currentLevel_->SetUndoAllowance(Config::DEFAULT_UNDO_COUNT);
+  }
+
   std::shared_ptr<T> currentLevel_;
+  Common::Subscription configSubscription_;
 };
 
 }  // namespace Lumivar

@@ -77,11 +77,12 @@ void StandartLevelsController::SetRandomLevelIndexes(std::optional<std::vector<i
 
 void StandartLevelsController::LoadLevel(std::shared_ptr<Level> level, int seed) {
   SetIsCurrentLevelCompleted(false);
+  lastResult_.reset();
   FlaskLevelsControllerBase<Level>::LoadLevel(std::move(level), seed);
 }
 
 void StandartLevelsController::LoadFromPreset(const LevelPreset& preset) {
-  LoadLevel(std::make_shared<Level>(preset.flaskData), preset.seed);
+  LoadLevel(MakeLevel(preset.flaskData), preset.seed);
 }
 
 void StandartLevelsController::LoadCurrentLevel() {
@@ -93,7 +94,7 @@ void StandartLevelsController::LoadCurrentLevel() {
   if (current < LevelsCount()) {
     auto initial = levelProvider->GetLevelByIndex(current);
     auto saved = store_.TakeSavedLevel(Constants::SAVED_LEVEL_KEY, initial);
-    LoadLevel(std::make_shared<Level>(std::move(initial), std::move(saved)), -1);
+    LoadLevel(MakeLevel(std::move(initial), std::move(saved)), -1);
   } else if (LevelsCount() > Config::RANDOM_RANGE_BEFORE_LEVELS) {
     LoadRandomLevel();
   } else {
@@ -105,7 +106,7 @@ void StandartLevelsController::LoadNextLevel() {
   if (!IsTutorialCompleted()) {
     LoadFromPreset(tutorialLevels[static_cast<std::size_t>(TutorialLevelIndex())]);
   } else if (CurrentLevelId() < LevelsCount()) {
-    LoadLevel(std::make_shared<Level>(levelProvider->GetLevelByIndex(CurrentLevelId())), -1);
+    LoadLevel(MakeLevel(levelProvider->GetLevelByIndex(CurrentLevelId())), -1);
   } else if (LevelsCount() > Config::RANDOM_RANGE_BEFORE_LEVELS) {
     LoadRandomLevel();
   } else {
@@ -116,7 +117,7 @@ void StandartLevelsController::LoadNextLevel() {
 void StandartLevelsController::LoadUniformRandomLevel() {
   if (LevelsCount() <= 0) throw std::logic_error("StandartLevelsController: no levels to load");
   const int index = Engine::Random::Range(0, LevelsCount());
-  LoadLevel(std::make_shared<Level>(levelProvider->GetLevelByIndex(index)), -1);
+  LoadLevel(MakeLevel(levelProvider->GetLevelByIndex(index)), -1);
 }
 
 void StandartLevelsController::LoadRandomLevel() {
@@ -137,7 +138,7 @@ void StandartLevelsController::LoadRandomLevel() {
     return;
   }
   const int index = (*RandomLevelIndexes())[static_cast<std::size_t>(CurrentRandomLevelIndex())];
-  LoadLevel(std::make_shared<Level>(levelProvider->GetLevelByIndex(index)), -1);
+  LoadLevel(MakeLevel(levelProvider->GetLevelByIndex(index)), -1);
 }
 
 void StandartLevelsController::SetupRandomLevels() {
@@ -167,6 +168,7 @@ void StandartLevelsController::CompleteCurrentLevel() {
   const auto transaction = store_.Transaction();
   onLevelCompleted.Raise(GlobalLevelId(), CurrentLevel());
   DevLog::Log(DebugLogType::LevelsController, "CompleteCurrentLevel");
+  RecordResult();
   // The number stops at the largest one it can hold rather than wrap to a negative one.
   const int number = GlobalLevelId();
   SetGlobalLevelId(number < std::numeric_limits<int>::max() ? number + 1 : number);
@@ -188,6 +190,22 @@ void StandartLevelsController::CompleteCurrentLevel() {
   } else {
     SetCurrentRandomLevelIndex(CurrentRandomLevelIndex() + 1);
   }
+}
+
+void StandartLevelsController::RecordResult() {
+  const auto& level = CurrentLevel();
+  if (!level) {
+    lastResult_.reset();
+    return;
+  }
+  LevelResult result;
+  result.moves = level->HistoryCount();
+  result.undosLeft = level->UndoCount();
+  const std::string layout = LevelProgressStore::LayoutKey(level->InitialData());
+  result.previousBest = store_.ReadBestMoves(Constants::LEVEL_BEST_MOVES_KEY, layout);
+  if (!result.previousBest || result.moves < *result.previousBest)
+    store_.WriteBestMoves(Constants::LEVEL_BEST_MOVES_KEY, layout, result.moves);
+  lastResult_ = result;
 }
 
 void StandartLevelsController::LoadWithGlobalId(int id) {

@@ -85,7 +85,7 @@ bool KittyLevelsController::InSetsPhase(int position, int limit) const {
 }
 
 void KittyLevelsController::LoadFromAsset(int index, std::optional<Level::SaveData> saved) {
-  LoadLevel(std::make_shared<Level>(levelProvider->GetLevelByIndex(index), std::move(saved)), -1);
+  LoadLevel(MakeLevel(levelProvider->GetLevelByIndex(index), std::move(saved)), -1);
 }
 
 void KittyLevelsController::LoadCurrentLevel() {
@@ -93,7 +93,7 @@ void KittyLevelsController::LoadCurrentLevel() {
     const int index = KittyLevelIdOffset() + CurrentLevelId();
     auto initial = levelProvider->GetLevelByIndex(index);
     auto saved = store_.TakeSavedLevel(KittyConstants::SAVED_LEVEL_KEY, initial);
-    LoadLevel(std::make_shared<Level>(std::move(initial), std::move(saved)), -1);
+    LoadLevel(MakeLevel(std::move(initial), std::move(saved)), -1);
   } else if (LevelsCount() > SET) {
     LoadRandomLevel();
   } else {

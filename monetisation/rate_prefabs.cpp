@@ -22,8 +22,8 @@ using Engine::Vec2;
 namespace {
 
 constexpr Vec2 MID{0.5f, 0.5f};
-const Color TITLE_INK = Color::Rgba(0x2B2F4AFF);
-const Color BODY_INK = Color::Rgba(0x5E6385FF);
+using Theme::BODY_INK;
+using Theme::TITLE_INK;
 
 // Rate-us labels shrink to fit their boxes on one line: translations run long here.
 Text& FittedWords(Node& node, const char* key, float size, Color color, bool bold) {
@@ -33,7 +33,7 @@ Text& FittedWords(Node& node, const char* key, float size, Color color, bool bol
 // A wide green button with a translated label.
 MultiImageButton& WideButton(Node& parent, const std::string& name, const char* key, Vec2 position) {
   Node& node = Child(parent, name, MID, {460, 140}, position);
-  auto& plate = AddImage(node, "button_rounded", Color::Rgba(0x52C46BFF), true);
+  auto& plate = AddImage(node, "button_rounded", Theme::GREEN, true);
   plate.raycastTarget = true;
   Node& label = Child(node, "Label", MID, {420, 110}, {0, 4});
   auto& text = DisplayFace(FittedWords(label, key, 54, Color::White(), true));
@@ -57,16 +57,16 @@ UIRateView& CreateRateView(Node& parent) {
   veil.AddComponent<Image>().color = Color::Rgba(0x0A0E2AB8);
 
   Node& shadow = Child(root, "Card Shadow", MID, {940, 860}, {0, -12});
-  AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123050), true);
+  AddImage(shadow, "panel_rounded", Theme::CARD_SHADOW, true);
   Node& card = Child(root, "Card", MID, {940, 860}, {0, 0});
-  AddImage(card, "panel_rounded", Color::Rgba(0xF6F4FFFF), true).raycastTarget = true;
+  AddImage(card, "panel_rounded", Theme::CARD, true).raycastTarget = true;
   Node& hero = Child(card, "Hero", {0.5f, 1}, {300, 300}, {0, -160});
   CreateHaloLight(hero, 300);
   Node& heart = Child(hero, "Heart", MID, {190, 190}, {0, 0});
   AddImage(heart, "icon_heart");
 
   Node& close = Child(card, "CloseButton", {1, 1}, {110, 110}, {-20, -20});
-  auto& closePlate = AddImage(close, "button_circle", Color::Rgba(0xFF5A6EFF));
+  auto& closePlate = AddImage(close, "button_circle", Theme::CLOSE_RED);
   closePlate.raycastTarget = true;
   Node& cross = Child(close, "Icon", MID, {68, 68}, {0, 0});
   AddImage(cross, "icon_close");
@@ -116,7 +116,7 @@ UIRateView& CreateRateView(Node& parent) {
   // Thank-you panel.
   Node& thanks = Child(card, "ThanksView", MID, {900, 600}, {0, -80});
   Node& check = Child(thanks, "Check", MID, {150, 150}, {0, 90});
-  AddImage(check, "button_circle", Color::Rgba(0x52C46BFF));
+  AddImage(check, "button_circle", Theme::GREEN);
   Node& mark = Child(check, "Mark", MID, {96, 96}, {0, 0});
   AddImage(mark, "icon_check");
   Node& thanksText = Child(thanks, "Text", MID, {820, 160}, {0, -90});

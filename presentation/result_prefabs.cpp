@@ -43,12 +43,7 @@ class TextShadow : public Engine::Component {
 };
 
 Text& AddText(Node& node, float size, Color color, bool bold) {
-  auto& text = node.AddComponent<Text>();
-  text.fontSize = size;
-  text.color = color;
-  text.raycastTarget = false;
-  if (auto font = Engine::Font::Default(bold)) text.SetFont(font);
-  return FitToBox(text, true);
+  return FitToBox(Words(node, nullptr, size, color, bold), true);
 }
 
 // A label with a soft drop shadow (a second text under it) so it reads on any backdrop.
@@ -123,7 +118,7 @@ UIPopUpView& CreatePopUpView(Node& parent) {
   Node& root = Child(parent, "PopUpView", {0.5f, 1}, {940, 230}, {0, -330});
   HiddenGroup(root);
   Node& shadow = Child(root, "Shadow", CENTRE, {940, 230}, {0, -10});
-  AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123048)).type = Image::Type::Sliced;
+  AddImage(shadow, "panel_rounded", Theme::BUBBLE_SHADOW).type = Image::Type::Sliced;
   Node& panel = Child(root, "Panel", CENTRE, {940, 230});
   // A passing note: taps on the card reach the flasks under it, so play never waits for it.
   AddImage(panel, "panel_rounded", Color::Rgba(0xFFFFFFFF)).type = Image::Type::Sliced;
@@ -133,7 +128,7 @@ UIPopUpView& CreatePopUpView(Node& parent) {
   auto& bang = AddText(mark, 84, Color::White(), true);
   bang.SetText("!");
   Node& message = Child(root, "Message", {0, 0.5f}, {720, 190}, {570, 0});
-  auto& text = AddText(message, 46, Color::Rgba(0x2B2F4AFF), true);
+  auto& text = AddText(message, 46, Theme::TITLE_INK, true);
   text.alignment = Engine::TextAlign::Left;
 
   auto& view = root.AddComponent<UIPopUpView>();
@@ -148,7 +143,9 @@ FinishDefaultAnim& CreateFinishDefaultAnim(Node& parent) {
   root.Rect().SetStretch();
   HiddenGroup(root);
 
-  Node& particles = Child(root, "Particles", {0.5f, 0.5f}, {10, 10}, {0, -80});
+  // Bursts from behind the stars, away from the level's card below the title: the pieces
+  // fall back behind the card, never over the level's name.
+  Node& particles = Child(root, "Particles", {0.5f, 0.5f}, {10, 10}, {0, 330});
   AddConfettiFountain(particles);
   particles.SetActive(false);
 
@@ -163,7 +160,7 @@ FinishDefaultAnim& CreateFinishDefaultAnim(Node& parent) {
     star.Rect().rotation = (i - 1) * -12.0f;
   }
   Node& ribbon = Child(title, "Ribbon", CENTRE, {920, 190}, {0, -60});
-  AddImage(ribbon, "panel_rounded", Color::Rgba(0x7B4DFFFF)).type = Image::Type::Sliced;
+  AddImage(ribbon, "panel_rounded", Theme::VIOLET).type = Image::Type::Sliced;
   Node& ribbonLight = Child(ribbon, "Sheen", {0.5f, 1}, {860, 60}, {0, -40});
   AddImage(ribbonLight, "panel_rounded", Color::Rgba(0xFFFFFF30)).type = Image::Type::Sliced;
   DisplayFace(AddShadowedText(title, "Text", {900, 170}, {0, -60}, 92, Color::White(), true));

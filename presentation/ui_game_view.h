@@ -44,6 +44,8 @@ class UIGameView : public UIState {
 
   void Initialize(AchievementManager& achievementManager, GameController& gameController,
                   KittyQuestController& kittyQuestController);
+  // The screen state machine still wires this screen as every screen (UIState::Initialize).
+  using UIState::Initialize;
   void Enter() override;
   void Exit() override;
   void SetGameType(GameType gameType);

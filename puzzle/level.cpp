@@ -5,8 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "flow/config/config.h"
-
 namespace Lumivar {
 
 namespace {
@@ -15,11 +13,13 @@ std::vector<FlaskData> CopyOf(const std::vector<FlaskData>& data) { return Clone
 
 }  // namespace
 
-Level::Level() : undoCount(Config::DEFAULT_UNDO_COUNT), history(std::make_unique<LevelHistory>(*this)) {}
+Level::Level(int undoAllowance)
+    : undoAllowance(undoAllowance), undoCount(undoAllowance), history(std::make_unique<LevelHistory>(*this)) {}
 
-Level::Level(std::vector<FlaskData> data) : Level() { Load(std::move(data)); }
+Level::Level(std::vector<FlaskData> data, int undoAllowance) : Level(undoAllowance) { Load(std::move(data)); }
 
-Level::Level(std::vector<FlaskData> initialLevel, std::optional<SaveData> savedData) : Level() {
+Level::Level(std::vector<FlaskData> initialLevel, std::optional<SaveData> savedData, int undoAllowance)
+    : Level(undoAllowance) {
   if (savedData) {
     RestoreSaved(*savedData);
   } else {
@@ -29,7 +29,7 @@ Level::Level(std::vector<FlaskData> initialLevel, std::optional<SaveData> savedD
   initialData = CopyOf(initialLevel);
 }
 
-Level::Level(SaveData saveData) : Level() {
+Level::Level(SaveData saveData, int undoAllowance) : Level(undoAllowance) {
   RestoreSaved(saveData);
   initialData = CopyOf(saveData.Flasks);
 }
@@ -99,7 +99,7 @@ bool Level::TryUndoStep() {
   return true;
 }
 
-void Level::ResetUndoSteps() { SetUndoCount(Config::DEFAULT_UNDO_COUNT); }
+void Level::ResetUndoSteps() { SetUndoCount(undoAllowance); }
 
 void Level::SetExtraFlasksAvailable() { isExtraFlasksAvailable = true; }
 

@@ -9,6 +9,9 @@
 //   uses up one undo. The extra flask is outside the history and survives undo.
 // - Reload() starts a new attempt from the description the level was started from (never a
 //   saved position): fresh flasks, full undo allowance, no extra flask, empty history.
+// - The undo allowance is handed in by the level's owner (the levels controller, from the
+//   configuration); the level reads no configuration of its own. A changed allowance counts
+//   from the next fresh attempt: the undos left now stay as they are.
 // - OnUndoStepCountChanged fires on every assignment of the undo count, even to the same value.
 // - Events fired inside a constructor reach nobody; subscribe after construction.
 // - All calls come from the main thread.
@@ -41,12 +44,16 @@ class Level : public BaseClassWithFinalizer {
 
   using BaseClassWithFinalizer::Dispose;
 
-  Level();
-  explicit Level(std::vector<FlaskData> data);
+  // The undos of an attempt when the owner hands none.
+  static constexpr int DEFAULT_UNDO_ALLOWANCE = 3;
+
+  explicit Level(int undoAllowance = DEFAULT_UNDO_ALLOWANCE);
+  explicit Level(std::vector<FlaskData> data, int undoAllowance = DEFAULT_UNDO_ALLOWANCE);
   // Resumes savedData when present; Reload() still goes back to initialLevel.
-  Level(std::vector<FlaskData> initialLevel, std::optional<SaveData> savedData);
+  Level(std::vector<FlaskData> initialLevel, std::optional<SaveData> savedData,
+        int undoAllowance = DEFAULT_UNDO_ALLOWANCE);
   // Resumes saveData; its flasks are also what Reload() goes back to.
-  explicit Level(SaveData saveData);
+  explicit Level(SaveData saveData, int undoAllowance = DEFAULT_UNDO_ALLOWANCE);
 
   Common::Event<const std::vector<FlaskPtr>&> OnLoad;
   Common::Event<const std::vector<FlaskPtr>&> OnReload;
@@ -60,6 +67,10 @@ class Level : public BaseClassWithFinalizer {
   const std::vector<FlaskPtr>& Flasks() const { return flasks; }
   int UndoCount() const { return undoCount; }
   void SetUndoCount(int value);
+  // The undos a fresh attempt starts with (Reload, ResetUndoSteps). Setting it leaves the
+  // undos left as they are.
+  int UndoAllowance() const { return undoAllowance; }
+  void SetUndoAllowance(int value) { undoAllowance = value; }
   bool IsExtraFlasksAvailable() const { return isExtraFlasksAvailable; }
   bool IsExtraFlasksAdded() const { return isExtraFlasksAdded; }
   const std::vector<FlaskData>& InitialData() const { return initialData; }
@@ -94,6 +105,7 @@ class Level : public BaseClassWithFinalizer {
 
   std::vector<FlaskPtr> flasks;
   std::vector<FlaskData> initialData;
+  int undoAllowance = DEFAULT_UNDO_ALLOWANCE;
   int undoCount = 0;
   bool isExtraFlasksAvailable = false;
   bool isExtraFlasksAdded = false;

@@ -1,7 +1,9 @@
 // Config: the game's tunable values. Fixed values never change; the remotely fed ones start at
 // their defaults and are overwritten by the configuration binding, which then calls
-// ForceUpdate() so listeners (ad policy, notifications) re-read them. Read and written on the
-// main thread; OnUpdated fires on the thread that applies the configuration.
+// ForceUpdate() so listeners (ad policy, notifications, the levels controllers, which hand the
+// undo allowance to their level) re-read them. Read and written on the main thread only, and
+// OnUpdated fires there: the binding applies values from the store's change event, which the
+// store raises on the main thread.
 #pragma once
 
 #include <cstdint>

@@ -30,6 +30,7 @@
 #include "monetisation/analytics/analytics_init.h"
 #include "monetisation/analytics/analytics_sdk_manager.h"
 #include "monetisation/analytics/attribution_manager.h"
+#include "monetisation/consent/ui_gdpr_view.h"
 #include "monetisation/notifications/notification_manager.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
 #include "presentation/hints/hints_init.h"
@@ -71,7 +72,7 @@ Engine::Routine Setup::CoInitialize() {
   co_await Engine::WaitEndOfFrame{};
 
   // Localization comes first: every later view may look a text up.
-  Require(localizationManager, "localizationManager").Initialize();
+  Require(refs.localizationManager, "localizationManager").Initialize();
   Trace("localizationManager.Initialize");
   Log("Initialize started");
   InitializeDebug();
@@ -85,31 +86,33 @@ Engine::Routine Setup::CoInitialize() {
 
 void Setup::InitializeDebug() {
   Log("InitializeDebug started");
-  Require(debugView, "debugView").Initialize(gameController, achievementManager, gameView);
+  Require(refs.debugView, "debugView").Initialize(refs.gameController, refs.achievementManager, refs.gameView);
   Trace("debugView.Initialize");
-  Require(kittyDebugView, "kittyDebugView").Initialize(gameController, kittyQuestController, gameView);
+  Require(refs.kittyDebugView, "kittyDebugView")
+      .Initialize(refs.gameController, refs.kittyQuestController, refs.gameView);
   Trace("kittyDebugView.Initialize");
   Log("InitializeDebug finished");
 }
 
 void Setup::InitializeCore() {
   Log("InitializeCore started");
-  StandartLevelsController& standart = Require(standartLevelsController, "standartLevelsController");
-  KittyLevelsController& kitty = Require(kittyLevelsController, "kittyLevelsController");
-  standart.Initialize(Require(standartLevelsJson, "standartLevelsJson"));
+  StandartLevelsController& standart = Require(refs.standartLevelsController, "standartLevelsController");
+  KittyLevelsController& kitty = Require(refs.kittyLevelsController, "kittyLevelsController");
+  standart.Initialize(Require(refs.standartLevelsJson, "standartLevelsJson"));
   Trace("standartLevelsController.Initialize");
-  kitty.Initialize(Require(kittyLevelsJson, "kittyLevelsJson"));
+  kitty.Initialize(Require(refs.kittyLevelsJson, "kittyLevelsJson"));
   Trace("kittyLevelsController.Initialize");
-  Require(gameController, "gameController")
+  Require(refs.gameController, "gameController")
       .Initialize(GameType::Standart, {{GameType::Standart, &standart}, {GameType::KittyQuest, &kitty}});
   Trace("gameController.Initialize");
-  Require(resources, "resources").Initialize(*gameController);
+  Require(refs.resources, "resources").Initialize(*refs.gameController);
   Trace("resources.Initialize");
-  Require(uiController, "uiController").Initialize();
+  Require(refs.uiController, "uiController").Initialize();
   Trace("uiController.Initialize");
-  Require(achievementManager, "achievementManager").Initialize(standart);
+  Require(refs.achievementManager, "achievementManager").Initialize(standart);
   Trace("achievementManager.Initialize");
-  Require(kittyQuestController, "kittyQuestController").Initialize(kitty, gameController, *achievementManager);
+  Require(refs.kittyQuestController, "kittyQuestController")
+      .Initialize(kitty, refs.gameController, *refs.achievementManager);
   Trace("kittyQuestController.Initialize");
   Log("InitializeCore finished");
 }
@@ -117,13 +120,13 @@ void Setup::InitializeCore() {
 // Runs beside the rest of start-up; the binding's work continues across frames.
 Engine::Routine Setup::CoInitializeData() {
   Log("InitializeData started");
-  if (quorManager) {
-    configSubscription = quorManager->OnConfigUpdate().Attach([this] { OnConfigUpdate(); });
+  if (refs.configBinding) {
+    configSubscription = refs.configBinding->OnConfigUpdate().Attach([this] { OnConfigUpdate(); });
     Trace("quorManager.Initialize");
     bool failed = false;
     // A named routine, not a temporary in the co_await: g++ 12 destroys such a temporary twice
     // when the scene ends while it waits.
-    Engine::Routine initialize = quorManager->Initialize();
+    Engine::Routine initialize = refs.configBinding->Initialize();
     try {
       co_await std::move(initialize);
     } catch (const std::exception& e) {
@@ -142,13 +145,14 @@ void Setup::InitializeCommon() {
   Log("InitializeCommon started");
   InitializeAnalytics();
   // e. The ad wrapper joins this object; the ad policy takes it from here.
-  Ads& ads = GetNode()->AddComponent<Ads>(Require(adMediationSdk, "adMediationSdk"), reachability);
+  Ads& ads = GetNode()->AddComponent<Ads>(Require(refs.adMediationSdk, "adMediationSdk"), refs.reachability);
   Trace("Ads added");
-  Require(adsInit, "adsInit")
-      .Initialize({standartLevelsController, kittyLevelsController}, *gameController, *uiController, ads,
-                  &Require(popUpView, "popUpView"), &Require(gdprView, "gdprView"));
+  Require(refs.adsInit, "adsInit")
+      .Initialize({refs.standartLevelsController, refs.kittyLevelsController}, *refs.gameController, *refs.uiController,
+                  ads, &Require(refs.popUpView, "popUpView"), &Require(refs.gdprView, "gdprView"));
   Trace("adsInit.Initialize");
-  Require(achievementsInit, "achievementsInit").Initialize(*standartLevelsController, *achievementManager);
+  Require(refs.achievementsInit, "achievementsInit")
+      .Initialize(*refs.standartLevelsController, *refs.achievementManager);
   Trace("achievementsInit.Initialize");
   Log("InitializeCommon finished");
 }
@@ -156,67 +160,75 @@ void Setup::InitializeCommon() {
 // Analytics senders first (the listeners and the ad policy send through them), then the
 // notifications the listeners ask whether a push opened the game.
 void Setup::InitializeAnalytics() {
-  Require(analyticsSdkManager, "analyticsSdkManager").Initialize();
+  Require(refs.analyticsSdkManager, "analyticsSdkManager").Initialize();
   Trace("analyticsSdkManager.Initialize");
-  Require(attributionManager, "attributionManager").Initialize(gameController, kittyLevelsController);
+  Require(refs.attributionManager, "attributionManager").Initialize(refs.gameController, refs.kittyLevelsController);
   Trace("attributionManager.Initialize");
-  Require(notificationManager, "notificationManager").Initialize(kittyQuestController);
+  Require(refs.notificationManager, "notificationManager").Initialize(refs.kittyQuestController);
   Trace("notificationManager.Initialize");
-  Require(analyticsInit, "analyticsInit")
-      .Initialize({{GameType::Standart, standartLevelsController}, {GameType::KittyQuest, kittyLevelsController}},
-                  gameController, uiController, notificationManager);
+  Require(refs.analyticsInit, "analyticsInit")
+      .Initialize(
+          {{GameType::Standart, refs.standartLevelsController}, {GameType::KittyQuest, refs.kittyLevelsController}},
+          refs.gameController, refs.uiController, refs.notificationManager);
   Trace("analyticsInit.Initialize");
 }
 
 void Setup::InitializeUI() {
-  Require(standartGameTypeView, "standartGameTypeView").Initialize(*standartLevelsController);
+  Require(refs.standartGameTypeView, "standartGameTypeView").Initialize(*refs.standartLevelsController);
   Trace("standartGameTypeView.Initialize");
-  Require(kittyQuestGameTypeView, "kittyQuestGameTypeView").Initialize(*kittyLevelsController);
+  Require(refs.kittyQuestGameTypeView, "kittyQuestGameTypeView").Initialize(*refs.kittyLevelsController);
   Trace("kittyQuestGameTypeView.Initialize");
-  Require(gameView, "gameView").Initialize(*achievementManager, *gameController, *kittyQuestController);
+  Require(refs.gameView, "gameView")
+      .Initialize(*refs.achievementManager, *refs.gameController, *refs.kittyQuestController);
   Trace("gameView.Initialize");
-  Require(achievementView, "achievementView").Initialize(*achievementManager);
+  Require(refs.achievementView, "achievementView").Initialize(*refs.achievementManager);
   Trace("achievementView.Initialize");
   // Every achievement is listed by now, the Kitty streak included: their badges can load.
-  LoadAchievementSprites(*resources, achievementManager->AllAchievements());
-  Require(kittyQuestView, "kittyQuestView")
-      .Initialize(*gameController, *kittyQuestController, Require(hintsView, "hintsView"));
+  LoadAchievementSprites(*refs.resources, refs.achievementManager->AllAchievements());
+  Require(refs.kittyQuestView, "kittyQuestView")
+      .Initialize(*refs.gameController, *refs.kittyQuestController, Require(refs.hintsView, "hintsView"));
   Trace("kittyQuestView.Initialize");
-  Require(profileView, "profileView")
-      .Initialize(*achievementManager, Require(deviceInfo, "deviceInfo"), Require(urlOpener, "urlOpener"));
+  Require(refs.profileView, "profileView")
+      .Initialize(*refs.achievementManager, Require(refs.deviceInfo, "deviceInfo"),
+                  Require(refs.urlOpener, "urlOpener"));
   Trace("profileView.Initialize");
-  Require(finishView, "finishView").Initialize(*gameController, *kittyQuestController, *achievementManager);
+  Require(refs.finishView, "finishView")
+      .Initialize(*refs.gameController, *refs.kittyQuestController, *refs.achievementManager);
   Trace("finishView.Initialize");
-  uiController->SetDefaultState();
+  refs.uiController->SetDefaultState();
   Trace("uiController.ChangeState(initialState)");
-  Require(kittyQuestButton, "kittyQuestButton")
-      .Initialize(*gameController, *kittyQuestController, *standartLevelsController, *uiController, *kittyQuestView,
-                  *hintsView);
+  Require(refs.kittyQuestButton, "kittyQuestButton")
+      .Initialize(*refs.gameController, *refs.kittyQuestController, *refs.standartLevelsController, *refs.uiController,
+                  *refs.kittyQuestView, *refs.hintsView);
   Trace("kittyQuestButton.Initialize");
-  Require(kittyQuestProgressBar, "kittyQuestProgressBar").Initialize(*kittyQuestView, *kittyQuestController);
+  Require(refs.kittyQuestProgressBar, "kittyQuestProgressBar")
+      .Initialize(*refs.kittyQuestView, *refs.kittyQuestController);
   Trace("kittyQuestProgressBar.Initialize");
-  Require(kittyProgressPopUp, "kittyProgressPopUp").Initialize(*kittyQuestController);
-  Require(kittyTodayCompletedPopUp, "kittyTodayCompletedPopUp").Initialize(*kittyQuestController);
-  Require(kittyBottleFillingPopUp, "kittyBottleFillingPopUp").Initialize(*kittyQuestController);
+  Require(refs.kittyQuestView->progressPopUp, "kittyQuestView.progressPopUp").Initialize(*refs.kittyQuestController);
+  Require(refs.kittyQuestView->todayCompletedPopUp, "kittyQuestView.todayCompletedPopUp")
+      .Initialize(*refs.kittyQuestController);
+  Require(refs.kittyQuestView->bottleFillingPopUp, "kittyQuestView.bottleFillingPopUp")
+      .Initialize(*refs.kittyQuestController);
   Trace("kitty pop-ups.Initialize");
-  Require(achievementPopUpView, "achievementPopUpView").Initialize(*achievementManager);
+  Require(refs.achievementPopUpView, "achievementPopUpView").Initialize(*refs.achievementManager);
   Trace("achievementPopUpView.Initialize");
-  Require(hintsInit, "hintsInit")
-      .Initialize(Require(hintsView, "hintsView"), *uiController, *standartLevelsController,
-                  &Require(restartButtonTransform, "restartButtonTransform"));
+  Require(refs.hintsInit, "hintsInit")
+      .Initialize(Require(refs.hintsView, "hintsView"), *refs.uiController, *refs.standartLevelsController,
+                  &Require(refs.restartButtonTransform, "restartButtonTransform"));
   Trace("hintsInit.Initialize");
-  Require(kittyHintsInit, "kittyHintsInit")
-      .Initialize(*hintsView, *gameController, *uiController, *kittyQuestController, *standartLevelsController);
+  Require(refs.kittyHintsInit, "kittyHintsInit")
+      .Initialize(*refs.hintsView, *refs.gameController, *refs.uiController, *refs.kittyQuestController,
+                  *refs.standartLevelsController);
   Trace("kittyHintsInit.Initialize");
 }
 
 void Setup::OnConfigUpdate() {
   configSubscription.Reset();
-  if (ConditionToEnableKitty(standartLevelsController->GlobalLevelId())) {
+  if (ConditionToEnableKitty(refs.standartLevelsController->GlobalLevelId())) {
     EnableKitty();
     return;
   }
-  levelLoadedSubscription = standartLevelsController->OnLevelLoaded().Attach(
+  levelLoadedSubscription = refs.standartLevelsController->OnLevelLoaded().Attach(
       [this](int levelId, const std::shared_ptr<Level>& level) { OnStandartLevelFinished(levelId, level); });
 }
 
@@ -230,7 +242,7 @@ void Setup::OnStandartLevelFinished(int levelId, const std::shared_ptr<Level>& /
 
 void Setup::EnableKitty() {
   DevLog::Log(DebugLogType::Setup, "Kitty quest enabled");
-  kittyQuestController->SetEnabled(true);
+  refs.kittyQuestController->SetEnabled(true);
 }
 
 void Setup::Log(std::string_view line) {

@@ -20,9 +20,9 @@ using Engine::Vec2;
 
 namespace {
 
-const Color INK = Color::Rgba(0x5A3A2EFF);
-const Color SHADE = Color::Rgba(0x1A1030C0);
-const Color BUTTON_INK = Color::Rgba(0x2B3467FF);
+constexpr Color INK = Theme::KITTY_INK;
+constexpr Color SHADE = Theme::KITTY_SHADE;
+constexpr Color BUTTON_INK = Theme::TEXT_DARK;
 constexpr Vec2 CARD_SIZE{960, 1400};
 constexpr Vec2 BOTTLE_SIZE{260, 390};  // kitten_bottle.svg at 13/12
 
@@ -32,16 +32,9 @@ void Shade(Node& parent) {
   image.color = SHADE;
 }
 
+// Translations differ in length: a long one is drawn smaller rather than over its neighbours.
 Engine::Text& Label(Node& node, const char* key, float size, Color color = INK) {
-  auto& text = node.AddComponent<Engine::Text>();
-  text.fontSize = size;
-  text.color = color;
-  text.raycastTarget = false;
-  text.SetFont(Engine::Font::Default(true));
-  // Translations differ in length: a long one is drawn smaller rather than over its neighbours.
-  text.bestFit = true;
-  if (key) node.AddComponent<TranslatableText>(key);
-  return FitToBox(text, true);
+  return FitToBox(Words(node, key, size, color, true), true);
 }
 
 Node& Caption(Node& parent, const std::string& name, const char* key, Vec2 position, Vec2 size = {860, 200}) {
@@ -297,7 +290,8 @@ UIKittyTodayCompletedPopUp& TodayCompleted(Node& screen) {
   Caption(*card, "Title", TextKeys::KITTY_TODAY_COMPLETED_TITLE, {0, 560}, {860, 200});
   popUp.kittySkeleton = Engine::HandleOf(CreateKitty(*card, "Kitty", {600, 630}, {0, 60}));
   Node& description = Child(*card, "Description", {0.5f, 0.5f}, {860, 240}, {0, -360});
-  popUp.descriptionText = Engine::HandleOf(Label(description, nullptr, 58));
+  // The countdown's sentence may take three lines in a long language: it shrinks further.
+  popUp.descriptionText = Engine::HandleOf(FitToBox(Label(description, nullptr, 58), true, 24.0f / 58));
   popUp.okButton = Engine::HandleOf(WideButton(*card, "OkButton", TextKeys::BUTTON_OK, {0, -580}));
   return popUp;
 }

@@ -24,11 +24,11 @@ namespace {
 constexpr Vec2 MID{0.5f, 0.5f};
 constexpr Vec2 TOP{0.5f, 1};
 constexpr Vec2 BOTTOM{0.5f, 0};
-const Color TITLE_INK = Color::Rgba(0x2B2F4AFF);
-const Color BODY_INK = Color::Rgba(0x5E6385FF);
-const Color LINK_INK = Color::Rgba(0x4B5BA8FF);
-const Color QUIET_INK = Color::Rgba(0x8A8FAAFF);
-const Color AGREE_GREEN = Color::Rgba(0x52C46BFF);
+using Theme::BODY_INK;
+using Theme::LINK_INK;
+using Theme::QUIET_INK;
+using Theme::TITLE_INK;
+constexpr Color AGREE_GREEN = Theme::GREEN;
 
 // A wide green button with a translated label.
 Engine::Button& AgreeButton(Node& parent, float y) {
@@ -57,9 +57,9 @@ Engine::Button& TextButton(Node& parent, const std::string& name, const char* ke
 
 Node& Card(Node& form, Vec2 size) {
   Node& shadow = Child(form, "Card Shadow", MID, size, {0, -12});
-  AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123050), true);
+  AddImage(shadow, "panel_rounded", Theme::CARD_SHADOW, true);
   Node& card = Child(form, "Card", MID, size);
-  AddImage(card, "panel_rounded", Color::Rgba(0xF6F4FFFF), true).raycastTarget = true;
+  AddImage(card, "panel_rounded", Theme::CARD, true).raycastTarget = true;
   return card;
 }
 

@@ -41,6 +41,11 @@ UIFlaskSegment& CreateSegment(Node& column) {
   auto& segment = node.AddComponent<UIFlaskSegment>();
   segment.imageColor = Engine::HandleOf<Engine::Graphic>(image);
   segment.unitHeight = UNIT_HEIGHT;
+  // The colour-blind aid's symbol; the flask places it (and shows it only while the aid is on).
+  Node& symbol = node.AddChild("Symbol");
+  symbol.Rect().SetFixed({0.5f, 0}, {1, 1});
+  symbol.SetActive(false);
+  segment.symbolImage = Engine::HandleOf(AddImage(symbol, nullptr));
   return segment;
 }
 
@@ -51,6 +56,11 @@ UIWaterLine& CreateStream(Node& layer) {
   line.width = 16;
   auto& stream = node.AddComponent<UIWaterLine>();
   stream.line = Engine::HandleOf(line);
+  Node& symbolNode = node.AddChild("Symbol");
+  symbolNode.Rect().SetStretch();
+  auto& symbol = symbolNode.AddComponent<UIWaterLineSymbol>();
+  symbol.line = Engine::HandleOf(line);
+  stream.symbol = Engine::HandleOf(symbol);
   stream.Disable();
   return stream;
 }
@@ -113,7 +123,7 @@ constexpr Vec2 FINGER_TIP_PIVOT{85.0f / 200, 1 - 8.0f / 260};  // see tutorial_f
 constexpr float FINGER_TILT = 20;
 constexpr Vec2 FINGER_ON_FLASK{6, -70};
 constexpr float CAPTION_Y = -430;  // bubble centre, from the top of the canvas
-const Color CAPTION_INK = Color::Rgba(0x2B2F5EFF);
+using Theme::CAPTION_INK;
 
 Node& Hidden(Node& node) {
   node.SetActive(false);
@@ -152,7 +162,7 @@ Node& AddCaption(Node& parent, const std::string& name, const char* key, Vec2 si
   Node& root = Child(parent, name, {0.5f, 1}, size, {0, CAPTION_Y});
   auto& group = root.AddComponent<Engine::CanvasGroup>();
   group.interactable = group.blocksRaycasts = false;
-  const Color shadowColor = Color::Rgba(0x0D123048);
+  const Color shadowColor = Theme::BUBBLE_SHADOW;
   Node& shadow = Child(root, "Shadow", {0.5f, 0.5f}, size, {0, -10});
   AddImage(shadow, "panel_rounded", shadowColor).type = Image::Type::Sliced;
   if (pointed) {
@@ -170,13 +180,7 @@ Node& AddCaption(Node& parent, const std::string& name, const char* key, Vec2 si
   AddImage(face, "panel_rounded").type = Image::Type::Sliced;
   Node& label = face.AddChild("Text");
   label.Rect().SetStretch(48, 48, 18, 18);
-  auto& text = label.AddComponent<Engine::Text>();
-  text.fontSize = fontSize;
-  text.color = CAPTION_INK;
-  text.raycastTarget = false;
-  text.SetFont(Engine::Font::Default(true));
-  FitToBox(text, true);
-  label.AddComponent<TranslatableText>(key);
+  FitToBox(Words(label, key, fontSize, CAPTION_INK, true), true);
   return root;
 }
 

@@ -27,7 +27,7 @@ constexpr float POINTER_TILT = 14;
 // Left and Right put the pointer's base this far from the bubble's centre.
 constexpr float POINTER_SIDE_OFFSET = 245;
 constexpr Color BUBBLE_COLOR = Color::Rgba(0xFFFFFFFF);
-constexpr Color TEXT_COLOR = Color::Rgba(0x2B3467FF);
+constexpr Color TEXT_COLOR = Theme::TEXT_DARK;
 
 // The entry for one side: the pointer's base on the top edge, and the pivot right under its tip,
 // so the tip lands on the target's x.
@@ -79,12 +79,8 @@ UIHintsView& CreateHintsView(Node& parent) {
   AddImage(bulb, "icon_hint");
 
   Node& message = Child(bubble, "Message", {0, 0.5f}, {466, 160}, {404, 0});
-  auto& text = message.AddComponent<Engine::Text>();
-  text.fontSize = 42;
-  text.color = TEXT_COLOR;
+  auto& text = Words(message, nullptr, 42, TEXT_COLOR, true);
   text.alignment = Engine::TextAlign::Left;
-  text.raycastTarget = false;
-  if (auto font = Engine::Font::Default(true)) text.SetFont(font);
   FitToBox(text, true);
 
   auto& view = root.AddComponent<UIHintsView>();

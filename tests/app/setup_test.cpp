@@ -22,10 +22,14 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
 #include "localization/localization_data.h"
+#include "localization/localization_manager.h"
+#include "monetisation/analytics/analytics_sdk_manager.h"
 #include "presentation/board/ui_standart_game_type_view.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
+#include "sound/sound_controller.h"
 #include "tests/app/game_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -152,6 +156,21 @@ const Calls STARTUP_ORDER = {
     "log Initialize finished",
 };
 
+// Whatever ran before in this process (another test's game, in any order, repeated), a game
+// starts from the state a fresh process has: nothing of an earlier game is cached or
+// translated.
+TEST_F(SetupTest, EveryGameStartsFromAFreshProcess) {
+  EXPECT_EQ(AnalyticsSdkManager::CachedEventsCount(), 0u) << "analytics events of an earlier game";
+  EXPECT_FALSE(AnalyticsSdkManager::AnalyticsSdkInitialized());
+  EXPECT_EQ(LocalizationManager::Instance(), nullptr);
+  EXPECT_EQ(LocalizationManager::CurrentLanguage(), "");
+  EXPECT_FALSE(SoundController::IsSoundOn());
+  // This game leaves its language and its sound setting behind for the next test.
+  Start();
+  Play("tap flask 0\ntap flask 1\nsettle");
+  EXPECT_FALSE(LocalizationManager::CurrentLanguage().empty());
+}
+
 TEST_F(SetupTest, StartupRunsItsStepsInOrderAfterTheFirstFrame) {
   loop.SetTargetFrameRate(30);
   loop.SetVSyncCount(1);
@@ -272,6 +291,40 @@ TEST_F(SetupTest, DataStepWaitsForTheBindingWithoutHoldingStartupUp) {
     EXPECT_EQ(seen.back(), c.fail ? "log Initialize finished" : "log InitializeData finished");
     EXPECT_EQ(log.Contains("the backend initialisation failed: no network"), c.fail);
     EXPECT_EQ(local.uiController->CurrentState(), local.screens.at(UIViews::Game));
+  }
+}
+
+// Start-up wires what the scene's list names. A reference missing from it stops start-up at
+// the step that needs it, with an error naming the member; the steps before it have run.
+TEST_F(SetupTest, AReferenceMissingFromTheSceneListStopsStartUpNamingIt) {
+  struct Case {
+    const char* member;
+    void (*clear)(SceneRefs&);
+    const char* lastCall;
+  } cases[] = {
+      {"localizationManager", [](SceneRefs& refs) { refs.localizationManager = nullptr; },
+       "frameRate.SetVSyncCount(0)"},
+      {"kittyLevelsJson", [](SceneRefs& refs) { refs.kittyLevelsJson.reset(); }, "standartLevelsController.Initialize"},
+      {"gdprView", [](SceneRefs& refs) { refs.gdprView = nullptr; }, "Ads added"},
+      {"kittyQuestView.progressPopUp", [](SceneRefs& refs) { refs.kittyQuestView->progressPopUp = nullptr; },
+       "kittyQuestProgressBar.Initialize"},
+      {"kittyHintsInit", [](SceneRefs& refs) { refs.kittyHintsInit = nullptr; }, "hintsInit.Initialize"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    Engine::Scene localScene;
+    Engine::FrameLoop localLoop{localScene, *platform, monotonic, &preferences};
+    GameScene local = BuildGameScene(localScene, {preferences, clock, content});
+    c.clear(local.setup->refs);
+    Calls seen;
+    auto subscription = local.setup->OnStartupCall.Attach([&](const std::string& call) { seen.push_back(call); });
+    TestSupport::LogCapture log;
+
+    localLoop.RunFrames(3);
+    EXPECT_FALSE(local.setup->IsInitialized());
+    EXPECT_TRUE(log.Contains(std::string("Setup: the scene does not set ") + c.member));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), c.lastCall);
   }
 }
 

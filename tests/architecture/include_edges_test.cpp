@@ -51,7 +51,7 @@ const std::map<std::string, Units>& Allowed() {
     t["engine/app"] = ENGINE;
     t["flow/config"] = {"common"};
     t["flow/devlog"] = {"common", "engine/core"};
-    t["puzzle"] = Join({{"common"}, LEAVES});
+    t["puzzle"] = {"common"};
     t["platform"] = ENGINE;
     t["backend/core"] = Join({ENGINE_LOW, {"engine/scene", "platform"}});
     t["backend/networking"] = Join({t["backend/core"], {"backend/core"}});
@@ -156,7 +156,7 @@ TEST(IncludeEdges, TheCheckerCatchesPlantedUpwardIncludes) {
       {"engine/render/renderer.cpp", "engine/app/frame_loop.h", false},
       {"engine/input/input_system.h", "engine/render/platform.h", true},
       {"engine/core/log.cpp", "flow/devlog/dev_log.h", false},
-      {"puzzle/level.cpp", "flow/config/config.h", true},
+      {"puzzle/level.cpp", "flow/config/config.h", false},
       {"puzzle/level.cpp", "flow/game_controller.h", false},
       {"puzzle/level.cpp", "engine/scene/scene.h", false},
       {"flow/config/config.cpp", "flow/ui_state.h", false},

@@ -179,6 +179,20 @@ TEST_F(QuorManagerTest, AServerAnsweringErrorsGetsSixAttemptsWithGrowingTimeOuts
   EXPECT_TRUE(Config::IsQUORConfigFetched);
 }
 
+// The game reads Config on the main thread only, so the binding writes it there, every time:
+// after the failed attempts (the cache) as after the answer.
+TEST_F(QuorManagerTest, TheConfigurationIsWrittenOnTheMainThreadOnly) {
+  std::vector<std::pair<std::thread::id, int>> written;  // where, and the undo count then
+  auto applied =
+      Config::OnUpdated.Attach([&] { written.emplace_back(std::this_thread::get_id(), Config::DEFAULT_UNDO_COUNT); });
+  server.SetFault(CONFIG_PATH, Status(500, 2));
+  Start();
+  ASSERT_TRUE(InitializeDone());
+  EXPECT_EQ(sources, (std::vector<SourceConfig>{SourceConfig::Default, SourceConfig::Default, SourceConfig::Remote}));
+  const auto main = std::this_thread::get_id();
+  EXPECT_EQ(written, (std::vector<std::pair<std::thread::id, int>>{{main, 3}, {main, 3}, {main, 5}}));
+}
+
 TEST_F(QuorManagerTest, AnAnswerIsAppliedAndAMissingKeyGivesItsTypesDefault) {
   struct Case {
     bool withUndo;

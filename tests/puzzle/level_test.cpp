@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "flow/config/config.h"
 #include "puzzle/level_json.h"
 #include "tests/puzzle/puzzle_test_support.h"
 
@@ -57,9 +56,6 @@ class EventLog {
 
 class LevelTest : public testing::Test {
  protected:
-  void SetUp() override { Config::ResetToDefaults(); }
-  void TearDown() override { Config::ResetToDefaults(); }
-
   static bool Move(Level& level, int from, int to) {
     return level.TryMoveWater(level.Flasks()[static_cast<std::size_t>(from)],
                               level.Flasks()[static_cast<std::size_t>(to)]);
@@ -157,10 +153,46 @@ TEST_F(LevelTest, UndoCountAssignmentAlwaysAnnounces) {
   EventLog log(level);
   level.SetUndoCount(3);
   level.SetUndoCount(7);
-  Config::DEFAULT_UNDO_COUNT = 5;
+  level.SetUndoAllowance(5);
   level.ResetUndoSteps();
   EXPECT_EQ(log.Take(), (std::vector<std::string>{"Count 3", "Count 7", "Count 5"}));
   EXPECT_EQ(level.UndoCount(), 5);
+}
+
+// The allowance is the one the owner handed in, whichever way the level was made: a fresh
+// attempt starts with it, a resumed one keeps its saved count until its restart, and a new
+// allowance leaves the undos left alone until the next fresh attempt.
+TEST_F(LevelTest, ALevelTakesTheUndoAllowanceItIsHanded) {
+  Level played(FiveMoveLevel(), 5);
+  PlayFiveMoves(played);
+  ASSERT_TRUE(played.TryUndoStep());
+  const Level::SaveData saved = played.GetSaveData();  // 4 undos left
+  struct Case {
+    const char* how;
+    std::shared_ptr<Level> level;
+    int startCount;
+  };
+  const Case cases[] = {
+      {"empty", std::make_shared<Level>(5), 5},
+      {"fresh", std::make_shared<Level>(FiveMoveLevel(), 5), 5},
+      {"fresh, no save", std::make_shared<Level>(FiveMoveLevel(), std::nullopt, 5), 5},
+      {"resumed", std::make_shared<Level>(FiveMoveLevel(), saved, 5), 4},
+      {"resumed from its save", std::make_shared<Level>(saved, 5), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Level& level = *c.level;
+    EXPECT_EQ(level.UndoAllowance(), 5);
+    EXPECT_EQ(level.UndoCount(), c.startCount);
+    level.SetUndoAllowance(2);
+    EXPECT_EQ(level.UndoCount(), c.startCount) << "a new allowance leaves the undos left alone";
+    level.Reload();
+    EXPECT_EQ(level.UndoCount(), 2);
+    level.SetUndoCount(0);
+    level.ResetUndoSteps();
+    EXPECT_EQ(level.UndoCount(), 2);
+  }
+  EXPECT_EQ(Level(FiveMoveLevel()).UndoCount(), Level::DEFAULT_UNDO_ALLOWANCE);
 }
 
 TEST_F(LevelTest, LoadAnnouncesTheNewFlasks) {
@@ -226,7 +258,7 @@ TEST_F(LevelTest, UndoAfterExtraFlaskKeepsIt) {
 TEST_F(LevelTest, ReloadStartsANewAttempt) {
   Level level(FiveMoveLevel());
   PlayToMidAttempt(level);
-  Config::DEFAULT_UNDO_COUNT = 4;
+  level.SetUndoAllowance(4);
 
   EventLog log(level);
   level.Reload();
