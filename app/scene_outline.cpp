@@ -10,6 +10,7 @@
 #include "achievements/screens/ui_achievement_view.h"
 #include "achievements/screens/ui_profile_view.h"
 #include "app/back_key.h"
+#include "app/stand_ins.h"
 #include "backend/core/mono_utils.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/node.h"
@@ -280,16 +281,13 @@ void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServ
   Tavrin::Consent::ConsentKit::SetSharedEnvironment(std::move(consent));
   built.consentKit = &Tavrin::Consent::ConsentKit::Shared();
   Tavrin::Core::MonoUtils::Instance(scene);
-  built.adMediationSdk = services.adMediationSdk;
-  if (!built.adMediationSdk) {
-    built.ownAdMediationSdk = std::make_shared<DesktopAdMediationSdk>(canvas, services.reachability);
-    built.desktopAds = built.ownAdMediationSdk.get();
-    built.adMediationSdk = built.desktopAds;
-  }
+  built.adMediationSdk = &services.standIns.ads;
+  // The SDK drew its overlay when it was made; it stays above the screens.
+  if (Node* overlay = services.standIns.ads.Overlay()) overlay->SetAsLastSibling();
   built.gdprView->consentKit = built.consentKit;
   auto& policy = systems.AddChild("AdsInit").AddComponent<AdsInit>();
   policy.consentKit = built.consentKit;
-  policy.bannerHeight = built.desktopAds ? DesktopAdMediationSdk::BANNER_HEIGHT : 0;
+  policy.bannerHeight = DesktopAdMediationSdk::BANNER_HEIGHT;
   UIGameView* game = built.gameView;
   std::vector<UIFlaskGameTypeViewBase*> boards = {built.standartGameTypeView, built.kittyQuestGameTypeView};
   // Everything along the game screen's bottom edge rises by the banner's height (the kitty too).
@@ -314,39 +312,20 @@ void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServ
 // Analytics senders, gameplay listeners, notifications and performance tuning over their
 // desktop stand-ins: what they send lands in analytics.jsonl, what they schedule in
 // notifications.json, both in the data folder.
-void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built,
-                    Setup& setup) {
-  Engine::TimerQueue& timers = Engine::TimerQueue::Of(scene);
-  built.analyticsJournal = std::make_shared<AnalyticsJournal>(services.dataFolder);
-  built.attributionSdk = std::make_shared<DesktopAttributionSdk>(*built.analyticsJournal, ATTRIBUTION_TOKEN_NAMES);
-  DesktopAnalyticsOptions analyticsOptions;
-  analyticsOptions.readyAfterSeconds = services.analyticsReadyAfter;
-  built.analyticsSdk = std::make_shared<DesktopAnalyticsSdk>(*built.analyticsJournal, timers, analyticsOptions);
-  built.crashReporting = std::make_shared<DesktopCrashReporting>();
-  DesktopNotificationsOptions notificationOptions;
-  if (services.fromNotification) {
-    notificationOptions.launchNotification =
-        LocalNotification{.title = "Lumivar", .group = NotificationManager::channelId1};
-  }
-  // Scripts and tests never reach the desktop's notification service; the log shows what is due.
-  auto display =
-      services.dataFolder.empty() ? std::make_unique<LogNotificationDisplay>() : CreateDesktopNotificationDisplay();
-  built.notifications = std::make_shared<DesktopNotifications>(services.dataFolder, services.clock, timers,
-                                                               std::move(display), notificationOptions);
-  built.performanceTuner = std::make_shared<DesktopPerformanceTuner>(scene);
-
+void BuildAnalytics(Node& systems, const SceneServices& services, GameScene& built, Setup& setup) {
+  StandIns& standIns = services.standIns;
   Node& analytics = systems.AddChild("Analytics");
   setup.analyticsSdkManager =
-      &analytics.AddComponent<AnalyticsSdkManager>(*built.analyticsSdk, *built.crashReporting, *setup.deviceInfo);
-  setup.attributionManager = &analytics.AddComponent<AttributionManager>(*built.attributionSdk);
+      &analytics.AddComponent<AnalyticsSdkManager>(standIns.analytics, standIns.crashReporting, *setup.deviceInfo);
+  setup.attributionManager = &analytics.AddComponent<AttributionManager>(standIns.attribution);
   built.analyticsInit = &analytics.AddComponent<AnalyticsInit>(services.clock);
   setup.analyticsInit = built.analyticsInit;
   built.notificationManager =
       &systems.AddChild("Notifications")
-           .AddComponent<NotificationManager>(*built.notifications, services.clock, services.preferences);
+           .AddComponent<NotificationManager>(standIns.notifications, services.clock, services.preferences);
   setup.notificationManager = built.notificationManager;
-  built.notificationManager->GetNode()->AddComponent<DesktopNotificationsAppState>(*built.notifications);
-  systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(*built.performanceTuner);
+  built.notificationManager->GetNode()->AddComponent<DesktopNotificationsAppState>(standIns.notifications);
+  systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(standIns.performanceTuner);
 }
 
 }  // namespace
@@ -393,14 +372,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.popUpView = &Prefabs::CreatePopUpView(canvas);
   built.gdprView = &Prefabs::CreateGdprView(canvas);
 
-  if (!services.deviceInfo) {
-    auto device = std::make_shared<Engine::FixedDeviceInfo>();
-    device->version = BuildSettings::VERSION;
-    built.ownDeviceInfo = device;
-  }
-  if (!services.urlOpener) built.ownUrlOpener = std::make_shared<Engine::RecordingUrlOpener>();
-  if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>(Engine::TimerQueue::Of(scene));
-  built.rateView->SetReviewService(services.review ? *services.review : *built.ownReview);
+  built.standIns = &services.standIns;
+  built.rateView->SetReviewService(services.standIns.review);
   built.debugView = &BuildDebugPanel(canvas, services.preferences);
   BuildAds(scene, canvas, systems, services, built);
   built.kittyDebugView = &Prefabs::CreateKittyDebugView(canvas);
@@ -436,8 +409,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   setup.restartButtonTransform = built.gameView->restartButton->GetNode();
   setup.achievementView = built.achievementView;
   setup.achievementPopUpView = built.achievementPopUpView;
-  setup.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
-  setup.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
+  setup.deviceInfo = services.standIns.deviceInfo.get();
+  setup.urlOpener = services.standIns.urlOpener.get();
   setup.quorManager = services.configBinding;
   setup.adsInit = built.adsInit;
   setup.adMediationSdk = built.adMediationSdk;
@@ -449,7 +422,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
     built.quorManager = &systems.AddChild("QuorManager").AddComponent<QuorManager>(*services.backend);
     setup.quorManager = built.quorManager;
   }
-  BuildAnalytics(scene, systems, services, built, setup);
+  BuildAnalytics(systems, services, built, setup);
   setup.kittyDebugView = built.kittyDebugView;
   setup.kittyQuestView = built.kittyQuestView;
   setup.kittyQuestButton = built.kittyQuestButton;

@@ -44,7 +44,7 @@ class AdsPolicy : public GameFixture {
     ASSERT_TRUE(Sdk().IsInterstitialReady(Config::INTERSTITIAL_AD_UNIT_ID));
     ASSERT_TRUE(Sdk().IsRewardedAdReady(Config::REWARDED_AD_UNIT_ID));
   }
-  DesktopAdMediationSdk& Sdk() { return *game.desktopAds; }
+  DesktopAdMediationSdk& Sdk() { return standIns->ads; }
   AdsInit& Policy() { return *game.adsInit; }
   std::shared_ptr<Level> CurrentLevel() {
     if (game.gameController->GetGameType() == GameType::KittyQuest) return game.kittyLevelsController->CurrentLevel();
