@@ -20,7 +20,6 @@
 //                      levels controllers, Kitty quest, achievements, QuorManager (nothing drawn)
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,14 +31,11 @@
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
-#include "engine/device/device_info.h"
 #include "engine/device/reachability.h"
-#include "engine/device/url_opener.h"
 #include "engine/scene/scene.h"
 #include "flow/quor_manager.h"
 #include "flow/ui_views.h"
 #include "localization/localization_data.h"
-#include "platform/review/in_app_review.h"
 #include "sound/sound_table.h"
 
 namespace Lumivar {
