@@ -81,8 +81,7 @@ void AddOptions(CLI::App& cli, Options& o) {
   cli.add_option("--analytics-ready-after", o.analyticsReadyAfter,
                  "Simulated seconds before the analytics service reports ready (default 0.5)")
       ->check(CLI::NonNegativeNumber);
-  cli.add_flag("--from-notification", o.fromNotification,
-               "The game was opened by tapping one of its notifications");
+  cli.add_flag("--from-notification", o.fromNotification, "The game was opened by tapping one of its notifications");
 }
 
 // What no single option's check can see.

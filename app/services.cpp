@@ -45,8 +45,7 @@ std::string RegionOf(const Options& options) {
 
 }  // namespace
 
-Services::Services(const Options& options, const char* argv0)
-    : options(options), reachability(ProcessReachability()) {
+Services::Services(const Options& options, const char* argv0) : options(options), reachability(ProcessReachability()) {
   OpenPlatformAndStore(argv0);
   LoadContent();
   if (options.seed) Engine::Random::InitState(*options.seed);
@@ -166,8 +165,9 @@ void Services::InstallBackend() {
   quor.assetsPath = paths.assetsPath;
   quor.persistentDataPath = paths.persistentDataPath;
   // Without --server, automation talks to a closed local port.
-  quor.server = options.server ? options.server
-                               : (options.Simulated() ? std::optional<std::string>("http://127.0.0.1:9/") : std::nullopt);
+  quor.server = options.server
+                    ? options.server
+                    : (options.Simulated() ? std::optional<std::string>("http://127.0.0.1:9/") : std::nullopt);
   quor.reachability = &reachability;
   backend = std::move(quor);
   Tavrin::Native::NativeUtilities::SetInstance(std::make_shared<Tavrin::Native::ShimEditor>(

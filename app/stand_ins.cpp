@@ -50,8 +50,8 @@ StandIns::StandIns(Engine::Scene& scene, const Engine::IWallClock& clock, StandI
       analyticsJournal(options.dataFolder),
       attribution(analyticsJournal, ATTRIBUTION_TOKEN_NAMES),
       analytics(analyticsJournal, Engine::TimerQueue::Of(scene), AnalyticsOptions(options)),
-      notifications(options.dataFolder, clock, Engine::TimerQueue::Of(scene), NotificationDisplayFor(options.dataFolder),
-                    NotificationsOptions(options)),
+      notifications(options.dataFolder, clock, Engine::TimerQueue::Of(scene),
+                    NotificationDisplayFor(options.dataFolder), NotificationsOptions(options)),
       performanceTuner(scene) {}
 
 }  // namespace Lumivar
