@@ -68,13 +68,15 @@ GameScreen CreateGameScreen(Node& canvas) {
   top.Rect().anchorMax = {1, 1};
   top.Rect().pivot = {0.5f, 1};
   top.Rect().sizeDelta = {0, 260};
-  top.Rect().anchoredPosition = {0, -40};
-  auto& menu = RoundButton<NotifyButton>(top, "Menu", "icon_menu", {0, 0.5f}, {130, 0}, 150);
+  top.Rect().anchoredPosition = {0, top.Rect().sizeDelta.y / 2 - TOP_BAR_BUTTON_DEPTH};
+  auto& menu =
+      RoundButton<NotifyButton>(top, "Menu", "icon_menu", {0, 0.5f}, {TOP_BAR_BUTTON_INSET, 0}, TOP_BAR_BUTTON_SIZE);
   menu.targetImage = Engine::HandleOf(*menu.GetNode()->Find("Icon")->GetComponent<Engine::Image>());
   menu.notifySprite = Engine::SpriteLibrary::Shared().Get("icon_menu_notify");
   menu.SetIsOn(false);
   screen.menuButton = Engine::HandleOf(menu);
-  screen.restartButton = Engine::HandleOf(RoundButton(top, "Restart", "icon_restart", {1, 0.5f}, {-130, 0}, 150));
+  screen.restartButton = Engine::HandleOf(
+      RoundButton(top, "Restart", "icon_restart", {1, 0.5f}, {-TOP_BAR_BUTTON_INSET, 0}, TOP_BAR_BUTTON_SIZE));
 
   Node& bottom = root.AddChild("BottomBar");
   bottom.Rect().anchorMin = {0, 0};

@@ -26,4 +26,10 @@ struct GameScreen {
 
 GameScreen CreateGameScreen(Engine::Node& canvas);
 
+// The top bar's round menu and restart buttons: their size, their centres' distance in from the
+// canvas's sides and down from its top. What slides in over the screen keeps clear of them.
+inline constexpr float TOP_BAR_BUTTON_SIZE = 150;
+inline constexpr float TOP_BAR_BUTTON_INSET = 130;
+inline constexpr float TOP_BAR_BUTTON_DEPTH = 170;
+
 }  // namespace Lumivar::Prefabs

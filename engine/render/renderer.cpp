@@ -333,6 +333,11 @@ void Renderer::DrawLine(Point a, Point b, float width, Color color, const Sprite
   }
 }
 
+void Renderer::SetBounds(const PixelRect& bounds) {
+  const SDL_Rect rect{bounds.x, bounds.y, std::max(bounds.width, 0), std::max(bounds.height, 0)};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
 void Renderer::PushClip(ConvexPolygon polygon) { clips_.push_back(std::move(polygon)); }
 
 void Renderer::PopClip() {
