@@ -38,6 +38,7 @@
 #include "platform/ads/desktop_ad_mediation_sdk.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "presentation/board/board_prefabs.h"
+#include "presentation/color_symbols.h"
 #include "presentation/finish_prefabs.h"
 #include "presentation/game_screen_prefabs.h"
 #include "presentation/hints/hints_init.h"
@@ -122,6 +123,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.resources->LoadSpriteResources();
   built.soundController = &systems.AddChild("Sound").AddComponent<SoundController>(
       services.preferences, services.sounds.sounds, services.sounds.pourSounds);
+  // The colour-blind aid's switch, read before any board draws.
+  built.colorSymbols = &systems.AddChild("ColorSymbols").AddComponent<ColorSymbols>(services.preferences);
   built.gameController = &systems.AddChild("GameController").AddComponent<GameController>();
   built.uiController = &systems.AddChild("UIController").AddComponent<UIController>();
   Node& levels = systems.AddChild("Levels");

@@ -58,6 +58,7 @@ class KittyLevelsController;
 class KittyQuestController;
 class LocalizationManager;
 class SoundController;
+class ColorSymbols;
 class Setup;
 class StandIns;
 class StandartLevelsController;
@@ -99,6 +100,7 @@ struct GameScene {
   LocalizationManager* localizationManager = nullptr;
   UIResources* resources = nullptr;
   SoundController* soundController = nullptr;
+  ColorSymbols* colorSymbols = nullptr;
   GameController* gameController = nullptr;
   UIController* uiController = nullptr;
   StandartLevelsController* standartLevelsController = nullptr;
