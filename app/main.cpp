@@ -200,6 +200,10 @@ int main(int argc, char** argv) {
   const Engine::AppPaths paths = Engine::ResolvePaths(pathOptions);
   // Pictures come from the same assets folder as the rest: the installed one, or --assets-dir.
   Engine::SpriteLibrary::Shared().SetSearchPaths(Engine::SpriteLibrary::DefaultSearchPaths(paths.assetsPath));
+  // A window's first frame mostly shows what the last start's did: decoded while the window opens.
+  if (!headless && !script) {
+    Engine::SpriteLibrary::Shared().DecodeRememberedAhead(paths.persistentDataPath / "first_frame_pictures.txt");
+  }
 
   Lumivar::PlatformRequest request;
   request.headless = headless || script.has_value();

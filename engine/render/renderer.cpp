@@ -104,7 +104,7 @@ std::vector<SpritePtr> Renderer::EndCollecting() {
 SDL_Texture* Renderer::TextureFor(const SpritePtr& sprite) {
   if (!sprite) return nullptr;
   if (collecting_) {
-    if (!sprite->Decoded() && !textures_.contains(sprite->PictureId())) collected_.push_back(sprite);
+    if (!textures_.contains(sprite->PictureId())) collected_.push_back(sprite);
     return nullptr;
   }
   const void* picture = sprite->PictureId();

@@ -72,8 +72,8 @@ class Renderer {
   int CachedLayerDraws() const { return cachedLayerDraws_; }
   void SetLayerCache(bool on) { layerCache_ = on; }
 
-  // A walk that draws nothing and notes the pictures it would have to decode (DrawCanvas
-  // runs one before a renderer's first frame, then decodes those pictures side by side).
+  // A walk that draws nothing and notes the pictures it would have to upload (DrawCanvas
+  // runs one before a renderer's first frame, then decodes those not decoded yet side by side).
   void BeginCollecting();
   std::vector<SpritePtr> EndCollecting();
   bool Collecting() const { return collecting_; }
