@@ -254,20 +254,39 @@ UIAchievementView& CreateAchievementView(Node& parent) {
 
 UIAchievementPopUpView& CreateAchievementPopUpView(Node& parent) {
   Node& root = HiddenRoot(parent, "AchievementPopUpView");
-  Node& card = Child(root, "Card", {0.5f, 1}, {900, 230}, {0, 200});
-  Node& shadow = Child(card, "Shadow", CENTRE, {900, 230}, {0, -12});
+  // The card slides down between the top bar's menu and restart buttons (over the level's
+  // title), so both stay in sight and in reach while it shows; its start lies above the canvas.
+  const Vec2 size = ACHIEVEMENT_POP_UP_SIZE;
+  Node& card = Child(root, "Card", {0.5f, 1}, size);
+  Node& shadow = Child(card, "Shadow", CENTRE, size, {0, -10});
   AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123050), true);
   auto& item = CreateAchievementItem(card);
-  item.GetNode()->Rect().SetFixed(CENTRE, {900, 230});
+  Node& itemNode = *item.GetNode();
+  itemNode.Rect().SetFixed(CENTRE, size);
+  itemNode.Find("Edge")->Rect().sizeDelta.x = size.x - 40;
+  itemNode.Find("FlareClip")->Rect().sizeDelta = size;
   // The pop-up celebrates the pass: name and description, no progress toward the next round.
-  for (const char* part : {"Progress", "ProgressText"}) item.GetNode()->Find(part)->SetActive(false);
+  for (const char* part : {"Progress", "ProgressText"}) itemNode.Find(part)->SetActive(false);
   item.progressSlider = {};
   item.progressText = {};
-  item.headerText->GetNode()->Rect().anchoredPosition.y = 28;
-  item.descriptionText->GetNode()->Rect().anchoredPosition.y = -30;
-  Node& check = Child(card, "CheckMark", {1, 0.5f}, {104, 104}, {-90, 0});
+  Node& badge = *itemNode.Find("Badge");
+  badge.Rect().SetFixed({0, 0.5f}, {120, 120}, {80, 0});
+  badge.Find("FlareClip")->Rect().sizeDelta = {106, 106};
+  badge.Find("PassedCount")->Rect().SetFixed(CENTRE, {56, 56}, {44, 42});
+  badge.Find("PassedCount/Text")->Rect().sizeDelta = {56, 56};
+  badge.Find("PassedCount/Text")->GetComponent<Text>()->fontSize = 30;
+  // Name on one line, description on up to two, between the badge and the check mark.
+  Node& header = *item.headerText->GetNode();
+  header.Rect().SetFixed({0, 0.5f}, {364, 60}, {338, 42});
+  item.headerText->fontSize = 42;
+  FitToBox(*item.headerText.Get(), false);
+  Node& description = *item.descriptionText->GetNode();
+  description.Rect().SetFixed({0, 0.5f}, {364, 84}, {338, -32});
+  item.descriptionText->fontSize = 30;
+  FitToBox(*item.descriptionText.Get(), true);
+  Node& check = Child(card, "CheckMark", {1, 0.5f}, {84, 84}, {-60, 0});
   AddImage(check, "button_circle", Color::Rgba(0x52C46BFF));
-  Node& mark = Child(check, "Mark", CENTRE, {64, 64});
+  Node& mark = Child(check, "Mark", CENTRE, {52, 52});
   auto& markImage = AddImage(mark, "icon_check");
   markImage.type = Image::Type::Filled;
   markImage.fillAmount = 0;
@@ -277,6 +296,8 @@ UIAchievementPopUpView& CreateAchievementPopUpView(Node& parent) {
   view.achievementItem = Engine::HandleOf(item);
   view.achievementRectTransform = card.GetHandle();
   view.checkMarkImage = Engine::HandleOf(markImage);
+  // It starts a slide's length above its place.
+  card.Rect().anchoredPosition.y = ACHIEVEMENT_POP_UP_CENTRE_Y - view.showOffsetY;
   view.SetShownImmediately(false);  // built hidden: nothing is shown until asked
   return view;
 }

@@ -8,8 +8,17 @@
 #include "achievements/screens/ui_achievement_view.h"
 #include "achievements/screens/ui_profile_view.h"
 #include "engine/scene/node.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/vec2.h"
+#include "presentation/game_screen_prefabs.h"
 
 namespace Lumivar::Prefabs {
+
+// Where the pop-up's card comes to rest: between the game screen's top bar buttons, 20 clear
+// of each, over the level's title.
+inline constexpr Engine::Vec2 ACHIEVEMENT_POP_UP_SIZE{
+    Engine::RectTransform::CANVAS_WIDTH - 2 * (TOP_BAR_BUTTON_INSET + TOP_BAR_BUTTON_SIZE / 2 + 20), 210};
+inline constexpr float ACHIEVEMENT_POP_UP_CENTRE_Y = -TOP_BAR_BUTTON_DEPTH;  // from the canvas's top
 
 // One list card: badge with its pass count, name, description, progress bar and flares.
 UIAchievementItem& CreateAchievementItem(Engine::Node& parent);
@@ -17,7 +26,8 @@ UIAchievementItem& CreateAchievementItem(Engine::Node& parent);
 UIProfileView& CreateProfileView(Engine::Node& parent);
 // Full-screen: veil, the achievement animation and a tap-anywhere skip area.
 UIAchievementView& CreateAchievementView(Engine::Node& parent);
-// A card that drops in from the top edge with a check mark that fills.
+// A card that drops in from the top edge to rest between the top bar's buttons, with a check
+// mark that fills; taps go through it.
 UIAchievementPopUpView& CreateAchievementPopUpView(Engine::Node& parent);
 
 }  // namespace Lumivar::Prefabs

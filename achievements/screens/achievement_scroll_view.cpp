@@ -1,6 +1,7 @@
 #include "achievements/screens/achievement_scroll_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Lumivar {
 
@@ -16,6 +17,7 @@ float AchievementScrollView::Offset() const {
 }
 
 void AchievementScrollView::SetOffset(float offset) {
+  if (!std::isfinite(offset)) return;
   if (auto* list = content.Get()) list->Rect().anchoredPosition.y = std::clamp(offset, 0.0f, MaxOffset());
 }
 
@@ -25,6 +27,11 @@ void AchievementScrollView::OnDrag(const Engine::PointerEventData& data) {
   // Canvas y grows upwards: dragging up moves the list up, which is a larger offset.
   SetOffset(Offset() + (data.position.y - lastY_));
   lastY_ = data.position.y;
+}
+
+void AchievementScrollView::OnScroll(const Engine::PointerEventData& data) {
+  // A larger offset shows what lies further down, where a turn towards the player goes.
+  SetOffset(Offset() - data.scrollDelta.y * scrollSensitivity);
 }
 
 }  // namespace Lumivar

@@ -3,7 +3,8 @@
 // anchored y is the scroll offset: 0 shows the top, larger values move the list up.
 //
 // Contract: the offset always stays between 0 and (content height − viewport height), or 0
-// when the list fits; dragging moves the list with the pointer.
+// when the list fits; dragging moves the list with the pointer; a notch of the mouse wheel
+// turned away from the player moves it `scrollSensitivity` units towards its top.
 #pragma once
 
 #include <string>
@@ -15,9 +16,11 @@
 
 namespace Lumivar {
 
-class AchievementScrollView : public Engine::Component, public Engine::IPointerHandler {
+class AchievementScrollView : public Engine::Component, public Engine::IPointerHandler, public Engine::IScrollHandler {
  public:
   Engine::Handle<Engine::Node> content;
+  // Canvas units per notch: about half a card.
+  float scrollSensitivity = 120;
 
   float MaxOffset() const;
   float Offset() const;
@@ -26,6 +29,7 @@ class AchievementScrollView : public Engine::Component, public Engine::IPointerH
 
   void OnPointerDown(const Engine::PointerEventData& data) override;
   void OnDrag(const Engine::PointerEventData& data) override;
+  void OnScroll(const Engine::PointerEventData& data) override;
   std::string TypeName() const override { return "AchievementScrollView"; }
 
  private:

@@ -17,6 +17,7 @@
 #include "app/automation/state_dump.h"
 #include "backend/core/quor_core.h"
 #include "engine/core/calendar.h"
+#include "engine/render/canvas_scaler.h"
 #include "engine/scene/node.h"
 #include "engine/scene/timer_queue.h"
 #include "engine/skeleton/skeleton_animation.h"
@@ -103,6 +104,7 @@ const std::map<std::string, std::string>& ControlPaths() {
       {"profile.close", "ProfileView/Panel/CloseButton"},
       {"profile.sound", "ProfileView/Panel/Settings/SoundButton"},
       {"profile.feedback", "ProfileView/Panel/Settings/FeedbackButton"},
+      {"profile.list", "ProfileView/Panel/Achievements"},
       {"rate.star1", "RateView/Card/RateUsView/Star 1"},
       {"rate.star2", "RateView/Card/RateUsView/Star 2"},
       {"rate.star3", "RateView/Card/RateUsView/Star 3"},
@@ -246,6 +248,44 @@ void ScriptRunner::TapAt(const Engine::Node& node, const Command& command) {
   Step();
 }
 
+// wheel X Y DY (canvas units from the top-left corner) or wheel NAME DY (where the control is
+// drawn): DY notches of the mouse wheel, positive away from the player.
+void ScriptRunner::Wheel(const Command& command) {
+  if (command.args.size() != 2 && command.args.size() != 3) {
+    throw ScriptError(command.line, "'wheel' takes X Y DY or a control name and DY");
+  }
+  const double notches = NumberArgument(command, command.args.size() - 1);
+  if (std::fabs(notches) > MAX_WHEEL_NOTCHES) {
+    throw ScriptError(command.line, fmt::format("'wheel' turns at most {} notches", MAX_WHEEL_NOTCHES));
+  }
+  Engine::Vec2 canvas;
+  if (command.args.size() == 3) {
+    const double x = NumberArgument(command, 0), y = NumberArgument(command, 1);
+    if (x < 0 || x > Engine::RectTransform::CANVAS_WIDTH || y < 0 || y > Engine::RectTransform::CANVAS_HEIGHT) {
+      throw ScriptError(command.line, "'wheel' takes a point of the 1080 x 1920 canvas");
+    }
+    canvas = {static_cast<float>(x), Engine::RectTransform::CANVAS_HEIGHT - static_cast<float>(y)};
+  } else {
+    if (!ControlPaths().contains(command.args[0])) {
+      throw ScriptError(command.line, "no control named '" + command.args[0] + "'");
+    }
+    const Engine::Node* node = FindControl(session_.scene, command.args[0]);
+    if (!node || !node->ActiveInHierarchy()) {
+      throw ScriptError(command.line, "'" + command.args[0] + "' is not on screen");
+    }
+    canvas = node->Rect().WorldRect().Center();
+  }
+  const Engine::Vec2 point =
+      Engine::CanvasScaler::Fit(session_.platform.Width(), session_.platform.Height()).ToScreen(canvas);
+  Engine::PlatformEvent event;
+  event.type = Engine::PlatformEvent::Type::Wheel;
+  event.x = point.x;
+  event.y = point.y;
+  event.dy = static_cast<float>(notches);
+  session_.loop.Inject(event);
+  Step();
+}
+
 void ScriptRunner::TapFlask(int index, const Command& command) {
   const UIFlaskGameTypeViewBase* board =
       session_.game.gameView ? session_.game.gameView->CurrentGameTypeView() : nullptr;
@@ -354,6 +394,8 @@ void ScriptRunner::Execute(const Command& command) {
     session_.loop.Inject(down);
     session_.loop.Inject(up);
     Step();
+  } else if (name == "wheel") {
+    Wheel(command);
   } else if (name == "pause" || name == "resume") {
     ExpectArgs(command, 0);
     Engine::PlatformEvent event;

@@ -1,7 +1,7 @@
 // ScriptRunner: plays the real game headless from a script, on simulated time, through the same
 // input path a player uses (pointer presses and releases at the place a control is drawn).
 //
-// Commands: wait S, settle, tap flask I, tap NAME, key K, pause, resume, quit, clock
+// Commands: wait S, settle, tap flask I, tap NAME, wheel X Y DY, wheel NAME DY, key K, pause, resume, quit, clock
 // YYYY-MM-DDTHH:MM:SS, net on|off, goto N, solve, screenshot FILE, dump [MEMBER] (one line of
 // JSON: the whole state, or one member of it), expect MEMBER TEXT (the member's JSON holds TEXT,
 // else the script fails there).
@@ -52,6 +52,8 @@ struct Session {
 
 // The longest single `wait`; further is what `clock` is for.
 inline constexpr double MAX_WAIT_SECONDS = 3600.0;
+// The longest single turn of the wheel.
+inline constexpr double MAX_WHEEL_NOTCHES = 100.0;
 
 // The named controls a script can tap, and where each is drawn in the scene.
 const std::map<std::string, std::string>& ControlPaths();
@@ -76,6 +78,7 @@ class ScriptRunner {
  private:
   void TapAt(const Engine::Node& node, const Command& command);
   void TapFlask(int index, const Command& command);
+  void Wheel(const Command& command);
   void SettlePours();
   void Solve(const Command& command);
   void Step();

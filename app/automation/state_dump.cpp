@@ -1,5 +1,6 @@
 #include "app/automation/state_dump.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "achievements/achievement_manager.h"
@@ -204,6 +205,15 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   ordered_json queue;
   state["achievements"] = Achievements(game, queue);
   state["passedQueue"] = std::move(queue);
+  // The profile's list: how far it is scrolled (canvas units from its top) and how far it can go.
+  ordered_json profile = nullptr;
+  if (game.profileView) {
+    const auto* list = game.profileView->achievementScrollRect.Get();
+    profile = {{"shown", game.profileView->IsShown()},
+               {"scroll", list ? std::lround(list->Offset()) : 0},
+               {"maxScroll", list ? std::lround(list->MaxOffset()) : 0}};
+  }
+  state["profile"] = std::move(profile);
   state["kitty"] = KittyState(game);
   // The remote configuration as the game holds it now.
   ordered_json config;

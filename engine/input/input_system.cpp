@@ -29,11 +29,12 @@ void CollectTopmostFirst(const Node& node, bool underBlockingGroup, Vec2 point, 
   }
 }
 
-std::pair<IPointerHandler*, Node*> HandlerFor(Node* node) {
+template <class Handler = IPointerHandler>
+std::pair<Handler*, Node*> HandlerFor(Node* node) {
   for (Node* n = node; n; n = n->Parent()) {
     for (const auto& component : n->Components()) {
       if (!component->IsEnabled()) continue;
-      if (auto* handler = dynamic_cast<IPointerHandler*>(component.get())) return {handler, n};
+      if (auto* handler = dynamic_cast<Handler*>(component.get())) return {handler, n};
     }
   }
   return {nullptr, nullptr};
@@ -43,6 +44,8 @@ std::pair<IPointerHandler*, Node*> HandlerFor(Node* node) {
 
 std::vector<Graphic*> InputSystem::RaycastAll(Vec2 canvasPoint) const {
   std::vector<Graphic*> hits;
+  const Rect canvas{0, 0, RectTransform::CANVAS_WIDTH, RectTransform::CANVAS_HEIGHT};
+  if (!canvas.Contains(canvasPoint)) return hits;
   CollectTopmostFirst(scene_.Root(), true, canvasPoint, hits);
   return hits;
 }
@@ -65,6 +68,9 @@ void InputSystem::HandleEvent(const PlatformEvent& event, int windowWidth, int w
       break;
     case PlatformEvent::Type::PointerUp:
       PointerUp(point);
+      break;
+    case PlatformEvent::Type::Wheel:
+      Scroll(point, {event.dx, event.dy});
       break;
     case PlatformEvent::Type::KeyDown:
       OnKey.Raise(KeyEvent{event.key, event.mods, true});
@@ -108,6 +114,15 @@ void InputSystem::PointerUp(Vec2 canvasPoint) {
   if (HandlerAt(canvasPoint) == handler) {
     scene_.Guard(node->Name(), "OnPointerClick", [&] { handler->OnPointerClick(data_); });
   }
+}
+
+void InputSystem::Scroll(Vec2 canvasPoint, Vec2 notches) {
+  auto hits = RaycastAll(canvasPoint);
+  if (hits.empty()) return;
+  auto [handler, node] = HandlerFor<IScrollHandler>(hits.front()->GetNode());
+  if (!handler) return;
+  PointerEventData data{canvasPoint, canvasPoint, 0, notches};
+  scene_.Guard(node->Name(), "OnScroll", [&] { handler->OnScroll(data); });
 }
 
 void InputSystem::OnNodeDestroyed(Node& node) {

@@ -10,6 +10,9 @@
 // - The release goes to the handler that took the press; a click follows when the release
 //   hits the same handler. Moving while pressed sends drags to it.
 // - A handler destroyed while pressed is forgotten.
+// - A wheel turn goes to the nearest scroll handler at or above the topmost graphic under the
+//   pointer; a graphic with none there (a pop-up over the list) takes the turn and nothing moves.
+// - Nothing outside the canvas is hit: the bars of a letterboxed window take no press or turn.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +44,8 @@ class InputSystem : public ISceneSystem {
   void PointerDown(Vec2 canvasPoint);
   void PointerMove(Vec2 canvasPoint);
   void PointerUp(Vec2 canvasPoint);
+  // `notches` as the platform reports them (y > 0 away from the player).
+  void Scroll(Vec2 canvasPoint, Vec2 notches);
 
   // Every hit-testable graphic under the point, topmost first.
   std::vector<Graphic*> RaycastAll(Vec2 canvasPoint) const;

@@ -52,6 +52,9 @@ void DrawCanvas(Scene& scene, Renderer& renderer, Color background) {
   if (renderer.Frames() == 0) DecodeFirstFramePictures(scene, renderer);
   renderer.BeginFrame(background);
   DrawContext context{renderer, CanvasScaler::Fit(renderer.OutputWidth(), renderer.OutputHeight())};
+  // The game ends at the canvas's edge: what reaches past it (a cloud, a flying flask) must not
+  // show in the bars of a landscape or full-screen window.
+  renderer.SetBounds(context.scaler.PixelBounds());
   DrawNode(scene.Root(), context);
   renderer.EndFrame();
 }

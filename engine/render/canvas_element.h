@@ -34,7 +34,8 @@ class CanvasElement : public Component {
   virtual void DrawEnd(DrawContext& /*context*/) {}
 };
 
-// Clears to `background` (the bars beside the canvas too) and draws the whole tree.
+// Clears to `background` (the bars beside the canvas too) and draws the whole tree, cut at the
+// canvas's edge.
 void DrawCanvas(Scene& scene, Renderer& renderer, Color background);
 
 }  // namespace Engine

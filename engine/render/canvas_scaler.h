@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/render/geometry.h"
 #include "engine/scene/rect_transform.h"
@@ -29,6 +30,15 @@ struct CanvasScaler {
   }
   Vec2 ToCanvas(Point screen) const {
     return {(screen.x - offsetX) / scale, RectTransform::CANVAS_HEIGHT - (screen.y - offsetY) / scale};
+  }
+  // The canvas in whole output pixels, rounded as unrotated pictures are (a full-screen
+  // background fills it exactly); the bars lie outside it.
+  PixelRect PixelBounds() const {
+    const auto x0 = static_cast<int>(std::lround(offsetX));
+    const auto y0 = static_cast<int>(std::lround(offsetY));
+    const auto x1 = static_cast<int>(std::lround(offsetX + RectTransform::CANVAS_WIDTH * scale));
+    const auto y1 = static_cast<int>(std::lround(offsetY + RectTransform::CANVAS_HEIGHT * scale));
+    return {x0, y0, x1 - x0, y1 - y0};
   }
   // World corners (bottom-left, top-left, top-right, bottom-right) as a screen quad.
   Quad ToScreen(const std::array<Vec2, 4>& corners) const {

@@ -29,6 +29,12 @@ inline Point QuadPoint(const Quad& q, float u, float v) {
   return Lerp(top, bottom, v);
 }
 
+// A rectangle of whole output pixels.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
 // A vertex of the polygons the renderer draws: position, texture coordinate and tint.
 struct Vertex {
   Point position;

@@ -24,10 +24,12 @@ struct PlatformEvent {
     KeyDown,  // key: SDL keycode; mods: SDL key modifiers
     KeyUp,
     Resized,  // x, y: new window size in pixels
+    Wheel,    // x, y: the pointer in window pixels; dx, dy: notches turned (dy > 0 away from the player)
   };
   Type type = Type::Quit;
   bool flag = false;
   float x = 0, y = 0;
+  float dx = 0, dy = 0;
   std::int32_t key = 0;
   std::uint16_t mods = 0;
 };

@@ -425,6 +425,13 @@ void Renderer::DrawLine(Point a, Point b, float width, Color color, const Sprite
   }
 }
 
+void Renderer::SetBounds(const PixelRect& bounds) {
+  // Layers held for the backdrop are drawn inside the bounds they were given under.
+  FlushBackdrop();
+  const SDL_Rect rect{bounds.x, bounds.y, std::max(bounds.width, 0), std::max(bounds.height, 0)};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
 void Renderer::PushClip(ConvexPolygon polygon) {
   FlushBackdrop();
   clips_.push_back(std::move(polygon));

@@ -70,6 +70,12 @@ class Renderer {
   void PopClip();
   bool Clipping() const { return !clips_.empty(); }
 
+  // Nothing drawn for the rest of the frame leaves this rectangle of the output (the
+  // letterboxed canvas; the clear before it still paints the bars). A scissor, so the fast
+  // paths of unclipped sprites stay (a layer's copy into its texture is not cut: the window's
+  // scissor comes back with the window as target); BeginFrame lifts it.
+  void SetBounds(const PixelRect& bounds);
+
   // Statistics of the current frame, for tests and benchmarks.
   int DrawCalls() const { return drawCalls_; }
   // Big layers drawn from their scaled copy this frame; turning the cache off draws every

@@ -25,8 +25,8 @@ void FitPortrait(int& width, int& height) {
     width = static_cast<int>(usable.w * 0.9f);
     height = static_cast<int>(width / aspect);
   }
-  width = std::max(width, 270);
-  height = std::max(height, 480);
+  width = std::max(width, SdlPlatform::MIN_WIDTH);
+  height = std::max(height, SdlPlatform::MIN_HEIGHT);
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options
   platform->window_ =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!platform->window_) return fail(std::string("The window could not be opened: ") + SDL_GetError());
-  SDL_SetWindowMinimumSize(platform->window_, 270, 480);
+  SDL_SetWindowMinimumSize(platform->window_, SdlPlatform::MIN_WIDTH, SdlPlatform::MIN_HEIGHT);
   if (auto icon = SpriteLibrary::Shared().Get("app_icon")) SDL_SetWindowIcon(platform->window_, icon->Surface());
 
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -88,6 +88,17 @@ void SdlPlatform::Push(std::vector<PlatformEvent>& out, PlatformEvent::Type type
   e.type = type;
   e.flag = flag;
   out.push_back(e);
+}
+
+bool SdlPlatform::EnforceMinimumSize() {
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return false;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w >= MIN_WIDTH && h >= MIN_HEIGHT) return false;
+  Log::Info("Window of {}x{} is below its minimum; back to at least {}x{}", w, h, MIN_WIDTH, MIN_HEIGHT);
+  SDL_SetWindowMinimumSize(window_, MIN_WIDTH, MIN_HEIGHT);
+  SDL_SetWindowSize(window_, std::max(w, MIN_WIDTH), std::max(h, MIN_HEIGHT));
+  return true;
 }
 
 void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
@@ -136,6 +147,8 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
             Push(out, PlatformEvent::Type::Focus, false);
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The size that follows the correction is reported by its own event.
+            if (EnforceMinimumSize()) break;
             e.type = PlatformEvent::Type::Resized;
             e.x = static_cast<float>(Width());
             e.y = static_cast<float>(Height());
@@ -157,6 +170,16 @@ void SdlPlatform::PollEvents(std::vector<PlatformEvent>& out) {
         e.type = PlatformEvent::Type::PointerMove;
         e.x = event.motion.x * sx;
         e.y = event.motion.y * sy;
+        out.push_back(e);
+        break;
+      case SDL_MOUSEWHEEL:
+        // As the system reports it: a player's natural-scrolling setting is already applied.
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        e.type = PlatformEvent::Type::Wheel;
+        e.x = static_cast<float>(event.wheel.mouseX) * sx;
+        e.y = static_cast<float>(event.wheel.mouseY) * sy;
+        e.dx = event.wheel.preciseX;
+        e.dy = event.wheel.preciseY;
         out.push_back(e);
         break;
       case SDL_KEYDOWN:

@@ -8,7 +8,11 @@
 // Events it reports: closing the window → Pause(true) then Quit; minimising → Pause(true),
 // restoring → Pause(false); focus gained / lost; the system's background / foreground
 // notices → Pause(true) / Pause(false); mouse and touch as pointer events in output pixels;
-// keys; size changes.
+// the mouse wheel; keys; size changes.
+//
+// The window never gets smaller than MIN_WIDTH × MIN_HEIGHT points: the minimum is a hint to
+// the window manager, and a size below it that still arrives (no window manager, one that
+// ignores hints, another program resizing the window) is undone at once.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +37,9 @@ struct SdlPlatformOptions {
 
 class SdlPlatform final : public IPlatform {
  public:
+  // Half the canvas's shortest readable size: below it the texts cannot be read.
+  static constexpr int MIN_WIDTH = 270, MIN_HEIGHT = 480;
+
   ~SdlPlatform() override;
 
   bool IsHeadless() const override { return false; }
@@ -47,6 +54,7 @@ class SdlPlatform final : public IPlatform {
   void ToggleFullscreen();
   bool IsSoftware() const { return software_; }
   Renderer& GetRenderer() { return *renderer_; }
+  SDL_Window* NativeWindow() const { return window_; }
 
   Color background = Color::Rgba(0x101426FF);
 
@@ -54,6 +62,8 @@ class SdlPlatform final : public IPlatform {
   friend std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions&, std::string*);
   SdlPlatform() = default;
   void Push(std::vector<PlatformEvent>& out, PlatformEvent::Type type, bool flag = false) const;
+  // Grows a window that was made smaller than the minimum back to it; true when it did.
+  bool EnforceMinimumSize();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* native_ = nullptr;

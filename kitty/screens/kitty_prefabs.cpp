@@ -26,12 +26,6 @@ const Color BUTTON_INK = Color::Rgba(0x2B3467FF);
 constexpr Vec2 CARD_SIZE{960, 1400};
 constexpr Vec2 BOTTLE_SIZE{260, 390};  // kitten_bottle.svg at 13/12
 
-Node& Stretched(Node& parent, const std::string& name) {
-  Node& node = parent.AddChild(name);
-  node.Rect().SetStretch();
-  return node;
-}
-
 // A plain dark layer over what lies below; it takes the taps meant for it.
 void Shade(Node& parent) {
   auto& image = Stretched(parent, "Shade").AddComponent<Engine::Image>();

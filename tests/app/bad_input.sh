@@ -54,6 +54,9 @@ check "goto out of range" 3 "line 1: '1e300' is not a whole number from 1 to 214
 check "clock command past the calendar" 3 "line 1: '9999-12-31T23:59:59' is outside the dates" "clock 9999-12-31T23:59:59"
 check "solve a level the solver refuses" 3 "line 2: 'solve' failed: capacity 300 is outside 0..255" \
   "goto 3\nsolve" --levels "$work/wide.txt"
+check "wheel off the canvas" 3 "line 1: 'wheel' takes a point of the 1080 x 1920 canvas" "wheel 2000 100 -1"
+check "wheel turned for ever" 3 "line 1: 'wheel' turns at most 100 notches" "wheel 540 960 1e9"
+check "wheel over a control there is not" 3 "line 1: no control named 'nothing'" "wheel nothing -1"
 # A level line that cannot be read was skipped when the asset was read: goto lands on a good one.
 check "goto past a line that cannot be read" 0 "line 2 is not a level and is skipped" \
   "goto 4\nexpect screen \"Game\"" --levels "$work/bad_second.txt"

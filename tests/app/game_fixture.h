@@ -29,6 +29,10 @@ namespace Lumivar::TestGame {
 
 class GameFixture : public ::testing::Test {
  protected:
+  GameFixture() = default;
+  // A window of another shape: the canvas letterboxed in it.
+  GameFixture(int width, int height) : platform(Engine::CreateHeadlessPlatform(width, height)) {}
+
   void SetUp() override { Config::ResetToDefaults(); }
   void TearDown() override { Config::ResetToDefaults(); }
 

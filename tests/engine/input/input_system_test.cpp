@@ -24,6 +24,13 @@ class Recorder : public Component, public IPointerHandler {
   std::vector<std::string>* log_;
 };
 
+// Records the wheel turns that reach it.
+class ScrollRecorder : public Component, public IScrollHandler {
+ public:
+  void OnScroll(const PointerEventData& data) override { turns.push_back(data); }
+  std::vector<PointerEventData> turns;
+};
+
 class Input : public ::testing::Test {
  protected:
   // A full-canvas node with a graphic and a recorder.
@@ -39,6 +46,7 @@ class Input : public ::testing::Test {
     input().PointerUp(at);
   }
   InputSystem& input() { return scene.System<InputSystem>(); }
+  static Vec2 CentreOf(Node& node) { return node.Rect().WorldRect().Center(); }
 
   Scene scene;
   std::vector<std::string> log;
@@ -169,6 +177,71 @@ TEST_F(Input, WindowPixelsMapThroughTheLetterbox) {
   input().HandleEvent(down, 1000, 960);
   input().HandleEvent(up, 1000, 960);
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Input, AGraphicReachingPastTheCanvasTakesNothingInTheBars) {
+  Node& wide = Target("Wide");
+  wide.Rect().SetFixed({0.5f, 0.5f}, {3000, 3000});  // far past every edge, like a cloud
+  auto& list = wide.AddComponent<ScrollRecorder>();
+  // A 1000 x 960 window: the canvas is 540 px wide from x = 230.
+  for (float x : {10.0f, 229.0f, 771.0f, 990.0f}) {
+    PlatformEvent down;
+    down.type = PlatformEvent::Type::PointerDown;
+    down.x = x;
+    down.y = 480;
+    PlatformEvent up = down;
+    up.type = PlatformEvent::Type::PointerUp;
+    PlatformEvent wheel = down;
+    wheel.type = PlatformEvent::Type::Wheel;
+    wheel.dy = 1;
+    input().HandleEvent(down, 1000, 960);
+    input().HandleEvent(up, 1000, 960);
+    input().HandleEvent(wheel, 1000, 960);
+    EXPECT_TRUE(log.empty()) << "press in the bar at x " << x;
+    EXPECT_TRUE(list.turns.empty()) << "turn in the bar at x " << x;
+    log.clear();
+  }
+  Tap({1, 960});
+  EXPECT_EQ(log.back(), "Wide click");  // the canvas's own edge still counts
+}
+
+TEST_F(Input, TheWheelGoesToTheNearestScrollHandlerUnderThePointer) {
+  // A list with a card (a press handler of its own) inside it, and a panel over the lower half.
+  Node& list = Target("List", nullptr, false);
+  auto& scroll = list.AddComponent<ScrollRecorder>();
+  Node& card = Target("Card", &list);
+  card.Rect().SetFixed({0.5f, 1}, {800, 200}, {0, -300});
+  Node& panel = Target("Panel", nullptr, false);
+  panel.Rect().SetFixed({0.5f, 0}, {1080, 600}, {0, 300});
+  Node& inner = Target("Inner", &panel, false);  // a scroll view of its own inside the panel
+  auto& innerScroll = inner.AddComponent<ScrollRecorder>();
+  inner.Rect().SetFixed({0.5f, 0.5f}, {400, 200});
+
+  const Vec2 onCard = CentreOf(card), onList{540, 1200}, onPanel{100, 300}, onInner = CentreOf(inner);
+  input().Scroll(onCard, {0, -2});
+  input().Scroll(onList, {0.5f, 1});
+  ASSERT_EQ(scroll.turns.size(), 2u);
+  EXPECT_EQ(scroll.turns[0].position, onCard);
+  EXPECT_EQ(scroll.turns[0].scrollDelta, (Vec2{0, -2}));
+  EXPECT_EQ(scroll.turns[1].scrollDelta, (Vec2{0.5f, 1}));
+  EXPECT_TRUE(log.empty()) << "a turn is no press";
+  input().Scroll(onPanel, {0, 1});  // covered by a graphic with no scroll handler above it
+  EXPECT_EQ(scroll.turns.size(), 2u);
+  input().Scroll(onInner, {0, 3});
+  EXPECT_EQ(scroll.turns.size(), 2u);
+  ASSERT_EQ(innerScroll.turns.size(), 1u);
+  EXPECT_EQ(innerScroll.turns[0].scrollDelta.y, 3);
+  // From the platform: window pixels through the letterbox, notches as reported.
+  PlatformEvent wheel;
+  wheel.type = PlatformEvent::Type::Wheel;
+  wheel.x = 500;
+  wheel.y = 300;
+  wheel.dy = -1.5f;
+  input().HandleEvent(wheel, 1000, 960);
+  ASSERT_EQ(scroll.turns.size(), 3u);
+  EXPECT_FLOAT_EQ(scroll.turns[2].position.x, 540);
+  EXPECT_FLOAT_EQ(scroll.turns[2].position.y, 1320);
+  EXPECT_FLOAT_EQ(scroll.turns[2].scrollDelta.y, -1.5f);
 }
 
 TEST_F(Input, KeysReachTheirListeners) {

@@ -101,6 +101,65 @@ TEST_F(SdlPlatformTest, MapsBackgroundNoticesPointerAndKeys) {
   EXPECT_EQ(events[3].mods, KMOD_LCTRL);
 }
 
+TEST_F(SdlPlatformTest, MapsTheMouseWheelWithThePointer) {
+  Poll();
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -2.5f;  // towards the player
+  wheel.wheel.y = -2;
+  wheel.wheel.mouseX = 100;
+  wheel.wheel.mouseY = 200;
+  SDL_PushEvent(&wheel);
+  SDL_Event touch = wheel;  // a touch screen's own scrolling arrives as touches
+  touch.wheel.which = SDL_TOUCH_MOUSEID;
+  SDL_PushEvent(&touch);
+  auto events = Poll();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, Type::Wheel);
+  EXPECT_FLOAT_EQ(events[0].dy, -2.5f);
+  EXPECT_FLOAT_EQ(events[0].dx, 0);
+  EXPECT_GT(events[0].x, 0);
+  EXPECT_FLOAT_EQ(events[0].x * 2, events[0].y);  // window points to output pixels, as the pointer
+}
+
+TEST_F(SdlPlatformTest, AWindowShrunkBelowItsMinimumGrowsBackToIt) {
+  SDL_Window* window = platform->NativeWindow();
+  Poll();
+  // What a window manager that ignores the hint (or none at all) lets through.
+  SDL_SetWindowMinimumSize(window, 1, 1);
+  SDL_SetWindowSize(window, 150, 200);
+  auto events = Poll();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, SdlPlatform::MIN_WIDTH);
+  EXPECT_EQ(h, SdlPlatform::MIN_HEIGHT);
+  events = Poll();  // the corrected size's own notice
+  for (const auto& e : events) {
+    if (e.type != Type::Resized) continue;
+    EXPECT_GE(e.x, SdlPlatform::MIN_WIDTH);
+    EXPECT_GE(e.y, SdlPlatform::MIN_HEIGHT);
+  }
+  int minW = 0, minH = 0;
+  SDL_GetWindowMinimumSize(window, &minW, &minH);
+  EXPECT_EQ(minW, SdlPlatform::MIN_WIDTH);
+  EXPECT_EQ(minH, SdlPlatform::MIN_HEIGHT);
+  // Too narrow only: the height it was given stays.
+  SDL_SetWindowMinimumSize(window, 1, 1);
+  SDL_SetWindowSize(window, 200, 900);
+  Poll();
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, SdlPlatform::MIN_WIDTH);
+  EXPECT_EQ(h, 900);
+  // A size above the minimum is left alone and reported.
+  SDL_SetWindowSize(window, 700, 500);
+  events = Poll();
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 700);
+  EXPECT_EQ(h, 500);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, Type::Resized);
+}
+
 TEST_F(SdlPlatformTest, DrawsAndScreenshotsTheFrame) {
   EXPECT_FALSE(platform->IsHeadless());
   Scene scene;

@@ -2,8 +2,11 @@
 // renderer into the build tree for people to look at, each checked where it shows the liquid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/render/headless_platform.h"
 #include "tests/presentation/board/board_fixture.h"
@@ -99,6 +102,59 @@ TEST_F(BoardScreenshots, Boards) {
     RunUntil(Now() + 0.6);
     Shoot("board_" + std::to_string(count));
     ExpectEveryRunDrawn();
+    board->Exit();
+    RunUntil(Now() + 0.3);
+  }
+}
+
+// The longest run of neighbouring pixels along one row of `area` across which the picture's
+// brightness steps to the next row: the straight edge of a picture behind the flasks. Curved
+// outlines step in short runs only.
+int LongestStraightEdge(const Engine::HeadlessPlatform& platform, Engine::PixelRect area) {
+  auto brightness = [&](int x, int y) {
+    const Engine::Color c = platform.PixelAt(x, y);
+    return (c.r + c.g + c.b) * 255 / 3;
+  };
+  int longest = 0;
+  for (int y = area.y; y + 1 < area.y + area.height; ++y) {
+    int run = 0;
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      run = std::fabs(brightness(x, y + 1) - brightness(x, y)) >= 2.5f ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  return longest;
+}
+
+// Large boards fill the sky up to the title: behind their rows the clouds show no straight
+// edge (a flat underside once cut behind the top row).
+TEST_F(BoardScreenshots, NoCloudEdgeCutsBehindTheRowsOfLargeBoards) {
+  const float scale = static_cast<float>(platform.Width()) / Engine::RectTransform::CANVAS_WIDTH;
+  for (int count : {14, 16, 20}) {
+    SCOPED_TRACE(std::to_string(count) + " flasks");
+    Play(Mixed(count));
+    RunUntil(Now() + 0.6);
+    Shoot("board_clouds_" + std::to_string(count));
+    // The rows' span, and the sky behind it with the flasks and the title taken away.
+    float top = 0, bottom = Engine::RectTransform::CANVAS_HEIGHT;
+    for (UIFlask* view : board->FlaskViews()) {
+      const Engine::Rect glass = view->animTransform.Get()->Rect().WorldRect();
+      top = std::max(top, glass.y + glass.height);
+      bottom = std::min(bottom, glass.y);
+    }
+    Engine::Node& root = *board->GetNode();
+    std::vector<Engine::Node*> hidden;
+    for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+      Engine::Node& child = root.Child(i);
+      if (child.Name() == "Background" || child.Name().rfind("Cloud", 0) == 0 || !child.ActiveSelf()) continue;
+      child.SetActive(false);
+      hidden.push_back(&child);
+    }
+    platform.Render(scene);
+    const Engine::PixelRect rows{0, static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - top) * scale),
+                                 platform.Width(), static_cast<int>((top - bottom) * scale)};
+    EXPECT_LT(LongestStraightEdge(platform, rows), platform.Width() / 12);
+    for (auto* node : hidden) node->SetActive(true);
     board->Exit();
     RunUntil(Now() + 0.3);
   }
