@@ -426,8 +426,9 @@ void Renderer::DrawLine(Point a, Point b, float width, Color color, const Sprite
 }
 
 void Renderer::SetBounds(const PixelRect& bounds) {
-  // Layers held for the backdrop are drawn inside the bounds they were given under.
-  FlushBackdrop();
+  // Layers held for the backdrop are drawn inside the bounds they were given under; bounds
+  // set before any (each frame's) leave the backdrop open.
+  if (!opening_.empty()) FlushBackdrop();
   const SDL_Rect rect{bounds.x, bounds.y, std::max(bounds.width, 0), std::max(bounds.height, 0)};
   SDL_RenderSetClipRect(renderer_, &rect);
 }
