@@ -43,6 +43,7 @@
 #include "platform/performance/desktop_performance_tuner.h"
 #include "platform/review/desktop_in_app_review.h"
 #include "presentation/board/board_prefabs.h"
+#include "presentation/color_symbols.h"
 #include "presentation/finish_prefabs.h"
 #include "presentation/game_screen_prefabs.h"
 #include "presentation/hints/hints_init.h"
@@ -149,6 +150,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.resources->LoadSpriteResources();
   built.soundController = &systems.AddChild("Sound").AddComponent<SoundController>(
       services.preferences, services.sounds.sounds, services.sounds.pourSounds);
+  // The colour-blind aid's switch, read before any board draws.
+  built.colorSymbols = &systems.AddChild("ColorSymbols").AddComponent<ColorSymbols>(services.preferences);
   built.gameController = &systems.AddChild("GameController").AddComponent<GameController>();
   built.uiController = &systems.AddChild("UIController").AddComponent<UIController>();
   Node& levels = systems.AddChild("Levels");
@@ -252,6 +255,17 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   // The Kitty hints wait while a full-screen advertisement is on screen.
   setup.kittyHintsInit->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
   built.kittyQuestButton->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
+  // The hint bubble belongs to the game screen: it waits under the other screens, the pop-ups
+  // and a full-screen advertisement. The Kitty hints point at the kitty button.
+  built.hintsView->covers = {
+      Engine::HandleOf<UIBase>(*built.finishView),  Engine::HandleOf<UIBase>(*built.kittyQuestView),
+      Engine::HandleOf<UIBase>(*built.rateView),    Engine::HandleOf<UIBase>(*built.achievementView),
+      Engine::HandleOf<UIBase>(*built.profileView), Engine::HandleOf<UIBase>(*built.achievementPopUpView),
+      Engine::HandleOf<UIBase>(*built.popUpView),   Engine::HandleOf<UIBase>(*built.gdprView),
+      Engine::HandleOf<UIBase>(*built.debugView),   Engine::HandleOf<UIBase>(*built.kittyDebugView)};
+  built.hintsView->isCovered = [] { return Ads::IsAdsWillDisplayed(); };
+  setup.kittyHintsInit->kittyButtonTransform = built.kittyQuestButton->GetNode()->GetHandle();
+  built.kittyQuestView->kittyButtonTransform = built.kittyQuestButton->GetNode()->GetHandle();
   built.setup = &setup;
   return built;
 }

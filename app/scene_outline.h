@@ -68,6 +68,7 @@ class KittyLevelsController;
 class KittyQuestController;
 class LocalizationManager;
 class SoundController;
+class ColorSymbols;
 class Setup;
 class StandartLevelsController;
 class UIController;
@@ -117,6 +118,7 @@ struct GameScene {
   LocalizationManager* localizationManager = nullptr;
   UIResources* resources = nullptr;
   SoundController* soundController = nullptr;
+  ColorSymbols* colorSymbols = nullptr;
   GameController* gameController = nullptr;
   UIController* uiController = nullptr;
   StandartLevelsController* standartLevelsController = nullptr;

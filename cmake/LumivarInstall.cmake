@@ -58,19 +58,21 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/lumivar.metainfo.xml.in
   ${PROJECT_BINARY_DIR}/packaging/${LUMIVAR_APP_ID}.metainfo.xml @ONLY)
 
 # The man page, written from the game's own --help so that it never drifts from the options.
+# Installed gzipped, as Debian policy asks.
 set(LUMIVAR_MAN_PAGE ${PROJECT_BINARY_DIR}/packaging/lumivar.6)
+find_program(LUMIVAR_GZIP gzip REQUIRED)
 if(TARGET lumivar)
-  add_custom_command(OUTPUT ${LUMIVAR_MAN_PAGE}
+  add_custom_command(OUTPUT ${LUMIVAR_MAN_PAGE} ${LUMIVAR_MAN_PAGE}.gz
     COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:lumivar> -DOUTPUT=${LUMIVAR_MAN_PAGE}
             -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/lumivar.6.in -DVERSION=${PROJECT_VERSION}
-            -DAPP_ID=${LUMIVAR_APP_ID} -P ${PROJECT_SOURCE_DIR}/packaging/man_page.cmake
+            -DAPP_ID=${LUMIVAR_APP_ID} -DGZIP=${LUMIVAR_GZIP} -P ${PROJECT_SOURCE_DIR}/packaging/man_page.cmake
     DEPENDS lumivar ${PROJECT_SOURCE_DIR}/packaging/lumivar.6.in ${PROJECT_SOURCE_DIR}/packaging/man_page.cmake
     COMMENT "Writing the man page from lumivar --help"
     VERBATIM)
-  add_custom_target(lumivar_packaging_files ALL DEPENDS ${LUMIVAR_MAN_PAGE} ${LUMIVAR_ICONS})
+  add_custom_target(lumivar_packaging_files ALL DEPENDS ${LUMIVAR_MAN_PAGE}.gz ${LUMIVAR_ICONS})
 
   install(TARGETS lumivar RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${LUMIVAR_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${LUMIVAR_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 # The build tree's WAV copies of the clips live elsewhere; only what the game reads ships.
 install(DIRECTORY ${LUMIVAR_STAGED_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lumivar/assets
@@ -92,8 +94,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries' packages come from the binary's own links; the fonts are read at run time.
+# The libraries' packages come from the binary's own links; the fonts (body and display faces)
+# are read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-comfortaa")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -36,6 +36,15 @@ class LevelProgressStore {
   // The stored interrupted level if it parses and fits `initial`; otherwise it is dropped.
   std::optional<Level::SaveData> TakeSavedLevel(const char* key, const std::vector<FlaskData>& initial);
 
+  // Fewest moves per level layout, a JSON object of LayoutKey → moves. A text that is no such
+  // object reads as no bests (and the next record starts it afresh); an entry that is no count
+  // reads as none.
+  std::optional<int> ReadBestMoves(const char* key, const std::string& layout) const;
+  void WriteBestMoves(const char* key, const std::string& layout, int moves);
+  // Names a layout by its content (flask order, runs, capacities), so a layout met again —
+  // in the random phase, or after the levels were reordered — finds its best.
+  static std::string LayoutKey(const std::vector<FlaskData>& flasks);
+
  private:
   Engine::IPreferences& preferences_;
 };

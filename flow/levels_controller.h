@@ -4,12 +4,27 @@
 // interface; C++ cannot overload a class name on its template parameters).
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/event.h"
 
 namespace Lumivar {
+
+// What the player earned with the level just won, for the finish screen.
+struct LevelResult {
+  // The pours that stand in the winning line (an undone pour is taken back).
+  int moves = 0;
+  int undosLeft = 0;
+  // The fewest moves of an earlier win of the same layout, when there was one.
+  std::optional<int> previousBest;
+
+  bool IsNewBest() const { return previousBest && moves < *previousBest; }
+  int Best() const { return previousBest ? std::min(moves, *previousBest) : moves; }
+  bool operator==(const LevelResult&) const = default;
+};
 
 class ILevelsController {
  public:
@@ -29,6 +44,9 @@ class ILevelsController {
   virtual void LoadNextLevel() = 0;
   virtual void LoadWithGlobalId(int id) = 0;
   virtual bool TrySaveLevelState() = 0;
+  // The result of the last CompleteCurrentLevel, until the next level loads; none where a game
+  // type keeps no results.
+  virtual std::optional<LevelResult> LastResult() const { return std::nullopt; }
 };
 
 template <class T>

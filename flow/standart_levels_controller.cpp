@@ -77,6 +77,7 @@ void StandartLevelsController::SetRandomLevelIndexes(std::optional<std::vector<i
 
 void StandartLevelsController::LoadLevel(std::shared_ptr<Level> level, int seed) {
   SetIsCurrentLevelCompleted(false);
+  lastResult_.reset();
   FlaskLevelsControllerBase<Level>::LoadLevel(std::move(level), seed);
 }
 
@@ -167,6 +168,7 @@ void StandartLevelsController::CompleteCurrentLevel() {
   const auto transaction = store_.Transaction();
   onLevelCompleted.Raise(GlobalLevelId(), CurrentLevel());
   DevLog::Log(DebugLogType::LevelsController, "CompleteCurrentLevel");
+  RecordResult();
   // The number stops at the largest one it can hold rather than wrap to a negative one.
   const int number = GlobalLevelId();
   SetGlobalLevelId(number < std::numeric_limits<int>::max() ? number + 1 : number);
@@ -188,6 +190,22 @@ void StandartLevelsController::CompleteCurrentLevel() {
   } else {
     SetCurrentRandomLevelIndex(CurrentRandomLevelIndex() + 1);
   }
+}
+
+void StandartLevelsController::RecordResult() {
+  const auto& level = CurrentLevel();
+  if (!level) {
+    lastResult_.reset();
+    return;
+  }
+  LevelResult result;
+  result.moves = level->HistoryCount();
+  result.undosLeft = level->UndoCount();
+  const std::string layout = LevelProgressStore::LayoutKey(level->InitialData());
+  result.previousBest = store_.ReadBestMoves(Constants::LEVEL_BEST_MOVES_KEY, layout);
+  if (!result.previousBest || result.moves < *result.previousBest)
+    store_.WriteBestMoves(Constants::LEVEL_BEST_MOVES_KEY, layout, result.moves);
+  lastResult_ = result;
 }
 
 void StandartLevelsController::LoadWithGlobalId(int id) {

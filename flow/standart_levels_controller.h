@@ -8,6 +8,9 @@
 // level is dropped with a logged warning (the level starts fresh), a tutorial index outside
 // the presets counts as the tutorial completed, negative positions read as 0 and a damaged
 // random order is rebuilt. Nothing found in the store can crash the game.
+//
+// A win also keeps what it earned (LastResult: the moves, the undos left, the best of the
+// layout before it) and stores the layout's new best in the same commit.
 #pragma once
 
 #include <memory>
@@ -46,6 +49,7 @@ class StandartLevelsController : public FlaskLevelsControllerBase<Level> {
   void LoadNextLevel() override;
   void LoadWithGlobalId(int id) override;
   void SkipTutorial() override;
+  std::optional<LevelResult> LastResult() const override { return lastResult_; }
 
   void LoadFromPreset(const LevelPreset& preset);
   // Builds or reshuffles the random-phase order (also a debug command).
@@ -70,9 +74,12 @@ class StandartLevelsController : public FlaskLevelsControllerBase<Level> {
   void SetCurrentRandomLevelIndex(int value);
   void LoadRandomLevel();
   void LoadUniformRandomLevel();
+  // The won level's moves against the stored best of its layout, which it may improve.
+  void RecordResult();
 
   LevelProgressStore store_;
   bool isCurrentLevelCompleted_ = false;
+  std::optional<LevelResult> lastResult_;
   mutable std::optional<std::optional<std::vector<int>>> randomLevelIndexes_;
 };
 

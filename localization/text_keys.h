@@ -9,6 +9,10 @@ struct TextKeys {
   static constexpr const char* BUTTON_NEXT = "button_next";
   static constexpr const char* BUTTON_OK = "button_ok";
   static constexpr const char* FINISH_TITLE = "finish_title";
+  static constexpr const char* FINISH_MOVES = "finish_moves";
+  static constexpr const char* FINISH_UNDOS_LEFT = "finish_undos_left";
+  static constexpr const char* FINISH_BEST = "finish_best";
+  static constexpr const char* FINISH_NEW_BEST = "finish_new_best";
 
   static constexpr const char* TUTORIAL_PICK_TEXT = "tutorial_pick_text";
   static constexpr const char* TUTORIAL_POUR_TEXT = "tutorial_pour_text";
@@ -17,6 +21,7 @@ struct TextKeys {
   static constexpr const char* PROFILE_TITLE = "profile_title";
   static constexpr const char* PROFILE_ACHIEVEMENTS = "profile_achievements";
   static constexpr const char* PROFILE_SOUND = "profile_sound";
+  static constexpr const char* PROFILE_COLOR_SYMBOLS = "profile_color_symbols";
   static constexpr const char* PROFILE_FEEDBACK = "profile_feedback";
 
   static constexpr const char* RATE_US_TITLE = "rate_us_title";

@@ -44,6 +44,46 @@ MultiImageButton& NextButton(Node& parent) {
   return button;
 }
 
+// What the win earned, on a card under the title: the level's name and, in three columns, the
+// moves, the undos left and the best. The card is opaque and drawn over the confetti, so the
+// confetti flies behind it and never over the name.
+void ResultCard(Node& anim, UIFinishView& view) {
+  const Color ink = Color::Rgba(0x2B2F5EFF);
+  Node& card = Child(anim, "Card", CENTRE, {820, 310}, {0, -70});
+  AddImage(Child(card, "Shadow", CENTRE, {820, 310}, {0, -12}), "panel_rounded", Color::Rgba(0x140C3C55), true);
+  AddImage(Child(card, "Plate", CENTRE, {820, 310}), "panel_rounded", Color::White(), true);
+  auto& level = Words(Child(card, "Level", {0.5f, 1}, {720, 96}, {0, -64}), nullptr, 58, ink, true);
+  DisplayFace(FitToBox(level, false));
+  view.levelText = Engine::HandleOf(level);
+  AddImage(Child(card, "Rule", {0.5f, 1}, {700, 4}, {0, -122}), "button_rounded", Color::Rgba(0xE4E1F4FF), true);
+  const struct {
+    const char* name;
+    const char* key;
+    Engine::Handle<Engine::Text>* target;
+  } columns[] = {{"Moves", TextKeys::FINISH_MOVES, &view.movesText},
+                 {"Undos", TextKeys::FINISH_UNDOS_LEFT, &view.undosText},
+                 {"Best", TextKeys::FINISH_BEST, &view.bestText}};
+  for (int i = 0; i < 3; ++i) {
+    Node& column = Child(card, columns[i].name, {0.5f, 0}, {250, 180}, {(i - 1) * 260.0f, 100});
+    FitToBox(Words(Child(column, "Label", {0.5f, 1}, {250, 66}, {0, -34}), columns[i].key, 30, Color::Rgba(0x8C88B4FF),
+                   true),
+             true);
+    auto& value =
+        Words(Child(column, "Value", {0.5f, 0}, {240, 100}, {0, 52}), nullptr, 80, Color::Rgba(0x6A45F0FF), true);
+    DisplayFace(FitToBox(value, false));
+    *columns[i].target = Engine::HandleOf(value);
+  }
+  // Under the best column, across the card's lower edge, when the win beats an earlier best.
+  Node& badge = Child(card, "NewBest", {1, 0}, {320, 80}, {-150, 0});
+  AddImage(Child(badge, "Shadow", CENTRE, {320, 80}, {0, -6}), "panel_rounded", Color::Rgba(0xA8600090), true);
+  AddImage(Child(badge, "Plate", CENTRE, {320, 80}), "panel_rounded", Color::Rgba(0xFFAA1DFF), true);
+  DisplayFace(FitToBox(
+      Words(Child(badge, "Text", CENTRE, {290, 64}, {0, 2}), TextKeys::FINISH_NEW_BEST, 40, Color::White(), true),
+      false, 0.5f));
+  badge.SetActive(false);
+  view.newBestBadge = badge.GetHandle();
+}
+
 }  // namespace
 
 UIFinishView& CreateFinishView(Node& parent) {
@@ -60,15 +100,7 @@ UIFinishView& CreateFinishView(Node& parent) {
   if (Node* title = anim.GetNode()->Find("Title/Text")) title->AddComponent<TranslatableText>(TextKeys::FINISH_TITLE);
   view.defaultAnim = Engine::HandleOf(anim);
   view.nextButton = Engine::HandleOf<Engine::Button>(NextButton(*anim.GetNode()));
-  Node& level = Child(*anim.GetNode(), "Level", {0.5f, 0.5f}, {800, 100}, {0, 60});
-  auto& levelText = level.AddComponent<Engine::Text>();
-  levelText.fontSize = 56;
-  levelText.color = Color::Rgba(0xFFFFFFE0);
-  levelText.raycastTarget = false;
-  levelText.SetFont(Engine::Font::Default(true));
-  FitToBox(levelText, false);
-  level.AddComponent<LocalizedTextFont>();
-  view.levelText = Engine::HandleOf(levelText);
+  ResultCard(*anim.GetNode(), view);
   view.SetShownImmediately(false);
   return view;
 }

@@ -148,7 +148,9 @@ FinishDefaultAnim& CreateFinishDefaultAnim(Node& parent) {
   root.Rect().SetStretch();
   HiddenGroup(root);
 
-  Node& particles = Child(root, "Particles", {0.5f, 0.5f}, {10, 10}, {0, -80});
+  // Bursts from behind the stars, away from the level's card below the title: the pieces
+  // fall back behind the card, never over the level's name.
+  Node& particles = Child(root, "Particles", {0.5f, 0.5f}, {10, 10}, {0, 330});
   AddConfettiFountain(particles);
   particles.SetActive(false);
 

@@ -3,6 +3,8 @@
 #include "achievements/achievement_manager.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/tween/tweens.h"
 #include "flow/config/config.h"
 #include "flow/config/constants.h"
 #include "flow/devlog/dev_log.h"
@@ -18,6 +20,9 @@ namespace {
 constexpr std::int32_t KEY_RETURN = 13;
 constexpr std::int32_t KEY_SPACE = 32;
 constexpr std::int32_t KEY_KEYPAD_ENTER = 0x40000058;
+constexpr float BADGE_POP_DELAY = 0.6f;
+constexpr const char* NO_VALUE = "\u2013";
+constexpr float BADGE_POP_TIME = 0.4f;
 }  // namespace
 
 void UIFinishView::Initialize(GameController& game, KittyQuestController& kitty, AchievementManager& achievements) {
@@ -114,15 +119,40 @@ void UIFinishView::EnterStandart() {
   }
   isLockedByRateUs = false;
   isLockedByAchievement = false;
-  if (auto* text = levelText.Get()) {
-    text->SetText(LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY) + " " + std::to_string(next - 1));
-  }
+  ShowResult(next - 1, controller->LastResult());
   if (auto* anim = defaultAnim.Get()) {
     anim->Reset();
     anim->Show();
     anim->Play();
   }
   SoundController::Play(Sound::LEVEL_COMPLETE);
+}
+
+void UIFinishView::ShowResult(int levelNumber, const std::optional<LevelResult>& result) {
+  const auto put = [](const Engine::Handle<Engine::Text>& handle, std::string value) {
+    if (auto* text = handle.Get()) text->SetText(std::move(value));
+  };
+  put(levelText,
+      LocalizationManager::GetTranslate(Constants::LEVEL_TRANSLATION_KEY) + " " + std::to_string(levelNumber));
+  // A controller that keeps no results leaves a dash rather than a made-up number.
+  const auto number = [&result](int value) { return result ? std::to_string(value) : std::string(NO_VALUE); };
+  put(movesText, number(result ? result->moves : 0));
+  put(undosText, number(result ? result->undosLeft : 0));
+  put(bestText, number(result ? result->Best() : 0));
+  const bool newBest = result && result->IsNewBest();
+  if (auto* best = bestText.Get()) {
+    if (!bestColor) bestColor = best->color;
+    best->color = newBest ? newBestColor : *bestColor;
+  }
+  Engine::Node* badge = newBestBadge.Get();
+  if (!badge) return;
+  auto& tweens = Engine::TweenManager::Of(GetScene());
+  tweens.Kill(badge);
+  badge->SetActive(newBest);
+  if (!badge->ActiveSelf()) return;
+  // Lands once the title has popped.
+  badge->Rect().localScale = {0, 0};
+  Engine::Tweens::Scale(*badge, 1.0f, BADGE_POP_TIME).SetDelay(BADGE_POP_DELAY).SetEase(Engine::Ease::OutBack);
 }
 
 void UIFinishView::Exit() {

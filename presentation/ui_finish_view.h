@@ -10,14 +10,20 @@
 //   and each is cleared on the path that consumes it.
 // - Next acts only while this screen is current: a second tap while the screen fades out
 //   would otherwise skip a level.
+// - With the animation, a standard win shows what it earned under the title: the level's
+//   name, the moves, the undos left and the best of the layout (the levels controller's
+//   LastResult), and a "new best" badge when it beat an earlier best.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "common/event.h"
+#include "engine/render/color.h"
 #include "engine/scene/handle.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "flow/levels_controller.h"
 #include "flow/ui_state.h"
 #include "presentation/finish_default_anim.h"
 
@@ -25,7 +31,6 @@ namespace Lumivar {
 
 class AchievementManager;
 class GameController;
-class ILevelsController;
 class KittyQuestController;
 
 class UIFinishView : public UIState {
@@ -37,6 +42,13 @@ class UIFinishView : public UIState {
   Engine::Handle<Engine::Button> nextButton;
   // Names the level just won ("Level 12") under the title; optional.
   Engine::Handle<Engine::Text> levelText;
+  // What the win earned; each optional.
+  Engine::Handle<Engine::Text> movesText;
+  Engine::Handle<Engine::Text> undosText;
+  Engine::Handle<Engine::Text> bestText;
+  Engine::Handle<Engine::Node> newBestBadge;
+  // The best's colour while it is a new one.
+  Engine::Color newBestColor = Engine::Color::Rgba(0xF29A00FF);
 
   void Initialize(GameController& gameController, KittyQuestController& kittyQuestController,
                   AchievementManager& achievementManager);
@@ -64,6 +76,7 @@ class UIFinishView : public UIState {
   void EnterKittyQuest();
   void EnterStandart();
   bool HasPassedAchievements() const;
+  void ShowResult(int levelNumber, const std::optional<LevelResult>& result);
 
   GameController* gameController = nullptr;
   KittyQuestController* kittyQuestController = nullptr;
@@ -72,6 +85,7 @@ class UIFinishView : public UIState {
   bool isLockedByRateUs = false;
   bool isLockedByKittyFinished = false;
   bool isLockedByKittyFilling = false;
+  std::optional<Engine::Color> bestColor;
   Common::Subscription nextClicks;
   Common::Subscription keys;
 };

@@ -20,6 +20,11 @@ packages=(
   libvorbis-dev xvfb xauth dpkg-dev
   # The rounded display face of titles and buttons (Latin, Latin Extended, Cyrillic).
   fonts-comfortaa
+  # The colour-vision check of the palette and of screenshots (scripts/colorblind_sim.py).
+  python3
+  # ALSA's messages go to the game's log (libasound comes with SDL's audio); gzip packs the
+  # man page.
+  libasound2-dev gzip
 )
 
 missing=()

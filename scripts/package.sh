@@ -11,4 +11,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVAR_DEVELOPMENT
   -DLUMIVAR_BUILD_TESTS=OFF -DLUMIVAR_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build" -j "${LUMIVAR_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 (cd "$build" && cpack -G DEB >/dev/null)
+# What the package installs passes the same checks as an installed tree.
+deb=$(ls -1t "$build"/*.deb | head -n 1)
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+sh packaging/check_man_page.sh "$unpacked/usr" >/dev/null
+# The faces are read at run time: the package brings both.
+for font in fonts-dejavu-core fonts-comfortaa; do
+  dpkg-deb -f "$deb" Depends | grep -q "$font" || { echo "package.sh: $deb does not depend on $font" >&2; exit 1; }
+done
 ls -1 "$PWD/$build"/*.deb

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game and writes the reviewer's screenshots (game mid-pour, finish, profile,
-# achievement, rate-us) as PNG into a folder (default: build/screenshots).
+# achievement, rate-us, the colour symbols) as PNG into a folder (default: build/screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screenshots}
@@ -17,5 +17,13 @@ rm -rf data
 # The Kitty quest: the button awake and asleep, every pop-up mid-story, the board with its bar.
 LUMIVAR_LOG_LEVEL=warn "$game" --script "$OLDPWD/scripts/kitty_screenshots.lvs" --data-dir data --seed 7 \
   --clock 2026-03-10T10:00:00 --tz Europe/Berlin
+rm -rf data
+# The colour-blind aid: the profile switch, a 14-flask board with its symbols, a pour mid-tilt,
+# and the board as a deuteranope and a protanope see it.
+LUMIVAR_LOG_LEVEL=warn "$game" --script "$OLDPWD/scripts/color_symbols_screenshots.lvs" --data-dir data --seed 7
+for vision in deuteranopia protanopia; do
+  python3 "$OLDPWD/scripts/colorblind_sim.py" simulate 09_symbols_14_flasks.png "11_symbols_14_flasks_$vision.png" \
+    --vision "$vision"
+done
 rm -rf data
 ls -1 "$PWD"/*.png

@@ -185,6 +185,15 @@ UIProfileView& CreateProfileView(Node& parent) {
   Node& soundLabel = Child(settings, "SoundLabel", {0, 0.5f}, {220, 80}, {270, 0});
   AddLabel(soundLabel, TextKeys::PROFILE_SOUND, 46, INK, true).alignment = Engine::TextAlign::Left;
 
+  // The colour-blind aid, on its own line under sound: its label has the whole width.
+  constexpr float SECOND_LINE = -135;
+  auto& symbols = RoundButton<ToggleIconSwapSpriteButton>(
+      settings, "ColorSymbolsButton", {0, 0.5f}, 130, {75, SECOND_LINE}, Color::Rgba(0x8A6CFFFF), "icon_symbols_on");
+  symbols.iconImage = Engine::HandleOf(*symbols.GetNode()->Find("Icon")->GetComponent<Image>());
+  symbols.disabledSprite = Engine::SpriteLibrary::Shared().Get("icon_symbols_off");
+  Node& symbolsLabel = Child(settings, "ColorSymbolsLabel", {0, 0.5f}, {700, 80}, {510, SECOND_LINE});
+  AddLabel(symbolsLabel, TextKeys::PROFILE_COLOR_SYMBOLS, 46, INK, true).alignment = Engine::TextAlign::Left;
+
   Node& feedbackNode = Child(settings, "FeedbackButton", {1, 0.5f}, {400, 120}, {-200, 0});
   auto& feedbackPlate = AddImage(feedbackNode, "button_rounded", Color::Rgba(0x52C46BFF), true);
   feedbackPlate.raycastTarget = true;
@@ -198,10 +207,10 @@ UIProfileView& CreateProfileView(Node& parent) {
   feedback.m_graphics = {Engine::HandleOf<Engine::Graphic>(feedbackPlate), Engine::HandleOf<Engine::Graphic>(mailImage),
                          Engine::HandleOf<Engine::Graphic>(feedbackText)};
 
-  Node& heading = Child(panel, "AchievementsHeading", {0.5f, 1}, {900, 80}, {0, -335});
+  Node& heading = Child(panel, "AchievementsHeading", {0.5f, 1}, {900, 80}, {0, -335 + SECOND_LINE});
   DisplayFace(AddLabel(heading, TextKeys::PROFILE_ACHIEVEMENTS, 50, VIOLET, true));
 
-  Node& viewport = Child(panel, "Achievements", {0.5f, 0}, {900, 1140}, {0, 670});
+  Node& viewport = Child(panel, "Achievements", {0.5f, 0}, {900, 1140 + SECOND_LINE}, {0, 670 + SECOND_LINE / 2});
   AddImage(viewport, "panel_rounded", Color::Rgba(0xE9E5FAFF), true).raycastTarget = true;
   auto& clip = viewport.AddComponent<Engine::Mask>();
   clip.topRadius = clip.bottomRadius = 40;
@@ -222,6 +231,7 @@ UIProfileView& CreateProfileView(Node& parent) {
   auto& view = root.AddComponent<UIProfileView>();
   view.canvasGroup = Engine::HandleOf(*root.GetComponent<Engine::CanvasGroup>());
   view.soundButton = Engine::HandleOf(sound);
+  view.colorSymbolsButton = Engine::HandleOf(symbols);
   view.closeButton = Engine::HandleOf(close);
   view.feedbackButton = Engine::HandleOf<Engine::Button>(feedback);
   view.achievementScrollRect = Engine::HandleOf(scroll);

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/layout_group.h"
 #include "flow/config/config.h"
+#include "presentation/color_symbols.h"
 #include "sound/sound.h"
 #include "sound/sound_controller.h"
 
@@ -33,6 +34,8 @@ void UIProfileView::Initialize(AchievementManager& manager, const Engine::IDevic
 void UIProfileView::OnStart() {
   if (auto* button = closeButton.Get()) buttons_ += button->onClick.Attach([this] { OnCloseButtonClick(); });
   if (auto* button = soundButton.Get()) buttons_ += button->onClick.Attach([this] { OnSoundButtonClick(); });
+  if (auto* button = colorSymbolsButton.Get())
+    buttons_ += button->onClick.Attach([this] { OnColorSymbolsButtonClick(); });
   if (auto* button = feedbackButton.Get()) buttons_ += button->onClick.Attach([this] { OnFeedbackButtonClick(); });
 }
 
@@ -60,6 +63,7 @@ UIAchievementItem* UIProfileView::ItemOf(const AchievementPtr& achievement) cons
 
 void UIProfileView::Show() {
   if (auto* toggle = soundButton.Get()) toggle->SetIsOn(SoundController::IsSoundOn());
+  if (auto* toggle = colorSymbolsButton.Get()) toggle->SetIsOn(ColorSymbols::IsOn());
   if (!items.empty()) {
     AddMissingItems();
     for (auto* item : items) item->UpdateData();
@@ -141,6 +145,11 @@ void UIProfileView::OnCloseButtonClick() {
 
 void UIProfileView::OnSoundButtonClick() {
   if (auto* toggle = soundButton.Get()) SoundController::SetIsSoundOn(toggle->IsOn());
+  SoundController::Play(Sound::SYSTEM_BUTTON);
+}
+
+void UIProfileView::OnColorSymbolsButtonClick() {
+  if (auto* toggle = colorSymbolsButton.Get()) ColorSymbols::SetIsOn(toggle->IsOn());
   SoundController::Play(Sound::SYSTEM_BUTTON);
 }
 

@@ -11,6 +11,8 @@
 //   flare; an achievement passed while the profile is alive is scrolled to at the next Show.
 // - The sound toggle stores the new switch before the click sound, so turning sound off is
 //   silent and turning it on is heard.
+// - Beside it, the colour-symbols toggle (the colour-blind aid, ColorSymbols) stores its switch
+//   and the board under the profile shows or drops the symbols at once.
 // - OnShow / OnHide are raised by every Show / Hide.
 #pragma once
 
@@ -37,6 +39,7 @@ class UIProfileView : public UIBase {
   using ItemTemplate = std::function<UIAchievementItem&(Engine::Node& content)>;
 
   Engine::Handle<ToggleIconSwapSpriteButton> soundButton;
+  Engine::Handle<ToggleIconSwapSpriteButton> colorSymbolsButton;
   Engine::Handle<Engine::Button> closeButton;
   Engine::Handle<Engine::Button> feedbackButton;
   Engine::Handle<AchievementScrollView> achievementScrollRect;
@@ -58,6 +61,7 @@ class UIProfileView : public UIBase {
 
   void OnCloseButtonClick();
   void OnSoundButtonClick();
+  void OnColorSymbolsButtonClick();
   void OnFeedbackButtonClick();
 
   const std::vector<UIAchievementItem*>& Items() const { return items; }

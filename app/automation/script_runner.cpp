@@ -104,6 +104,7 @@ const std::map<std::string, std::string>& ControlPaths() {
       {"profile.close", "ProfileView/Panel/CloseButton"},
       {"profile.sound", "ProfileView/Panel/Settings/SoundButton"},
       {"profile.feedback", "ProfileView/Panel/Settings/FeedbackButton"},
+      {"profile.symbols", "ProfileView/Panel/Settings/ColorSymbolsButton"},
       {"profile.list", "ProfileView/Panel/Achievements"},
       {"rate.star1", "RateView/Card/RateUsView/Star 1"},
       {"rate.star2", "RateView/Card/RateUsView/Star 2"},

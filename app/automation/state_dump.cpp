@@ -22,7 +22,9 @@
 #include "kitty/screens/ui_kitty_quest_view.h"
 #include "presentation/board/standart_tutorial.h"
 #include "presentation/board/ui_standart_game_type_view.h"
+#include "presentation/color_symbols.h"
 #include "presentation/hints/ui_hints_view.h"
+#include "presentation/ui_finish_view.h"
 #include "presentation/ui_game_view.h"
 #include "sound/sound_controller.h"
 
@@ -113,6 +115,16 @@ ordered_json SoundsSince(std::size_t& seen) {
   return names;
 }
 
+// The colour-blind aid: the switch, and how many runs of the board on screen show a symbol.
+ordered_json ColorSymbolsState(const GameScene& game) {
+  int shown = 0;
+  if (const UIFlaskGameTypeViewBase* board = game.gameView ? game.gameView->CurrentGameTypeView() : nullptr) {
+    for (const UIFlask* flask : board->FlaskViews())
+      for (const UIFlaskSegment* segment : flask->Segments()) shown += segment->SymbolShown() ? 1 : 0;
+  }
+  return {{"on", ColorSymbols::IsOn()}, {"shown", shown}};
+}
+
 // The Kitty quest as the player sees it: the day's flags, the button, the pop-up, the bar.
 ordered_json KittyState(const GameScene& game) {
   const KittyQuestController* kitty = game.kittyQuestController;
@@ -147,6 +159,22 @@ ordered_json KittyState(const GameScene& game) {
   return state;
 }
 
+// What the finish screen shows of a win, as written on it, while its animation is up.
+ordered_json FinishStats(const UIFinishView* finish) {
+  const FinishDefaultAnim* anim = finish ? finish->defaultAnim.Get() : nullptr;
+  if (!anim || !anim->IsShown()) return nullptr;
+  const auto shown = [](const Engine::Handle<Engine::Text>& handle) {
+    const Engine::Text* text = handle.Get();
+    return text ? ordered_json(text->text) : ordered_json(nullptr);
+  };
+  const Engine::Node* badge = finish->newBestBadge.Get();
+  return {{"level", shown(finish->levelText)},
+          {"moves", shown(finish->movesText)},
+          {"undosLeft", shown(finish->undosText)},
+          {"best", shown(finish->bestText)},
+          {"newBest", badge && badge->ActiveInHierarchy()}};
+}
+
 }  // namespace
 
 ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::size_t& soundsSeen) {
@@ -168,8 +196,8 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
     }
   }
   state["popupText"] = std::move(popupText);
-  state["hintText"] = game.hintsView && game.hintsView->IsHintShown() ? ordered_json(game.hintsView->ShownText())
-                                                                      : ordered_json(nullptr);
+  state["hintText"] = game.hintsView && game.hintsView->IsHintVisible() ? ordered_json(game.hintsView->ShownText())
+                                                                        : ordered_json(nullptr);
   const UIFlaskGameTypeViewBase* board = game.gameView ? game.gameView->CurrentGameTypeView() : nullptr;
   const auto* standartBoard = dynamic_cast<const UIStandartGameTypeView*>(board);
   state["titleText"] =
@@ -177,8 +205,12 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   ordered_json tutorial = nullptr;
   if (standartBoard && standartBoard->ActiveTutorial()) {
     tutorial = {{"step", standartBoard->ActiveTutorial()->TypeName()}, {"text", standartBoard->TutorialText()}};
+    // The flask the shown hand points at, in board order.
+    const auto finger = standartBoard->ActiveTutorial()->PointedFlask();
+    tutorial["finger"] = finger ? ordered_json(*finger) : ordered_json(nullptr);
   }
   state["tutorial"] = std::move(tutorial);
+  state["finishStats"] = FinishStats(game.finishView);
   state["level"] = LevelState(game);
   ordered_json selected = nullptr;
   if (board && board->SelectedFlask()) {
@@ -201,6 +233,7 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
   }
   state["buttons"] = std::move(buttons);
   state["soundOn"] = SoundController::IsSoundOn();
+  state["colorSymbols"] = ColorSymbolsState(game);
   state["sounds"] = SoundsSince(soundsSeen);
   ordered_json queue;
   state["achievements"] = Achievements(game, queue);

@@ -29,6 +29,7 @@
 #include "flow/standart_levels_controller.h"
 #include "localization/localization_data.h"
 #include "presentation/board/ui_flask_game_type_view_base.h"
+#include "presentation/color_symbols.h"
 #include "presentation/ui_game_view.h"
 #include "sound/sound_table.h"
 
@@ -162,10 +163,11 @@ class GameScreen {
   Common::Subscription input_;
 };
 
-void RunGameScreenFrames(benchmark::State& state, bool render, bool layerCache = true) {
+void RunGameScreenFrames(benchmark::State& state, bool render, bool layerCache = true, bool symbols = false) {
   GameScreen screen(render);
   screen.Renderer().SetLayerCache(layerCache);
   std::string error = screen.Start();
+  ColorSymbols::SetIsOn(symbols);
   if (error.empty()) error = screen.StartPours();
   // The pours' window is the same every time: simulated time moves in fixed steps.
   const int window = error.empty() ? screen.FramesWithAllPours() : 0;
@@ -208,10 +210,17 @@ void BM_GameScreenUpdateAndRenderFourPours(benchmark::State& state) { RunGameScr
 void BM_GameScreenUpdateAndRenderFourPoursUncachedLayers(benchmark::State& state) {
   RunGameScreenFrames(state, true, false);
 }
+// The colour-blind aid on: every run places its symbol each frame, the stream draws one.
+void BM_GameScreenUpdateFourPoursWithSymbols(benchmark::State& state) { RunGameScreenFrames(state, false, true, true); }
+void BM_GameScreenUpdateAndRenderFourPoursWithSymbols(benchmark::State& state) {
+  RunGameScreenFrames(state, true, true, true);
+}
 BENCHMARK(BM_GameScreenUpdateFourPours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameScreenUpdateFourPoursWithSymbols)->Unit(benchmark::kMicrosecond);
 // Long enough to cover several whole pour windows, not only their first frames.
 BENCHMARK(BM_GameScreenUpdateAndRenderFourPours)->MinTime(5.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameScreenUpdateAndRenderFourPoursUncachedLayers)->MinTime(5.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameScreenUpdateAndRenderFourPoursWithSymbols)->MinTime(5.0)->Unit(benchmark::kMillisecond);
 
 // The baseline of the two above: what any software frame at this size costs at least — a
 // clear and one full-screen see-through picture copied over it, presented.

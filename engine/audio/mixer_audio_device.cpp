@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/audio/alsa_messages.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 
@@ -99,6 +100,7 @@ class MixerAudioDevice final : public IAudioDevice {
 }  // namespace
 
 std::unique_ptr<IAudioDevice> CreateMixerAudioDevice() {
+  RouteAlsaMessagesToLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning("No audio: {}", SDL_GetError());
     return nullptr;

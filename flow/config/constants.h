@@ -13,10 +13,14 @@ struct Constants {
   static constexpr const char* CURRENT_RANDOM_LEVEL_INDEX_KEY = "currentRandomLevelIndex";
   static constexpr const char* NEXT_LEVEL_ID_KEY = "nextLevelId";
   static constexpr const char* SAVED_LEVEL_KEY = "SavedLevel";
+  // The fewest moves of a win, per level layout (a JSON object).
+  static constexpr const char* LEVEL_BEST_MOVES_KEY = "levelBestMoves";
   static constexpr const char* IS_USE_RELOAD_IF_STUCK_HINT_SHOWED = "isReloadHintShowed";
   static constexpr const char* ACHIEVEMENT_SAVE_PREFIX = "achievement.data.";
   static constexpr const char* DEBUG_DEV_SERVER_KEY = "debug.dev.server";
   static constexpr const char* CONSENT_STATUS_KEY = "com.consent-kit.key.consent-status";
+  // The colour-blind aid's switch (symbols on the liquid).
+  static constexpr const char* COLOR_SYMBOLS_PLAYER_PREFS_KEY = "colorSymbolsOn";
 
   // Translation keys.
   static constexpr const char* REWARDED_VIDEO_NOT_AVAILABLE_KEY = "rewardedVideoNotAvailable";

@@ -5,6 +5,7 @@
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/kitty_hint.h"
 #include "presentation/hints/ui_hints_view.h"
 
 namespace Lumivar {
@@ -55,7 +56,8 @@ Engine::Routine KittyHintsInit::HintRoutine() {
   std::function<bool()> adShowing = [this] { return isAdsWillDisplayed && isAdsWillDisplayed(); };
   co_await Engine::WaitWhile{adShowing};
   if (hintsView) {
-    hintsView->Show(KittyConstants::FORGOTTEN_ABOUT_ME_HINT_KEY, HintPointerPosition::Center, HINT_DISPLAY_TIME);
+    ShowKittyHint(*hintsView, KittyConstants::FORGOTTEN_ABOUT_ME_HINT_KEY, HINT_DISPLAY_TIME,
+                  kittyButtonTransform.Get());
   }
 }
 

@@ -9,6 +9,8 @@
 
 #include "common/event.h"
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/node.h"
 #include "flow/game_type.h"
 
 namespace Lumivar {
@@ -25,6 +27,8 @@ class KittyHintsInit : public Engine::Component {
   static constexpr float HINT_DISPLAY_TIME = 5;
 
   std::function<bool()> isAdsWillDisplayed;
+  // Where the hint points (the kitty button); none: the bubble's rest.
+  Engine::Handle<Engine::Node> kittyButtonTransform;
 
   void Initialize(UIHintsView& hintsView, GameController& gameController, UIController& uiController,
                   KittyQuestController& kittyQuestController, StandartLevelsController& standartLevelsController);

@@ -297,7 +297,8 @@ UIKittyTodayCompletedPopUp& TodayCompleted(Node& screen) {
   Caption(*card, "Title", TextKeys::KITTY_TODAY_COMPLETED_TITLE, {0, 560}, {860, 200});
   popUp.kittySkeleton = Engine::HandleOf(CreateKitty(*card, "Kitty", {600, 630}, {0, 60}));
   Node& description = Child(*card, "Description", {0.5f, 0.5f}, {860, 240}, {0, -360});
-  popUp.descriptionText = Engine::HandleOf(Label(description, nullptr, 58));
+  // The countdown's sentence may take three lines in a long language: it shrinks further.
+  popUp.descriptionText = Engine::HandleOf(FitToBox(Label(description, nullptr, 58), true, 24.0f / 58));
   popUp.okButton = Engine::HandleOf(WideButton(*card, "OkButton", TextKeys::BUTTON_OK, {0, -580}));
   return popUp;
 }

@@ -8,6 +8,7 @@
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/kitty_hint.h"
 #include "kitty/screens/ui_kitty_quest_view.h"
 #include "presentation/hints/ui_hints_view.h"
 #include "sound/sound.h"
@@ -34,8 +35,22 @@ void UIKittyQuestButton::Initialize(GameController& game, KittyQuestController& 
   hintsView = &hints;
   isInitialized = true;
   if (auto* b = button.Get()) clicks = b->onClick.Attach([this] { OnButtonClick(); });
+  screenChanged = ui.OnStateChanged().Attach([this](UIState* state) { OnScreenChanged(state); });
+  if (const UIState* current = ui.CurrentState()) OnScreenChanged(current);
   enabledChanged = kitty.OnEnabledChanged.Attach([this](bool enabled) { OnEnabledChanged(enabled); });
   if (kitty.IsEnabled) OnEnabledChanged(true);
+}
+
+void UIKittyQuestButton::OnScreenChanged(const UIState* state) {
+  Engine::CanvasGroup* group = CanvasGroup();
+  if (!group) return;
+  const float target = state && state->State() == UIViews::Game ? 1.0f : 0.0f;
+  Engine::TweenManager::Of(GetScene()).Kill(group);
+  if (animationTime > 0 && IsActiveAndEnabled()) {
+    Engine::Tweens::Fade(*group, target, animationTime).SetEase(Engine::Ease::Linear);
+  } else {
+    group->alpha = target;
+  }
 }
 
 void UIKittyQuestButton::OnEnabledChanged(bool enabled) {
@@ -167,7 +182,7 @@ std::string UIKittyQuestButton::State() const {
 Engine::Routine UIKittyQuestButton::FirstTimeHint() {
   co_await Engine::WaitSeconds{delayShowFirstTimeHint};
   if (isKittyEntered) co_return;
-  if (hintsView) hintsView->Show(KittyConstants::FIRST_TIME_HINT_KEY, HintPointerPosition::Center, hitDisplayTime);
+  if (hintsView) ShowKittyHint(*hintsView, KittyConstants::FIRST_TIME_HINT_KEY, hitDisplayTime, GetNode());
   if (!standartLevelsController) co_return;
   // The next standard win: a player who keeps playing without trying the quest.
   hintListeners += standartLevelsController->OnLevelCompleted().Attach([this](int, const std::shared_ptr<Level>&) {
@@ -194,7 +209,7 @@ Engine::Routine UIKittyQuestButton::HelpMePleaseHint() {
   co_await Engine::WaitWhile{adShowing};
   co_await Engine::WaitSeconds{delayShowHelpMePleaseHint};
   if (isKittyEntered) co_return;
-  if (hintsView) hintsView->Show(KittyConstants::HELP_ME_PLEASE_HINT_KEY, HintPointerPosition::Center, hitDisplayTime);
+  if (hintsView) ShowKittyHint(*hintsView, KittyConstants::HELP_ME_PLEASE_HINT_KEY, hitDisplayTime, GetNode());
   co_await Engine::WaitSeconds{hitDisplayTime + fingerShowDelay};
   if (!isKittyEntered) ShowFinger();
 }

@@ -9,6 +9,10 @@
 // trying the quest, the help-me hint comes 4 s after returning to the game screen from the
 // finish screen (after any full-screen advertisement), then a bouncing finger, hidden on a
 // game type change, a standard win or a restart.
+//
+// The button is seen only while the game screen is the current screen: under the finish screen,
+// rate-us, the achievements or the Kitty story it fades out as they come in (its kitty keeps
+// its colours where the other buttons grey out), and back when the game screen returns.
 #pragma once
 
 #include <functional>
@@ -80,6 +84,7 @@ class UIKittyQuestButton : public UIBase {
   Engine::Routine FirstTimeHint();
   Engine::Routine HelpMePleaseHint();
   void OnStateChanged(const UIState* state);
+  void OnScreenChanged(const UIState* state);
   void ShowFinger();
   void HideFinger();
 
@@ -94,7 +99,7 @@ class UIKittyQuestButton : public UIBase {
   Engine::TweenHandle fingerSequence;
   Engine::Vec2 fingerStart;
   bool fingerStartRecorded = false;
-  Common::Subscription clicks, enabledChanged, portalEnded;
+  Common::Subscription clicks, enabledChanged, portalEnded, screenChanged;
   Common::Subscriptions listeners;      // game type, day completed, data updated
   Common::Subscriptions hintListeners;  // the wait for a standard win, then for the game screen
   Common::Subscriptions fingerListeners;

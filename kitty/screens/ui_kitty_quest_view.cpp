@@ -4,6 +4,7 @@
 #include "flow/config/kitty_config.h"
 #include "flow/game_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/kitty_hint.h"
 #include "presentation/hints/ui_hints_view.h"
 
 namespace Lumivar {
@@ -34,8 +35,8 @@ void UIKittyQuestView::Enter() {
                                 KittyConfig::SWITCH_MODES_HINT_DELAY,
                                 [this] {
                                   if (hintsView)
-                                    hintsView->Show(KittyConstants::SWITCH_MODES_HINT_KEY, HintPointerPosition::Center,
-                                                    SWITCH_MODES_HINT_TIME);
+                                    ShowKittyHint(*hintsView, KittyConstants::SWITCH_MODES_HINT_KEY,
+                                                  SWITCH_MODES_HINT_TIME, kittyButtonTransform.Get());
                                 },
                                 "switch modes hint");
     });

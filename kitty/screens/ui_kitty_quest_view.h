@@ -6,6 +6,8 @@
 // of screen (ShowProgressView, ShowTodayCompletedPopUp).
 #pragma once
 
+#include "engine/scene/handle.h"
+#include "engine/scene/node.h"
 #include "engine/scene/timer_queue.h"
 #include "flow/ui_state.h"
 #include "kitty/screens/ui_kitty_bottle_filling_pop_up.h"
@@ -34,6 +36,8 @@ class UIKittyQuestView : public UIState {
   UIKittyFinalPopUp* finalPopUp = nullptr;
   UIKittyProgressPopUp* progressPopUp = nullptr;
   UIKittyTodayCompletedPopUp* todayCompletedPopUp = nullptr;
+  // Where the switch-modes hint points (the kitty button); none: the bubble's rest.
+  Engine::Handle<Engine::Node> kittyButtonTransform;
 
   void Initialize(GameController& gameController, KittyQuestController& kittyQuestController, UIHintsView& hintsView);
   void Enter() override;

@@ -4,7 +4,6 @@
 
 #include "flow/config/kitty_config.h"
 #include "kitty/kitty_quest_controller.h"
-#include "kitty/screens/kitty_text_fit.h"
 #include "localization/localization_manager.h"
 #include "sound/sound.h"
 #include "sound/sound_controller.h"
@@ -34,7 +33,6 @@ void UIKittyTodayCompletedPopUp::SetDescription() {
   if (!descriptionText || !kittyQuestController) return;
   descriptionText->SetText(LocalizationManager::GetTranslate(KittyConstants::KITTY_TODAY_COMPLETED_POPUP_TEXT_KEY,
                                                              {FormatCooldown(kittyQuestController->CooldownTime())}));
-  KittyTextFit::Fit(*descriptionText.Get());
 }
 
 Engine::Routine UIKittyTodayCompletedPopUp::Timer() {

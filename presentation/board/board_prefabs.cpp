@@ -41,6 +41,11 @@ UIFlaskSegment& CreateSegment(Node& column) {
   auto& segment = node.AddComponent<UIFlaskSegment>();
   segment.imageColor = Engine::HandleOf<Engine::Graphic>(image);
   segment.unitHeight = UNIT_HEIGHT;
+  // The colour-blind aid's symbol; the flask places it (and shows it only while the aid is on).
+  Node& symbol = node.AddChild("Symbol");
+  symbol.Rect().SetFixed({0.5f, 0}, {1, 1});
+  symbol.SetActive(false);
+  segment.symbolImage = Engine::HandleOf(AddImage(symbol, nullptr));
   return segment;
 }
 
@@ -51,6 +56,11 @@ UIWaterLine& CreateStream(Node& layer) {
   line.width = 16;
   auto& stream = node.AddComponent<UIWaterLine>();
   stream.line = Engine::HandleOf(line);
+  Node& symbolNode = node.AddChild("Symbol");
+  symbolNode.Rect().SetStretch();
+  auto& symbol = symbolNode.AddComponent<UIWaterLineSymbol>();
+  symbol.line = Engine::HandleOf(line);
+  stream.symbol = Engine::HandleOf(symbol);
   stream.Disable();
   return stream;
 }

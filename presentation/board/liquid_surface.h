@@ -19,4 +19,19 @@ float LiquidSurfaceHeight(Engine::Vec2 size, float degrees, float area, Engine::
 // the glass is tilted (1 when upright; at least 0).
 float LiquidColumnScale(Engine::Vec2 size, float degrees, float height, Engine::Vec2 corner);
 
+// What shows of one band of the liquid (a run) in the tilted glass, for a mark drawn on it.
+// The band lies between heights `from` and `to` of the upright column, which the tilt
+// stretches by `stretch` (LiquidColumnScale) about `corner`. `centre` is the middle of the
+// band's visible area in the upright column's coordinates (origin at its bottom-left, height
+// before the stretch); `width` and `height` are the room around it, level and upright as the
+// player sees it (the stretch applied). The glass's rounded end (`bottomRadius`) takes its
+// share of what shows. All zero when nothing of the band shows.
+struct LiquidBandView {
+  Engine::Vec2 centre;
+  float width = 0;
+  float height = 0;
+};
+LiquidBandView LiquidBand(Engine::Vec2 size, float degrees, Engine::Vec2 corner, float stretch, float from, float to,
+                          float bottomRadius = 0);
+
 }  // namespace Lumivar

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "presentation/board/tutorial_pointer.h"
+#include "puzzle/shortest_win.h"
 
 namespace Lumivar {
 
@@ -43,6 +44,21 @@ void StandartTutorial::Disable() {}
 void StandartTutorial::OnFlaskClicked(UIFlask& /*flask*/) {}
 
 void StandartTutorial::OnFlasksRebuilt(const std::vector<UIFlask*>& views) { StandartTutorial::Enable(views); }
+
+void StandartTutorial::OnBoardChanged(const UIFlask* /*selected*/) {}
+
+std::optional<std::size_t> StandartTutorial::PointedFlask() const {
+  for (const auto& hand : Hands()) {
+    const Node* node = hand.Get();
+    if (!node || !node->ActiveInHierarchy()) continue;
+    for (const auto* pointer : node->GetComponentsInChildren<TutorialPointer>(true)) {
+      for (std::size_t i = 0; i < flasks.size(); ++i) {
+        if (const UIFlask* view = flasks[i].Get(); view && pointer->Target().Get() == view->GetNode()) return i;
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 std::string StandartTutorial::VisibleText() const {
   if (!GetNode()->ActiveInHierarchy()) return {};
@@ -86,19 +102,10 @@ void StandartTutorial::PointAt(const Handle<Node>& object, std::size_t flaskInde
   for (auto* pointer : node->GetComponentsInChildren<TutorialPointer>(true)) pointer->Follow(*view->GetNode());
 }
 
-void StandartTutorialLevel1::Bind(const std::vector<UIFlask*>& views) {
-  StandartTutorial::Enable(views);
-  PointAt(finger1, 0);
-  PointAt(finger2, 1);
-  PointAt(text, 1);
-}
-
 void StandartTutorialLevel1::Enable(const std::vector<UIFlask*>& views) {
   ReleaseHold();
-  Bind(views);
-  Show(finger1);
-  Hide(finger2);
-  Hide(text);
+  StandartTutorial::Enable(views);
+  ShowNextMove(nullptr);
   HoldSecondFlask();
 }
 
@@ -107,8 +114,45 @@ void StandartTutorialLevel1::OnFlasksRebuilt(const std::vector<UIFlask*>& views)
   // The old second view went with the old board; its count goes with it.
   holding = false;
   heldFlask.Reset();
-  Bind(views);
+  StandartTutorial::Enable(views);
+  // A rebuilt board has nothing lifted and nothing in flight.
+  ShowNextMove(nullptr);
   if (pending) HoldSecondFlask();
+}
+
+void StandartTutorialLevel1::OnBoardChanged(const UIFlask* selected) { ShowNextMove(selected); }
+
+void StandartTutorialLevel1::ShowNextMove(const UIFlask* selected) {
+  std::vector<FlaskPtr> position;
+  std::optional<int> lifted;
+  for (std::size_t i = 0; i < flasks.size(); ++i) {
+    const UIFlask* view = flasks[i].Get();
+    if (!view || !view->Flask()) return;
+    // The hands wait for the pour to land: they would point at a flask in the air.
+    if (view->IsLockedBySelf()) {
+      Hide(finger1);
+      Hide(finger2);
+      Hide(text);
+      return;
+    }
+    if (view == selected) lifted = static_cast<int>(i);
+    position.push_back(view->Flask());
+  }
+  const auto pour = ShortestWin::FirstPour(position, lifted);
+  if (!selected || !lifted) {
+    // The lesson's own move when the search has nothing to say.
+    PointAt(finger1, pour ? static_cast<std::size_t>(pour->from) : 0);
+    Hide(finger2);
+    Hide(text);
+    Show(finger1);
+    return;
+  }
+  const auto to = static_cast<std::size_t>(pour ? pour->to : (*lifted == 1 ? 0 : 1));
+  PointAt(finger2, to);
+  PointAt(text, to);
+  Hide(finger1);
+  Show(finger2);
+  Show(text);
 }
 
 void StandartTutorialLevel1::HoldSecondFlask() {
@@ -119,12 +163,7 @@ void StandartTutorialLevel1::HoldSecondFlask() {
   holding = true;
 }
 
-void StandartTutorialLevel1::OnFlaskClicked(UIFlask& /*flask*/) {
-  Hide(finger1);
-  Show(finger2);
-  Show(text);
-  ReleaseHold();
-}
+void StandartTutorialLevel1::OnFlaskClicked(UIFlask& /*flask*/) { ReleaseHold(); }
 
 void StandartTutorialLevel1::Disable() {
   Hide(finger1);

@@ -3,11 +3,15 @@
 // hides. The handler enables the step with the board's flask views in board order and passes
 // it every tap a flask view accepts.
 //
-// StandartTutorialLevel1 (the two-flask lesson): finger1 over the first flask, and a hold on
-// the second flask (its receive count + 1) so it cannot be picked first. The first tap the
-// step receives — on either flask — moves on: finger2 over the second flask and the caption,
-// and the hold is released, exactly once. A step disabled before that tap releases the hold
-// itself, so the flask's receive count is always true.
+// StandartTutorialLevel1 (the two-flask lesson): the hands always show the next right move —
+// the first pour of a shortest win from the board as it stands. With nothing lifted, finger1
+// and its caption point at the flask to pick up; with a flask lifted, finger2 and the pour
+// caption point at where it goes; while a pour is in flight no hand shows, and the returned
+// pour brings the next one (after the first of the lesson's two pours that is the first flask
+// again, not the one that just received). A hold on the second flask (its receive count + 1)
+// keeps it from being picked first; the first tap the step receives — on either flask —
+// releases it, exactly once. A step disabled before that tap releases the hold itself, so the
+// flask's receive count is always true.
 // StandartTutorialLevel2: a caption while the level is played; taps change nothing.
 //
 // The views are held weakly: a rebuilt board (undo, restart, the extra flask) discards them, and
@@ -16,6 +20,8 @@
 // flask.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +40,11 @@ class StandartTutorial : public Engine::Component {
   virtual void OnFlaskClicked(UIFlask& flask);
   // The board was rebuilt while the step is active: the same level, new views.
   virtual void OnFlasksRebuilt(const std::vector<UIFlask*>& flasks);
+  // The board settled after a tap it took or a pour's return; `selected` is the lifted view.
+  virtual void OnBoardChanged(const UIFlask* selected);
+
+  // The board index of the flask a shown hand points at; none when no hand shows.
+  std::optional<std::size_t> PointedFlask() const;
 
   // The text of the first caption this step shows now, empty when none shows.
   std::string VisibleText() const;
@@ -45,6 +56,8 @@ class StandartTutorial : public Engine::Component {
   static void Hide(const Engine::Handle<Engine::Node>& object);
   // Points the object's TutorialPointer, if it has one, at the flask view.
   void PointAt(const Engine::Handle<Engine::Node>& object, std::size_t flaskIndex) const;
+  // The hands this step shows, for PointedFlask.
+  virtual std::vector<Engine::Handle<Engine::Node>> Hands() const { return {}; }
 
   std::vector<Engine::Handle<UIFlask>> flasks;
 };
@@ -59,11 +72,15 @@ class StandartTutorialLevel1 : public StandartTutorial {
   void Disable() override;
   void OnFlaskClicked(UIFlask& flask) override;
   void OnFlasksRebuilt(const std::vector<UIFlask*>& flasks) override;
+  void OnBoardChanged(const UIFlask* selected) override;
 
   std::string TypeName() const override { return "StandartTutorialLevel1"; }
 
+ protected:
+  std::vector<Engine::Handle<Engine::Node>> Hands() const override { return {finger1, finger2}; }
+
  private:
-  void Bind(const std::vector<UIFlask*>& views);
+  void ShowNextMove(const UIFlask* selected);
   void HoldSecondFlask();
   void ReleaseHold();
 

@@ -7,6 +7,7 @@
 #include "engine/tween/tweens.h"
 #include "flow/devlog/dev_log.h"
 #include "presentation/board/liquid_surface.h"
+#include "presentation/color_symbols.h"
 #include "presentation/ui_resources.h"
 #include "sound/sound.h"
 #include "sound/sound_controller.h"
@@ -93,6 +94,11 @@ void UIFlask::RestoreColumn() {
   column->Rect().pivot = rest.columnPivot;
   column->Rect().anchoredPosition = rest.columnPosition;
   LayoutSegments();
+}
+
+float UIFlask::SegmentsWidth() const {
+  const Node* column = segmentsContent.Get();
+  return column ? column->Rect().Size().x : 0;
 }
 
 Vec2 UIFlask::ScaleOnCanvas() const {
@@ -184,6 +190,39 @@ void UIFlask::LayoutSegments() {
   if (keepLiquidVolume && std::fabs(tilt) > 0.01f)
     scale = LiquidColumnScale(column->Rect().Size(), tilt, y, column->Rect().pivot);
   column->Rect().localScale = {1, scale};
+  PlaceSymbols(scale);
+}
+
+void UIFlask::PlaceSymbols(float columnStretch) {
+  const Node* column = segmentsContent.Get();
+  if (!column) return;
+  const bool on = ColorSymbols::IsOn();
+  const Vec2 size = column->Rect().Size();
+  const float tilt = Tilt();
+  auto place = [&](UIFlaskSegment& segment) {
+    UIFlaskSegment::SymbolPlace where;
+    UIFlaskSegment::SymbolInputs inputs;
+    if (on && segment.DrawnHeight() > 0) {
+      const float from = segment.GetNode()->Rect().anchoredPosition.y;
+      inputs = {segment.colorId, from, segment.DrawnHeight(), tilt, columnStretch, size, column->Rect().pivot};
+      if (inputs == segment.symbolPlacedFor && segment.SymbolShown()) return;
+      const LiquidBandView band =
+          LiquidBand(size, tilt, inputs.pivot, columnStretch, from, from + inputs.height, bottomRadius);
+      // One size for every run of the flask, so a symbol reads as a mark and not as an amount.
+      const float full = symbolSize * std::min(segment.unitHeight, SegmentsWidth());
+      const float side = std::min({full, band.height * 0.85f, band.width * 0.85f});
+      if (full > 0 && side > 0) {
+        where.side = side;
+        where.alpha = std::clamp((side / full - symbolFadeFrom / 2) / (symbolFadeFrom / 2), 0.0f, 1.0f);
+        where.centre = {band.centre.x - size.x / 2, band.centre.y - from};
+        where.columnStretch = columnStretch;
+      }
+    }
+    segment.PlaceSymbol(where);
+    segment.symbolPlacedFor = inputs;
+  };
+  for (auto* segment : segments) place(*segment);
+  for (auto* segment : leaving) place(*segment);
 }
 
 float UIFlask::Tilt() const {
@@ -196,6 +235,12 @@ void UIFlask::SetTilt(float degrees) {
   if (Node* column = segmentsContent.Get())
     column->Rect().rotation = -std::clamp(degrees, -segmentRotateMaxAngle, segmentRotateMaxAngle);
   LayoutSegments();
+}
+
+void UIFlask::OnCreated() {
+  symbolsSwitched = ColorSymbols::OnChanged.Attach([this](bool) {
+    if (!discarded) LayoutSegments();
+  });
 }
 
 void UIFlask::OnUpdate() {
@@ -468,7 +513,11 @@ void UIFlask::AnimateWater(float animTime, float speed) {
   const UIFlaskSegment* top = leaving.empty() ? TopSegment() : leaving.back();
   if (top) {
     const Engine::Color color = top->Color().color1;
-    if (auto* line = waterLine.Get()) line->SetColor(color);
+    if (auto* line = waterLine.Get()) {
+      line->SetColor(color);
+      // The stream's symbol as large on screen as the run's in the glass.
+      line->SetSymbol(top->colorId, symbolSize * std::min(top->unitHeight, SegmentsWidth()) * ScaleOnCanvas().x);
+    }
     if (auto* w = water.Get()) w->SetColor(color);
   }
   if (auto* w = water.Get()) w->AnimateWater(animTime, speed);
@@ -542,6 +591,7 @@ void UIFlask::Discard() {
 
 void UIFlask::OnDestroyed() {
   discarded = true;
+  symbolsSwitched.Reset();
   if (pourSoundHandler) pourSoundHandler->Stop();
   if (auto* line = waterLine.Get()) DestroyUnlessDying(line->GetNode());
   if (Node* body = animTransform.Get()) DestroyUnlessDying(body);

@@ -14,6 +14,9 @@
 //   pour that ends last runs the solved check, and the receiver's ripple is extended.
 // - A discarded view (the board rebuilt) stops at once: its animations are killed, nothing
 //   of it reports back, and its body and stream leave the animation layer with it.
+// - With the colour-blind aid on (ColorSymbols), each run carries its colour's symbol in the
+//   middle of what shows of it, upright and level with the liquid however the glass turns; the
+//   stream carries the poured run's symbol. The switch applies at once.
 // - The four class events are shared by every flask view; listeners tell views apart.
 #pragma once
 
@@ -71,6 +74,10 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   // Radius of the glass's rounded end (column units; 0: a flat bottom). The lowest unit is drawn
   // taller by the room the rounding takes, so it holds as much colour as every other unit.
   float bottomRadius = 0;
+  // Side of a run's colour symbol (the colour-blind aid) as a share of the unit's height or the
+  // glass's width, whichever is less; a symbol squeezed below `symbolFadeFrom` of that fades out.
+  float symbolSize = 0.75f;
+  float symbolFadeFrom = 0.6f;
 
   // Parts.
   Engine::Handle<Engine::Node> animTransform;
@@ -89,6 +96,8 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
 
   const FlaskPtr& Flask() const { return flask; }
   const std::vector<UIFlaskSegment*>& Segments() const { return segments; }
+  // Views of runs poured out that are still shrinking away.
+  const std::vector<UIFlaskSegment*>& LeavingSegments() const { return leaving; }
   int AffectsCount() const { return affectsCount; }
   bool IsLockedBySelf() const { return isLockedBySelf; }
   bool IsCompleted() const { return isCompleted; }
@@ -124,6 +133,7 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   bool IsDiscarded() const { return discarded; }
 
   void OnPointerClick(const Engine::PointerEventData&) override { OnClicked(); }
+  void OnCreated() override;
   void OnUpdate() override;
   void OnDestroyed() override;
   std::string TypeName() const override { return "UIFlask"; }
@@ -147,6 +157,7 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
 
   void RecordRestPlace();
   void LayoutSegments();
+  void PlaceSymbols(float columnStretch);
   void KillAnimations();
   UIFlaskSegment* InsertSegmentOnTop(const FlaskSegment& segment);
   // The top segment view that is not on its way out.
@@ -160,6 +171,8 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   void MoveToDefaultPosition();
   void DestroySegment(UIFlaskSegment* segment);
   Engine::Vec2 ScaleOnCanvas() const;
+  // Width of the liquid column (the glass's inner wall).
+  float SegmentsWidth() const;
   // Per-unit time of a pour of `units`, capped at maxPourAnimTime.
   float PourTime(float perUnit, int units) const;
   void RestoreColumn();
@@ -183,6 +196,7 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   float currentSelectionOffsetY = 0;
   float currentShakeOffsetX = 0;
   Engine::TweenHandle shakeAnimation;
+  Common::Subscription symbolsSwitched;
 };
 
 }  // namespace Lumivar

@@ -2,6 +2,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/tween/tweens.h"
+#include "presentation/color_symbols.h"
 
 namespace Lumivar {
 
@@ -32,6 +33,34 @@ void UIFlaskSegment::SetHeight(float value) {
 void UIFlaskSegment::SetDrawnExtra(float extra) {
   drawnExtra = extra;
   GetNode()->Rect().sizeDelta.y = height + drawnExtra;
+}
+
+void UIFlaskSegment::PlaceSymbol(const SymbolPlace& place) {
+  Engine::Image* image = symbolImage.Get();
+  if (!image) return;
+  Engine::Node& node = *image->GetNode();
+  if (symbolColorId != colorId) {
+    const std::string name = ColorSymbols::SpriteName(colorId);
+    if (name.empty())
+      image->sprite = nullptr;
+    else
+      image->SetSprite(name);
+    symbolColorId = colorId;
+  }
+  // Without its picture the image would draw a plain square.
+  const bool shown = place.side > 0 && place.alpha > 0 && image->sprite;
+  if (node.ActiveSelf() != shown) node.SetActive(shown);
+  if (!shown) return;
+  Engine::RectTransform& rect = node.Rect();
+  rect.anchoredPosition = place.centre;
+  rect.sizeDelta = {place.side, place.side};
+  rect.localScale = {1, place.columnStretch > 0 ? 1 / place.columnStretch : 1};
+  image->color = Engine::Color::White().WithAlpha(place.alpha);
+}
+
+bool UIFlaskSegment::SymbolShown() const {
+  const Engine::Image* image = symbolImage.Get();
+  return image && image->GetNode()->ActiveInHierarchy();
 }
 
 Engine::TweenHandle UIFlaskSegment::AnimateHeight(float to, float animTime) {

@@ -39,6 +39,15 @@ void UIStandartGameTypeView::OnFlaskClicked(UIFlask& flask) {
   // Only the board's own views: the base ignores taps on views of another board.
   if (ViewOf(flask.Flask()) != &flask) return;
   handler->OnFlaskClicked(flask);
+  handler->OnBoardChanged(SelectedFlask());
+}
+
+void UIStandartGameTypeView::OnFlaskReturned(UIFlask& dest) {
+  UIFlaskGameTypeViewBase::OnFlaskReturned(dest);
+  // A win has disabled the step by now; another board's return is none of ours.
+  UIStandartTutorialHandler* handler = tutorialHandler.Get();
+  if (!handler || !handler->CurrentTutorial() || ViewOf(dest.Flask()) != &dest) return;
+  handler->OnBoardChanged(SelectedFlask());
 }
 
 void UIStandartGameTypeView::UpdateFlasks(const std::vector<FlaskPtr>& data) {

@@ -2,8 +2,9 @@
 // reads the translation of "level" and the level number ("Level 12"), and the tutorial step of
 // the preset in play is enabled with the board's flask views (every step is hidden once the
 // tutorial is completed). A won level hides its step; taps the board accepts reach the active
-// step after the board has handled them; a rebuild of the same level (undo, restart, the extra
-// flask) hands the step the new views.
+// step after the board has handled them, and the step hears when the board settles (after such
+// a tap, and when a pour is back) so its hints follow the play; a rebuild of the same level
+// (undo, restart, the extra flask) hands the step the new views.
 #pragma once
 
 #include <string>
@@ -24,6 +25,7 @@ class UIStandartGameTypeView : public UIFlaskGameTypeViewBase {
   void Exit() override;
   void OnLevelLoaded(int id, const LevelPtr& level) override;
   void OnFlaskClicked(UIFlask& flask) override;
+  void OnFlaskReturned(UIFlask& dest) override;
   void UpdateFlasks(const std::vector<FlaskPtr>& data) override;
 
   // Read-outs: the step showing now (none outside the tutorial) and its caption, empty when

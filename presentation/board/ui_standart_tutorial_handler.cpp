@@ -26,4 +26,8 @@ void UIStandartTutorialHandler::OnFlasksRebuilt(const std::vector<UIFlask*>& fla
   if (StandartTutorial* active = currentTutorial.Get()) active->OnFlasksRebuilt(flasks);
 }
 
+void UIStandartTutorialHandler::OnBoardChanged(const UIFlask* selected) {
+  if (StandartTutorial* active = currentTutorial.Get()) active->OnBoardChanged(selected);
+}
+
 }  // namespace Lumivar

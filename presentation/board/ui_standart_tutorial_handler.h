@@ -23,6 +23,8 @@ class UIStandartTutorialHandler : public Engine::Component {
   void OnFlaskClicked(UIFlask& flask);
   // The board rebuilt its views of the same level: the active step follows them.
   void OnFlasksRebuilt(const std::vector<UIFlask*>& flasks);
+  // The board settled (a tap it took, a pour back): the active step shows the next move.
+  void OnBoardChanged(const UIFlask* selected);
 
   StandartTutorial* CurrentTutorial() const { return currentTutorial.Get(); }
   std::string TypeName() const override { return "UIStandartTutorialHandler"; }

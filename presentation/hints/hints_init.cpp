@@ -54,6 +54,11 @@ void HintsInit::OnLevelLoaded(int number) {
 
 void HintsInit::OnStateChanged(const UIState* state) { isGameScreen = state && state->State() == UIViews::Game; }
 
+bool HintsInit::IsCovered() const {
+  const UIHintsView* view = hintsView.Get();
+  return view && view->IsCovered();
+}
+
 void HintsInit::OnProfileShown() { isProfileOpen = true; }
 
 void HintsInit::OnProfileHidden() {
@@ -82,6 +87,8 @@ Engine::Routine HintsInit::Countdown() {
     currentCooldownTime -= GetScene().Time().smoothDeltaTime;
     co_await Engine::WaitFrame{};
   }
+  // The last counted frame may have been the game screen's last: show only where it counts.
+  co_await Engine::WaitUntil{counting};
   if (!isReloadHintShowed) ShowHint();
 }
 

@@ -6,8 +6,9 @@
 // - Initialize reads the stored flag "isReloadHintShowed"; when it is 1 nothing is listened to,
 //   ever. Otherwise it listens to the profile pop-up, the screen changes, the flask taps and,
 //   until a level above 9 is loaded (unless one already is), the standard level loads.
-// - Game-screen time counts only while the level condition holds, the game screen is current
-//   and the profile pop-up is closed.
+// - Game-screen time counts only while the level condition holds, the game screen is current,
+//   the profile pop-up is closed and nothing else covers the game screen (the bubble's covers:
+//   a Kitty pop-up over it, an advertisement); the hint is shown only at such a moment.
 // - Taps before the level condition holds are ignored; the first one after it only arms the
 //   hint; each later tap sets the countdown to 5 s and starts the countdown once. Closing the
 //   profile sets the countdown back to 5 s.
@@ -46,7 +47,7 @@ class HintsInit : public Engine::Component {
   float CurrentCooldownTime() const { return static_cast<float>(currentCooldownTime); }
   bool IsReloadHintShowed() const { return isReloadHintShowed; }
   bool IsInitialized() const { return isInitialized; }
-  bool IsGameView() const { return isGameScreen && !isProfileOpen; }
+  bool IsGameView() const { return isGameScreen && !isProfileOpen && !IsCovered(); }
   bool IsFlaskClicked() const { return isFlaskClicked; }
   bool IsTimerStarted() const { return isTimerStarted; }
   // Whether anything is still listened to for the hint.
@@ -61,6 +62,7 @@ class HintsInit : public Engine::Component {
   void OnProfileShown();
   void OnProfileHidden();
   bool IsCounting() const { return isInitialized && IsGameView(); }
+  bool IsCovered() const;
   Engine::Routine Countdown();
   void ShowHint();
   void Unsubscribe();

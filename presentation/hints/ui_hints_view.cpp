@@ -1,6 +1,9 @@
 #include "presentation/hints/ui_hints_view.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
+#include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
 #include "localization/localization_manager.h"
@@ -19,7 +22,66 @@ std::string ToString(HintPointerPosition position) {
   return "HintPointerPosition(" + std::to_string(static_cast<int>(position)) + ")";
 }
 
+namespace {
+
+// A view covers the game screen from its Show until its hide has faded out.
+bool IsSeen(const UIBase& view) {
+  const Engine::Node* node = view.GetNode();
+  if (!node || !node->ActiveInHierarchy()) return false;
+  if (view.IsShown()) return true;
+  const Engine::CanvasGroup* group = view.canvasGroup.Get();
+  if (!group) group = node->GetComponent<Engine::CanvasGroup>();
+  return group && group->alpha > 0;
+}
+
+}  // namespace
+
 void UIHintsView::OnStart() { RecordRestPosition(); }
+
+bool UIHintsView::IsCovered() const {
+  if (isCovered && isCovered()) return true;
+  for (const auto& cover : covers) {
+    if (const UIBase* view = cover.Get(); view && view != this && IsSeen(*view)) return true;
+  }
+  return false;
+}
+
+void UIHintsView::OnUpdate() {
+  const double now = GetScene().Time().time;
+  if (isHiddenByCover) coveredSeconds += now - lastUpdateTime;
+  lastUpdateTime = now;
+  if (IsShown()) ApplyCover(IsCovered());
+}
+
+Engine::CanvasGroup* UIHintsView::BubbleGroup() {
+  Engine::Node* hint = hintTransform.Get();
+  if (!hint) return nullptr;
+  auto* group = hint->GetComponent<Engine::CanvasGroup>();
+  return group ? group : &hint->AddComponent<Engine::CanvasGroup>();
+}
+
+void UIHintsView::ApplyCover(bool covered) {
+  if (covered == isHiddenByCover) return;
+  isHiddenByCover = covered;
+  Engine::CanvasGroup* group = BubbleGroup();
+  if (!group) return;
+  auto& tweens = Engine::TweenManager::Of(GetScene());
+  tweens.Kill(group);
+  if (covered) {
+    // At once: not one frame of the bubble over what covers it.
+    group->alpha = 0;
+    return;
+  }
+  if (isPopPending) {
+    isPopPending = false;
+    PopIn();
+  }
+  if (animationTime > 0 && IsActiveAndEnabled()) {
+    Engine::Tweens::Fade(*group, 1, animationTime).SetEase(Engine::Ease::Linear);
+  } else {
+    group->alpha = 1;
+  }
+}
 
 void UIHintsView::RecordRestPosition() {
   if (isRestPositionRecorded) return;
@@ -43,15 +105,25 @@ void UIHintsView::Show(std::string_view textKey, HintPointerPosition pointerPosi
     text->SetText(LocalizationManager::GetTranslate(textKey));
     FitMessage(*text);
   }
+  const bool above = moveTo && IsInLowerHalf(*moveTo);
   if (const HintDisplaySettings* entry = SettingsOf(pointerPosition)) {
-    ApplySettings(*entry);
+    HintDisplaySettings layout = *entry;
+    if (above) {
+      layout.PointerPosition.y = -layout.PointerPosition.y;
+      layout.HintPivot.y = 1 - layout.HintPivot.y;
+    }
+    ApplySettings(layout);
   } else {
     Engine::Log::Warning("UIHintsView: no settings for pointer {}; the bubble keeps its layout",
                          ToString(pointerPosition));
   }
-  MoveHorizontally(moveTo);
-  if (!IsShown()) PopIn();
+  Place(moveTo, above);
+  if (!IsShown()) isPopPending = true;
   Show();
+  // Under a cover the bubble waits unseen; it grows in when the player first sees it.
+  const bool covered = IsCovered();
+  isHiddenByCover = !covered;
+  ApplyCover(covered);
   StopRoutine(autoHide);
   autoHide = {};
   if (IsActiveAndEnabled()) autoHide = StartRoutine(HideAfter(displayTime));
@@ -64,7 +136,7 @@ void UIHintsView::Hide() {
 }
 
 std::string UIHintsView::ShownText() const {
-  if (!IsShown()) return {};
+  if (!IsHintVisible()) return {};
   const auto* text = messageText.Get();
   return text ? text->text : std::string();
 }
@@ -98,17 +170,33 @@ void UIHintsView::ApplySettings(const HintDisplaySettings& entry) {
   if (Engine::Node* hint = hintTransform.Get()) hint->Rect().pivot = entry.HintPivot;
 }
 
-void UIHintsView::MoveHorizontally(const Engine::Node* moveTo) {
+bool UIHintsView::IsInLowerHalf(const Engine::Node& target) const {
+  const Engine::Node* hint = hintTransform.Get();
+  const Engine::Node* parent = hint ? hint->Parent() : nullptr;
+  if (!parent) return false;
+  return target.Rect().WorldRect().Center().y < parent->Rect().WorldRect().Center().y;
+}
+
+void UIHintsView::Place(const Engine::Node* moveTo, bool above) {
   Engine::Node* hint = hintTransform.Get();
   if (!hint) return;
   auto& rect = hint->Rect();
+  rect.anchoredPosition.y = restPosition.y;
   if (!moveTo) {
     rect.anchoredPosition.x = restPosition.x;
     return;
   }
-  Engine::Vec2 target = moveTo->Rect().Position();
-  if (const Engine::Node* parent = hint->Parent()) target = parent->Rect().WorldToLocal().Apply(target);
+  const Engine::Node* parent = hint->Parent();
+  auto toParent = [parent](Engine::Vec2 world) { return parent ? parent->Rect().WorldToLocal().Apply(world) : world; };
+  Engine::Vec2 target = toParent(moveTo->Rect().Position());
   rect.anchoredPosition.x += target.x - rect.LocalPosition().x;
+  if (!above) return;
+  // The pointer's lowest point onto the target's top edge.
+  const Engine::Node* pointer = pointerImage.Get();
+  const Engine::Rect targetRect = moveTo->Rect().WorldRect();
+  const float top = toParent({targetRect.Center().x, targetRect.Max().y}).y;
+  const float base = pointer ? toParent(pointer->Rect().WorldRect().Min()).y : toParent(rect.WorldRect().Min()).y;
+  rect.anchoredPosition.y += top - base;
 }
 
 void UIHintsView::PopIn() {
@@ -119,8 +207,17 @@ void UIHintsView::PopIn() {
   Engine::Tweens::Scale(*hint, 1.0f, animationTime * 1.6f).SetEase(Engine::Ease::OutBack);
 }
 
+// The display time runs only while the bubble is uncovered.
 Engine::Routine UIHintsView::HideAfter(float seconds) {
-  co_await Engine::WaitSeconds{seconds};
+  const std::function<bool()> covered = [this] { return IsCovered(); };
+  double left = seconds;
+  while (left > Engine::TIME_EPSILON) {
+    co_await Engine::WaitWhile{covered};
+    const double start = GetScene().Time().time;
+    const double coveredBefore = coveredSeconds;
+    co_await Engine::WaitSeconds{static_cast<float>(left)};
+    left -= (GetScene().Time().time - start) - (coveredSeconds - coveredBefore);
+  }
   autoHide = {};
   Hide();
 }

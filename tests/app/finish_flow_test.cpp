@@ -1,11 +1,14 @@
 // The finish screen's routes after a win, played through the real game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "achievements/achievement_manager.h"
 #include "achievements/achievement_progress.h"
 #include "app/automation/autoplay.h"
+#include "engine/render/canvas_scaler.h"
+#include "engine/ui/particle_emitter.h"
 #include "flow/game_controller.h"
 #include "flow/standart_levels_controller.h"
 #include "flow/ui_controller.h"
@@ -185,6 +188,59 @@ TEST_F(FinishFlowTest, AKittyWinMidDayShowsTheProgressAndComesStraightBack) {
   Play("settle");
   EXPECT_EQ(Screen(), UIViews::Game);
   EXPECT_FALSE(game.finishView->IsLockedByKittyFilling());
+}
+
+// The confetti flies behind the card under the title, so the level's name is never covered:
+// from the moment the screen has faded in until the last piece has fallen, the pixels of the
+// name's rectangle stay exactly as they were, while confetti is in the air all along.
+TEST_F(FinishFlowTest, TheConfettiStaysOffTheLevelNameOverTheWholeAnimation) {
+  Start();
+  Play("goto 40\nsettle\nsolve");
+  FinishDefaultAnim& anim = *game.finishView->defaultAnim.Get();
+  const auto fadedIn = [&] {
+    return Screen() == UIViews::Finish && anim.canvasGroup->alpha >= 1 && game.finishView->canvasGroup->alpha >= 1;
+  };
+  for (int frame = 0; frame < 120 && !fadedIn(); ++frame) runner->RunFrames(1);
+  ASSERT_TRUE(fadedIn());
+  const auto emitters = anim.particle->GetComponentsInChildren<Engine::ParticleEmitter>();
+  ASSERT_FALSE(emitters.empty());
+  const auto inTheAir = [&] {
+    std::size_t alive = 0;
+    for (const auto* emitter : emitters) alive += emitter->AliveCount();
+    return alive;
+  };
+
+  // The name's rectangle in window pixels.
+  const Engine::Rect name = game.finishView->levelText->GetNode()->Rect().WorldRect();
+  const auto scaler = Engine::CanvasScaler::Fit(platform->Width(), platform->Height());
+  const Engine::Point topLeft = scaler.ToScreen(Engine::Vec2{name.x, name.y + name.height});
+  const Engine::Point bottomRight = scaler.ToScreen(Engine::Vec2{name.x + name.width, name.y});
+  platform->drawEveryFrame = true;
+  const auto capture = [&] {
+    platform->Render(scene);
+    std::vector<Engine::Color> pixels;
+    for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(bottomRight.y); ++y)
+      for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(bottomRight.x); ++x)
+        pixels.push_back(platform->PixelAt(x, y));
+    return pixels;
+  };
+  const std::vector<Engine::Color> still = capture();
+  ASSERT_GT(still.size(), 500u);
+  // The name itself is there: dark ink on the white card.
+  EXPECT_TRUE(std::any_of(still.begin(), still.end(), [](const Engine::Color& c) { return c.r < 0.5f && c.a > 0.9f; }));
+  EXPECT_TRUE(
+      std::any_of(still.begin(), still.end(), [](const Engine::Color& c) { return c.r > 0.95f && c.g > 0.95f; }));
+  int framesWithConfetti = 0;
+  for (int frame = 0; frame < 240 && inTheAir() > 0; ++frame) {
+    runner->RunFrames(1);
+    ++framesWithConfetti;
+    const std::vector<Engine::Color> now = capture();
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < still.size(); ++i) changed += !(now[i] == still[i]);
+    ASSERT_EQ(changed, 0u) << "confetti over the level's name at frame " << frame;
+  }
+  EXPECT_GT(framesWithConfetti, 60) << "the confetti was in the air for a second at least";
+  EXPECT_EQ(game.finishView->levelText->text, "Level 40");
 }
 
 }  // namespace

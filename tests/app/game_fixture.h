@@ -24,6 +24,9 @@
 #include "flow/setup/setup.h"
 #include "flow/ui_controller.h"
 #include "localization/localization_data.h"
+#include "localization/localization_manager.h"
+#include "monetisation/analytics/analytics_sdk_manager.h"
+#include "sound/sound_controller.h"
 
 namespace Lumivar::TestGame {
 
@@ -33,7 +36,15 @@ class GameFixture : public ::testing::Test {
   // A window of another shape: the canvas letterboxed in it.
   GameFixture(int width, int height) : platform(Engine::CreateHeadlessPlatform(width, height)) {}
 
-  void SetUp() override { Config::ResetToDefaults(); }
+  // Every test starts from a fresh process as far as the game can tell: the process-wide state
+  // an earlier test's scene left (configuration values, the shared localization and sound,
+  // analytics events cached before that scene's service was ready) is reset first.
+  void SetUp() override {
+    Config::ResetToDefaults();
+    LocalizationManager::ResetShared();
+    SoundController::ResetShared();
+    AnalyticsSdkManager::ResetShared();
+  }
   void TearDown() override { Config::ResetToDefaults(); }
 
   // Builds the scene from `content` (the shipped levels when the test set none); no frame runs.

@@ -1,12 +1,15 @@
 // The Kitty quest's screens played through the real game: which pop-up the Kitty screen picks,
 // the bottle poured after a won level (what it shows, drawn), its closing, the sleeping kitty,
-// the progress bar on a won level and the forgotten-me hint.
+// the progress bar on a won level, the forgotten-me hint, where the kitty's hints point, and
+// what the kitty button and the hint bubble leave to the screens over the game screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "flow/config/kitty_config.h"
 #include "flow/game_controller.h"
@@ -66,6 +69,58 @@ class KittyScreensTest : public GameFixture {
     const double start = loop.Time().unscaledTime;
     while (Filling().IsPouring() && loop.Time().unscaledTime - start < 10) runner->RunFrames(1);
     return loop.Time().unscaledTime - start;
+  }
+
+  // The frame as drawn now, inside `area` (canvas units).
+  std::vector<Engine::Color> Pixels(const Engine::Rect& area) {
+    platform->drawEveryFrame = true;
+    platform->Render(scene);
+    platform->drawEveryFrame = false;
+    const float scale = static_cast<float>(platform->Width()) / Engine::RectTransform::CANVAS_WIDTH;
+    std::vector<Engine::Color> pixels;
+    for (int y = static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - area.Max().y) * scale);
+         y < static_cast<int>((Engine::RectTransform::CANVAS_HEIGHT - area.Min().y) * scale); ++y) {
+      for (int x = static_cast<int>(area.Min().x * scale); x < static_cast<int>(area.Max().x * scale); ++x) {
+        if (x >= 0 && y >= 0 && x < platform->Width() && y < platform->Height())
+          pixels.push_back(platform->PixelAt(x, y));
+      }
+    }
+    return pixels;
+  }
+  // Whether what `group` draws is seen in `area`: the frame with it differs from the frame with
+  // the group made transparent.
+  bool Seen(Engine::CanvasGroup& group, const Engine::Rect& area) {
+    const auto with = Pixels(area);
+    const float alpha = group.alpha;
+    group.alpha = 0;
+    const auto without = Pixels(area);
+    group.alpha = alpha;
+    return with != without;
+  }
+  // Runs frames until the hint bubble shows `text` (at most `seconds`); whether it did.
+  bool HintComes(const std::string& text, double seconds) {
+    const double end = loop.Time().unscaledTime + seconds;
+    while (game.hintsView->ShownText().find(text) == std::string::npos && loop.Time().unscaledTime < end) {
+      runner->RunFrames(1);
+    }
+    return game.hintsView->ShownText().find(text) != std::string::npos;
+  }
+  // The bubble stands over the kitty button, its pointer drawn just above the button and within
+  // its width, the whole bubble on the screen.
+  void ExpectHintPointsAtTheKitty(const std::string& what) {
+    SCOPED_TRACE(what);
+    Play("wait 0.5");
+    const Engine::Rect button = game.kittyQuestButton->GetNode()->Rect().WorldRect();
+    const Engine::Rect pointer = game.hintsView->pointerImage.Get()->Rect().WorldRect();
+    const Engine::Rect bubble = game.hintsView->hintTransform.Get()->Rect().WorldRect();
+    EXPECT_GT(pointer.Center().x, button.Min().x);
+    EXPECT_LT(pointer.Center().x, button.Max().x);
+    EXPECT_NEAR(pointer.Min().y, button.Max().y, 2) << "the tip on the button's top edge";
+    EXPECT_GE(bubble.Min().x, 0);
+    EXPECT_LE(bubble.Max().x, Engine::RectTransform::CANVAS_WIDTH);
+    EXPECT_GT(bubble.Min().y, button.Min().y);
+    const Engine::Rect tip{pointer.Center().x - 6, pointer.Min().y + 4, 12, 12};
+    EXPECT_TRUE(Seen(*game.hintsView->CanvasGroup(), tip)) << "the pointer is drawn there";
   }
 
   // Pixels of the bottle's liquid column nearer to milk than to the empty glass's colour, up
@@ -353,6 +408,51 @@ INSTANTIATE_TEST_SUITE_P(Languages, KittyTextsFit,
                            std::erase(name, '-');
                            return name;
                          });
+
+// The kitty's hints point at the kitty button, where the player answers them: the first-time
+// hint on the standard board, the switch-modes hint on the Kitty board after the first story.
+TEST_F(KittyScreensTest, TheKittysHintsPointAtTheKittyButton) {
+  StartUnlocked(/*firstStartSeen=*/false);
+  ASSERT_TRUE(HintComes("Tap me", 6));
+  ExpectHintPointsAtTheKitty("first-time hint");
+  Play("wait 5\ntap kitty\nwait 15");
+  ASSERT_EQ(PopUp(), "firstStart");
+  Play("tap kitty.ok");
+  ASSERT_TRUE(HintComes("switch between", 6));
+  ExpectHintPointsAtTheKitty("switch-modes hint");
+}
+
+// The restart hint's countdown stands still under a Kitty pop-up opened over the game screen,
+// and the bubble never comes over it; once the pop-up is closed the countdown goes on.
+TEST_F(KittyScreensTest, TheRestartHintNeverComesOverAKittyPopUp) {
+  StartUnlocked();
+  EnterKittyGame();
+  Play("tap flask 0\ntap flask 0\nwait 0.5\ntap kitty.progress\nwait 8");
+  ASSERT_EQ(PopUp(), "progress");
+  EXPECT_EQ(game.hintsView->ShownText(), "");
+  EXPECT_FALSE(game.hintsView->IsHintShown()) << "the countdown ran under the pop-up";
+  EXPECT_FALSE(Seen(*game.hintsView->CanvasGroup(), game.hintsView->hintTransform.Get()->Rect().WorldRect()));
+  Play("tap kitty.ok");
+  EXPECT_TRUE(HintComes("restart", 6));
+}
+
+// Over the finish screen the kitty button is not seen (it no longer keeps its colours above the
+// screen's veil while the other buttons grey out); back on the game screen it is.
+TEST_F(KittyScreensTest, TheKittyButtonIsNotSeenOverTheFinishScreen) {
+  StartUnlocked();
+  Engine::CanvasGroup& kitty = *game.kittyQuestButton->GetNode()->GetComponent<Engine::CanvasGroup>();
+  const Engine::Rect area = game.kittyQuestButton->GetNode()->Rect().WorldRect();
+  ASSERT_TRUE(Seen(kitty, area));
+  Play("solve\nwait 1.5");
+  ASSERT_EQ(Screen(), UIViews::Finish);
+  EXPECT_FALSE(Seen(kitty, area));
+  Play("settle");
+  EXPECT_FALSE(Seen(kitty, area));
+  Play("tap next\nsettle");
+  if (Ads::IsAdsWillDisplayed()) Play("tap ad.close\nsettle");
+  ASSERT_EQ(Screen(), UIViews::Game);
+  EXPECT_TRUE(Seen(kitty, area));
+}
 
 }  // namespace
 }  // namespace Lumivar::TestGame

@@ -23,9 +23,12 @@
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "localization/localization_data.h"
+#include "localization/localization_manager.h"
+#include "monetisation/analytics/analytics_sdk_manager.h"
 #include "presentation/board/ui_standart_game_type_view.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_resources.h"
+#include "sound/sound_controller.h"
 #include "tests/app/game_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -151,6 +154,21 @@ const Calls STARTUP_ORDER = {
     "kittyHintsInit.Initialize",
     "log Initialize finished",
 };
+
+// Whatever ran before in this process (another test's game, in any order, repeated), a game
+// starts from the state a fresh process has: nothing of an earlier game is cached or
+// translated.
+TEST_F(SetupTest, EveryGameStartsFromAFreshProcess) {
+  EXPECT_EQ(AnalyticsSdkManager::CachedEventsCount(), 0u) << "analytics events of an earlier game";
+  EXPECT_FALSE(AnalyticsSdkManager::AnalyticsSdkInitialized());
+  EXPECT_EQ(LocalizationManager::Instance(), nullptr);
+  EXPECT_EQ(LocalizationManager::CurrentLanguage(), "");
+  EXPECT_FALSE(SoundController::IsSoundOn());
+  // This game leaves its language and its sound setting behind for the next test.
+  Start();
+  Play("tap flask 0\ntap flask 1\nsettle");
+  EXPECT_FALSE(LocalizationManager::CurrentLanguage().empty());
+}
 
 TEST_F(SetupTest, StartupRunsItsStepsInOrderAfterTheFirstFrame) {
   loop.SetTargetFrameRate(30);

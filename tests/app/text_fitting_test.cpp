@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -60,11 +61,12 @@ const CodeSetText CODE_SET_TEXTS[] = {
      [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
     {"Kitty Board/Title/Label$",
      [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
-    {"Finish/FinishDefaultAnim/Level$",
+    {"Finish/FinishDefaultAnim/Card/Level$",
      [](const Context& c) { return Texts{c.Translate(Constants::LEVEL_TRANSLATION_KEY) + " " + LONGEST_LEVEL}; }},
-    {"Finish/FinishDefaultAnim/Earned",
+    // Moves, undos left and best of a win; a dash where a game type keeps no results.
+    {"Finish/FinishDefaultAnim/Card/(Moves|Undos|Best)/Value$",
      [](const Context&) {
-       return Texts{"888", "8888"};
+       return Texts{"8888", "\u2013"};
      }},
     {"AchievementItem/Header$", [](const Context& c) { return c.AchievementTexts(&Achievement::DisplayNameKey); }},
     {"AchievementItem/Description$", [](const Context& c) { return c.AchievementTexts(&Achievement::DescriptionKey); }},
@@ -120,6 +122,13 @@ const CodeSetText CODE_SET_TEXTS[] = {
     {"AdSdk/.*/Name$", [](const Context&) { return Texts{"Lumivar"}; }},
 };
 
+// Texts bound to a key that the walk must reach (a label built hidden or off screen could slip
+// past it unnoticed).
+const char* const MUST_BE_CHECKED[] = {
+    "ProfileView/Panel/Settings/SoundLabel$",
+    "ProfileView/Panel/Settings/ColorSymbolsLabel$",
+};
+
 // What a text can show in a language: its key's translation, a code-set row's texts, or for a
 // shadow the texts of what it mirrors. Empty optional: nobody told us.
 std::optional<Texts> TextsOf(Engine::Node& node, const Context& context, const std::string& built) {
@@ -153,6 +162,7 @@ TEST_F(TextFitting, EveryTextOfEveryScreenStaysInItsBoxInEveryLanguage) {
   std::map<const Engine::Text*, std::string> built;
   for (const Engine::Text* text : texts) built[text] = text->text;
   int checked = 0;
+  std::set<std::string> checkedPaths;
   for (const auto& lang : languages) {
     game.localizationManager->ChangeLanguage(lang);
     const Context context{lang, *game.achievementManager};
@@ -164,6 +174,7 @@ TEST_F(TextFitting, EveryTextOfEveryScreenStaysInItsBoxInEveryLanguage) {
         continue;
       }
       const std::string shown = text->text;
+      checkedPaths.insert(node.Path());
       for (const auto& candidate : *candidates) {
         text->text = candidate;
         for (float pixelsPerUnit : {1.0f, 0.5f}) {
@@ -182,6 +193,10 @@ TEST_F(TextFitting, EveryTextOfEveryScreenStaysInItsBoxInEveryLanguage) {
   }
   for (const auto& path : unknown) ADD_FAILURE() << path << " is set by code: give it a row in CODE_SET_TEXTS";
   EXPECT_GT(checked, 2000);
+  for (const char* path : MUST_BE_CHECKED)
+    EXPECT_TRUE(std::any_of(checkedPaths.begin(), checkedPaths.end(),
+                            [&](const std::string& p) { return std::regex_search(p, std::regex(path)); }))
+        << path << " was not laid out";
 }
 
 // Every letter of every translation is drawn by the faces that draw it: the display face of

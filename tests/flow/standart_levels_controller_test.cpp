@@ -403,6 +403,7 @@ TEST_F(StandartLevelsTest, OneStepIsOneCommitSoAKillNeverLeavesItHalfDone) {
     EXPECT_EQ(R::Int(after, Constants::CURRENT_LEVEL_ID_KEY, 0), test.currentAfter);
     EXPECT_EQ(R::Int(after, Constants::NEXT_LEVEL_ID_KEY, 0), test.nextAfter);
     EXPECT_EQ(R::String(after, Constants::SAVED_LEVEL_KEY), "");
+    EXPECT_NE(R::String(after, Constants::LEVEL_BEST_MOVES_KEY), "") << "the best goes with the win";
 
     // A jump moves every position in one commit too.
     store.Forget();
@@ -431,6 +432,128 @@ TEST_F(StandartLevelsTest, RandomOrderIsStoredAsJsonAndAbsentAsNull) {
   auto stored = nlohmann::json::parse(prefs.GetString(Constants::RANDOM_LEVEL_INDEXES_KEY));
   EXPECT_TRUE(stored.is_array());
   EXPECT_EQ(stored.size(), 500u);
+}
+
+}  // namespace
+
+namespace {
+
+// Level 10 is authored level 7 ([7:1 over 9999:1] [7:1] [empty]); the wins here are made by
+// hand, as the finish screen makes them.
+void Pour(Level& level, int from, int to) {
+  ASSERT_TRUE(
+      level.TryMoveWater(level.Flasks()[static_cast<std::size_t>(from)], level.Flasks()[static_cast<std::size_t>(to)]));
+}
+
+TEST_F(StandartLevelsTest, AWinKeepsItsMovesAndTheBestOfItsLayoutAcrossARestart) {
+  TestSupport::TempDir dir;
+  const auto file = dir / "prefs.sqlite";
+  {
+    Engine::SqlitePreferences store(file);
+    auto c = Make(store, 20);
+    EXPECT_EQ(c->LastResult(), std::nullopt);
+    c->LoadWithGlobalId(10);
+    Pour(*c->CurrentLevel(), 0, 2);
+    Pour(*c->CurrentLevel(), 1, 2);
+    c->CompleteCurrentLevel();
+    ASSERT_TRUE(c->LastResult());
+    EXPECT_EQ(c->LastResult()->moves, 2);
+    EXPECT_EQ(c->LastResult()->undosLeft, 3);
+    EXPECT_EQ(c->LastResult()->previousBest, std::nullopt) << "a store of an older game has no bests";
+    EXPECT_FALSE(c->LastResult()->IsNewBest());
+    EXPECT_EQ(c->LastResult()->Best(), 2);
+    c->LoadNextLevel();
+    EXPECT_EQ(c->LastResult(), std::nullopt) << "the next level has earned nothing yet";
+
+    // The same layout again, one move shorter thanks to an undo: a new best.
+    c->LoadWithGlobalId(10);
+    Pour(*c->CurrentLevel(), 0, 2);
+    Pour(*c->CurrentLevel(), 1, 2);
+    ASSERT_TRUE(c->CurrentLevel()->TryUndoStep());
+    c->CompleteCurrentLevel();
+    ASSERT_TRUE(c->LastResult());
+    EXPECT_EQ(c->LastResult()->moves, 1) << "an undone pour is taken back";
+    EXPECT_EQ(c->LastResult()->undosLeft, 2);
+    EXPECT_EQ(c->LastResult()->previousBest, 2);
+    EXPECT_TRUE(c->LastResult()->IsNewBest());
+    subscriptions.Clear();
+    scene = std::make_unique<Engine::Scene>();
+  }  // the process ends
+
+  Engine::SqlitePreferences store(file);
+  auto c = Make(store, 20);
+  c->LoadWithGlobalId(10);
+  Pour(*c->CurrentLevel(), 0, 2);
+  Pour(*c->CurrentLevel(), 1, 2);
+  c->CompleteCurrentLevel();
+  ASSERT_TRUE(c->LastResult());
+  EXPECT_EQ(c->LastResult()->previousBest, 1);
+  EXPECT_FALSE(c->LastResult()->IsNewBest());
+  EXPECT_EQ(c->LastResult()->Best(), 1);
+
+  // Another layout has a best of its own.
+  c->LoadWithGlobalId(11);
+  c->CompleteCurrentLevel();
+  ASSERT_TRUE(c->LastResult());
+  EXPECT_EQ(c->LastResult()->previousBest, std::nullopt);
+}
+
+TEST_F(StandartLevelsTest, ADamagedBestIsALoggedRecoveryAndKeepsTheOtherBests) {
+  const std::string layout = LevelProgressStore::LayoutKey(LevelDescriptionFromJson(LevelLine(7)));
+  const struct {
+    const char* what;
+    std::string stored;
+    bool othersKept;
+  } cases[] = {
+      {"not JSON", "{\"", false},
+      {"a list", "[1,2]", false},
+      {"a string", "\"best\"", false},
+      {"a text for a count", R"({"other":5,")" + layout + R"(":"x"})", true},
+      {"a negative count", R"({"other":5,")" + layout + R"(":-3})", true},
+      {"a fraction", R"({"other":5,")" + layout + R"(":1.5})", true},
+      {"beyond a count", R"({"other":5,")" + layout + R"(":99999999999})", true},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Engine::MemoryPreferences store;
+    store.SetString(Constants::LEVEL_BEST_MOVES_KEY, test.stored);
+    scene = std::make_unique<Engine::Scene>();
+    auto c = Make(store, 20);
+    c->LoadWithGlobalId(10);
+    Pour(*c->CurrentLevel(), 0, 2);
+    TestSupport::LogCapture log;
+    ASSERT_NO_THROW(c->CompleteCurrentLevel());
+    ASSERT_TRUE(c->LastResult());
+    EXPECT_EQ(c->LastResult()->previousBest, std::nullopt);
+    EXPECT_TRUE(log.Contains("damaged"));
+    const auto bests = nlohmann::json::parse(store.GetString(Constants::LEVEL_BEST_MOVES_KEY, ""));
+    EXPECT_EQ(bests.value(layout, -1), 1) << "the win is the layout's best now";
+    EXPECT_EQ(bests.contains("other"), test.othersKept);
+  }
+}
+
+// The key names a layout by its content, the same in every build: stored bests depend on it.
+TEST(LevelLayoutKey, NamesALayoutByItsContentAndNeverChanges) {
+  const auto key = [](const std::string& json) {
+    return LevelProgressStore::LayoutKey(LevelDescriptionFromJson(json));
+  };
+  const std::string level = LevelLine(7);
+  EXPECT_EQ(key(level), key(level));
+  // FNV-1a of the values as 64-bit little-endian words, worked out by hand once.
+  EXPECT_EQ(key(level), "b965613333427da5");
+  const std::string others[] = {
+      LevelLine(8),
+      // The same runs in another flask order.
+      R"([{"segments":[{"colorId":7,"size":1}],"maxSegmentsCount":4},{"segments":[{"colorId":7,"size":1},{"colorId":9999,"size":1}],"maxSegmentsCount":4},{"segments":[],"maxSegmentsCount":4}])",
+      // Another capacity.
+      R"([{"segments":[{"colorId":7,"size":1},{"colorId":9999,"size":1}],"maxSegmentsCount":5},{"segments":[{"colorId":7,"size":1}],"maxSegmentsCount":5},{"segments":[],"maxSegmentsCount":5}])",
+      // One run of two where the level has two runs of one.
+      R"([{"segments":[{"colorId":7,"size":2}],"maxSegmentsCount":4},{"segments":[],"maxSegmentsCount":4},{"segments":[],"maxSegmentsCount":4}])",
+      R"([{"segments":[{"colorId":7,"size":1},{"colorId":7,"size":1}],"maxSegmentsCount":4},{"segments":[],"maxSegmentsCount":4},{"segments":[],"maxSegmentsCount":4}])",
+  };
+  std::set<std::string> keys{key(level)};
+  for (const auto& other : others) keys.insert(key(other));
+  EXPECT_EQ(keys.size(), std::size(others) + 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/device/device_info.h"
 #include "engine/device/url_opener.h"
 #include "flow/config/config.h"
+#include "presentation/color_symbols.h"
 #include "tests/achievements/screens/screens_fixture.h"
 
 namespace {
@@ -115,6 +116,33 @@ TEST_F(ProfileTest, SoundToggleClicksOnlyWhenTurnedOn) {
   view->Hide();
   Open();
   EXPECT_TRUE(view->soundButton->IsOn());
+}
+
+// The colour-blind aid's switch beside sound: off on a fresh store, stored at each tap (with
+// the click), its icon crossed out while off, and shown as it is at every opening.
+TEST_F(ProfileTest, ColorSymbolsToggleStoresItsSwitch) {
+  ColorSymbols::ResetShared();
+  scene.CreateNode("ColorSymbols").AddComponent<ColorSymbols>(prefs);
+  SoundController::SetIsSoundOn(true);
+  Open();
+  ToggleIconSwapSpriteButton& toggle = *view->colorSymbolsButton.Get();
+  EXPECT_FALSE(toggle.IsOn());
+  EXPECT_EQ(toggle.iconImage->sprite->Name(), "icon_symbols_off");
+  Tap(*toggle.GetNode());
+  EXPECT_TRUE(ColorSymbols::IsOn());
+  EXPECT_EQ(prefs.GetInt("colorSymbolsOn", -1), 1);
+  EXPECT_EQ(toggle.iconImage->sprite->Name(), "icon_symbols_on");
+  EXPECT_EQ(Clicks(), 1);
+  EXPECT_TRUE(SoundController::IsSoundOn()) << "the sound switch is its own";
+  Tap(*toggle.GetNode());
+  EXPECT_FALSE(ColorSymbols::IsOn());
+  EXPECT_EQ(prefs.GetInt("colorSymbolsOn", -1), 0);
+  EXPECT_EQ(Clicks(), 2);
+  ColorSymbols::SetIsOn(true);
+  view->Hide();
+  Open();
+  EXPECT_TRUE(toggle.IsOn());
+  ColorSymbols::ResetShared();
 }
 
 TEST_F(ProfileTest, FeedbackOpensTheSupportMailLinkAndCloseHides) {

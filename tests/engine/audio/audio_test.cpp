@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
+#include <unistd.h>
+
+#include "engine/audio/alsa_messages.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/scene.h"
@@ -176,6 +181,42 @@ TEST(MixerAudioDevice, PlaysOnTheDummyDriver) {
   EXPECT_FALSE(mixer->IsPlaying(voice));
   mixer->Stop(voice);  // stale ids are harmless
   EXPECT_EQ(mixer->LoadClip(dir.Path() / "none.wav"), nullptr);
+}
+
+// ALSA with no usable configuration (as on a machine without a sound card) complains; what it
+// says goes to the log, never to standard error, and the device is simply not there. Run in a
+// child process: SDL keeps an audio subsystem that failed to open until the process ends.
+TEST(MixerAudioDevice, AnUnusableAlsaPrintsNothingOnStandardError) {
+  TestSupport::TempDir dir;
+  const std::filesystem::path errors = dir.Path() / "stderr.txt";
+  EXPECT_EXIT(
+      {
+        setenv("SDL_AUDIODRIVER", "alsa", 1);
+        setenv("ALSA_CONFIG_PATH", (dir.Path() / "no-such-asound.conf").c_str(), 1);
+        std::fflush(stderr);
+        std::FILE* file = std::fopen(errors.c_str(), "w");
+        if (!file || dup2(fileno(file), STDERR_FILENO) < 0) std::_Exit(10);
+        TestSupport::LogCapture log;
+        const bool opened = CreateMixerAudioDevice() != nullptr;
+        std::fflush(stderr);
+        std::ifstream in(errors);
+        std::stringstream printed;
+        printed << in.rdbuf();
+        if (opened) std::_Exit(11);
+        if (printed.str().find("ALSA lib") != std::string::npos) std::_Exit(12);
+        if (!log.Contains("debug ALSA ")) std::_Exit(13);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "")
+      << "10: no capture, 11: a device opened, 12: ALSA printed on stderr, 13: nothing reached the log";
+}
+
+TEST(AlsaMessages, OneLineWithWhereAndWhy) {
+  EXPECT_EQ(AlsaLogLine("pcm.c", 2666, "snd_pcm_open_noupdate", 0, "Unknown PCM default"),
+            "ALSA pcm.c:2666 (snd_pcm_open_noupdate) Unknown PCM default");
+  EXPECT_EQ(AlsaLogLine("conf.c", 5180, "_snd_config_evaluate", -ENOENT, "function returned error"),
+            "ALSA conf.c:5180 (_snd_config_evaluate) function returned error: No such file or directory");
+  EXPECT_EQ(AlsaLogLine(nullptr, 0, nullptr, 0, ""), "ALSA ?:0 (?) ");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/presentation/board/board_fixture.h"
 
 #include "localization/localization_manager.h"
+#include "presentation/color_symbols.h"
 #include "sound/sound_controller.h"
 
 namespace BoardTest {
@@ -38,6 +39,7 @@ BoardFixture::BoardFixture() {
 BoardFixture::~BoardFixture() {
   LocalizationManager::ResetShared();
   SoundController::ResetShared();
+  ColorSymbols::ResetShared();
 }
 
 void BoardFixture::Play(const Columns& columns, int capacity) {

@@ -1,7 +1,8 @@
 // The board draws what the level holds: after random legal play — pours waited for and pours
 // overlapping, undos, restarts and the extra flask — the board drawn is, pixel for pixel, the
 // board drawn when the same flasks are loaded fresh on a board of their own. Levels are made of
-// one-unit runs, so a flask often holds adjacent runs of one colour.
+// one-unit runs, so a flask often holds adjacent runs of one colour. With the colour-blind aid
+// on, the symbols too sit where a fresh board puts them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/render/headless_platform.h"
+#include "presentation/color_symbols.h"
 #include "tests/presentation/board/board_fixture.h"
 
 namespace {
@@ -30,6 +32,7 @@ struct RedrawCase {
   int colours;
   unsigned seed;
   int actions;
+  bool symbols = false;  // the colour-blind aid on
 };
 
 void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
@@ -160,6 +163,7 @@ class BoardRedraw : public BoardFixture, public ::testing::WithParamInterface<Re
 
 TEST_P(BoardRedraw, AfterRandomPlayTheBoardLooksAsIfLoadedFresh) {
   const RedrawCase& c = GetParam();
+  ColorSymbols::SetIsOn(c.symbols);
   std::mt19937 random(c.seed);
   levels.next = ShuffledLevel(c.flasks, c.colours, random);
   played.Enter();
@@ -217,7 +221,11 @@ INSTANTIATE_TEST_SUITE_P(Layouts, BoardRedraw,
                                            RedrawCase{"Sixteen", Kind::Standart, 16, 14, 14, 50},
                                            RedrawCase{"Twenty", Kind::Standart, 20, 14, 15, 50},
                                            RedrawCase{"KittySix", Kind::Kitty, 6, 4, 16, 50},
-                                           RedrawCase{"KittyNine", Kind::Kitty, 9, 7, 17, 50}),
+                                           RedrawCase{"KittyNine", Kind::Kitty, 9, 7, 17, 50},
+                                           RedrawCase{"SevenSymbols", Kind::Standart, 7, 5, 18, 50, true},
+                                           RedrawCase{"SixteenSymbols", Kind::Standart, 16, 14, 19, 50, true},
+                                           RedrawCase{"TwentySymbols", Kind::Standart, 20, 14, 20, 50, true},
+                                           RedrawCase{"KittyNineSymbols", Kind::Kitty, 9, 7, 21, 50, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -150,16 +150,55 @@ TEST_F(StandartTutorialTest, AFirstTapOnTheFirstFlaskRaisesItAndMovesTheFinger) 
   EXPECT_NEAR(tailX, View(1).GetNode()->Rect().Position().x, 1) << "the caption points at the second flask";
 }
 
-TEST_F(StandartTutorialTest, AFirstTapOnTheHeldSecondFlaskSelectsNothingButTheStepMovesOn) {
+// The held flask cannot be picked first; the tap releases it, but the right move is still to
+// pick up the first flask, so the hand stays there.
+TEST_F(StandartTutorialTest, AFirstTapOnTheHeldSecondFlaskReleasesItAndTheHandStaysOnTheRightMove) {
   Start();
   TapFlask(1);
   EXPECT_EQ(board->SelectedFlask(), nullptr) << "held: it cannot be picked first";
-  EXPECT_TRUE(Shows("Level 1/Finger 2"));
-  EXPECT_FALSE(Shows("Level 1/Finger 1"));
-  EXPECT_EQ(Caption(), Translated(TextKeys::TUTORIAL_POUR_TEXT));
   EXPECT_EQ(View(1).AffectsCount(), 0);
+  EXPECT_TRUE(Shows("Level 1/Finger 1"));
+  EXPECT_FALSE(Shows("Level 1/Finger 2"));
+  EXPECT_EQ(Caption(), Translated(TextKeys::TUTORIAL_PICK_TEXT));
+  EXPECT_LT(HandOff("Level 1/Finger 1", 0), 1);
   TapFlask(1);
-  EXPECT_EQ(board->SelectedFlask(), &View(1)) << "released: the next tap picks it";
+  ASSERT_EQ(board->SelectedFlask(), &View(1)) << "released: the next tap picks it";
+  // Lifted, it has one place to go: the first flask.
+  EXPECT_EQ(Caption(), Translated(TextKeys::TUTORIAL_POUR_TEXT));
+  EXPECT_EQ(board->ActiveTutorial()->PointedFlask(), 0u);
+  loop.RunFor(0.5);
+  EXPECT_LT(HandOff("Level 1/Finger 2", 0), 1);
+}
+
+// The lesson takes two pours from the first flask: after the first, the hand goes back to the
+// first flask (pick it up again), not to the one that just received.
+TEST_F(StandartTutorialTest, AfterEachPourTheHandGoesToTheNextRightMove) {
+  Start();
+  for (int pour = 0; pour < 2; ++pour) {
+    SCOPED_TRACE("pour " + std::to_string(pour + 1));
+    ASSERT_EQ(board->ActiveTutorial()->PointedFlask(), 0u);
+    EXPECT_TRUE(Shows("Level 1/Finger 1"));
+    EXPECT_FALSE(Shows("Level 1/Finger 2"));
+    EXPECT_EQ(Caption(), Translated(TextKeys::TUTORIAL_PICK_TEXT));
+    EXPECT_LT(HandOff("Level 1/Finger 1", 0), 1);
+    TapFlask(0);
+    EXPECT_EQ(board->ActiveTutorial()->PointedFlask(), 1u);
+    EXPECT_TRUE(Shows("Level 1/Finger 2"));
+    EXPECT_EQ(Caption(), Translated(TextKeys::TUTORIAL_POUR_TEXT));
+    loop.RunFor(0.5);
+    EXPECT_LT(HandOff("Level 1/Finger 2", 1), 1);
+    TapFlask(1);
+    if (pour == 1) break;
+    ASSERT_GT(board->AnimationFlasksCount(), 0);
+    EXPECT_EQ(board->ActiveTutorial()->PointedFlask(), std::nullopt) << "no hand over a flask in the air";
+    EXPECT_FALSE(Shows("Level 1/Finger 1"));
+    EXPECT_FALSE(Shows("Level 1/Finger 2"));
+    WaitForPours();
+    loop.RunFrames(1);
+  }
+  WaitForPours();
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(StepName(), "none");
 }
 
 // The first lesson's two one-unit runs go over one pour at a time; WAIT lets a pour finish.
@@ -268,6 +307,9 @@ TEST_F(StandartTutorialTest, TheExtraFlaskBeforeTheFirstTapKeepsTheHintsOnTheirF
   TapFlask(1);
   EXPECT_EQ(board->SelectedFlask(), nullptr);
   EXPECT_EQ(View(1).AffectsCount(), 0);
+  EXPECT_LT(HandOff("Level 1/Finger 1", 0), 1) << "the empty flask changes nothing: pick the first";
+  TapFlask(0);
+  loop.RunFor(0.5);
   EXPECT_LT(HandOff("Level 1/Finger 2", 1), 1);
   EXPECT_NEAR(Step("Level 1/Text/Point").Rect().Position().x, View(1).GetNode()->Rect().Position().x, 1);
 }
@@ -280,7 +322,8 @@ TEST_F(StandartTutorialTest, ARestartAfterTheFirstTapHoldsNothingAgain) {
   levels->CurrentLevel()->Reload();
   loop.RunFrames(1);
   EXPECT_EQ(View(1).AffectsCount(), 0);
-  EXPECT_TRUE(Shows("Level 1/Finger 2")) << "the step stays where it was";
+  EXPECT_TRUE(Shows("Level 1/Finger 1")) << "the level starts over, and so does the right move";
+  EXPECT_EQ(board->ActiveTutorial()->PointedFlask(), 0u);
   TapFlask(1);
   EXPECT_EQ(board->SelectedFlask(), &View(1));
 }

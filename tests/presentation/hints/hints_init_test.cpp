@@ -150,6 +150,42 @@ TEST_F(HintsInitTest, TimeOnAnotherScreenDoesNotCount) {
   EXPECT_TRUE(ShownWithin(0.15)) << "the 3 s left of the countdown";
 }
 
+// What covers the game screen without changing the screen (a pop-up over it, an advertisement)
+// stops the countdown as the profile does, and the countdown goes on where it was.
+TEST_F(HintsInitTest, ACoverOverTheGameScreenPausesTheCountdown) {
+  bool covered = false;
+  view.isCovered = [&covered] { return covered; };
+  HintsInit& hints = Start(10);
+  EnterGame();
+  TapTwice();
+  RunUntil(Now() + 2);
+  covered = true;
+  EXPECT_FALSE(hints.IsGameView());
+  EXPECT_FALSE(ShownWithin(10));
+  EXPECT_FALSE(view.IsHintShown()) << "not even waiting under the cover";
+  covered = false;
+  EXPECT_FALSE(ShownWithin(2.9));
+  EXPECT_TRUE(ShownWithin(0.15)) << "the 3 s left of the countdown";
+}
+
+// The countdown may run out on the game screen's last frame: the hint then waits for the game
+// screen instead of coming over the next one.
+TEST_F(HintsInitTest, ShownOnlyWhileTheGameScreenCounts) {
+  HintsInit& hints = Start(10);
+  EnterGame();
+  TapTwice();
+  while (hints.CurrentCooldownTime() > 1e-4 && Now() < 10) Frame();
+  ASSERT_FALSE(view.IsHintShown());
+  uiController->ChangeState(UIViews::Finish);
+  Frames(120);
+  EXPECT_FALSE(view.IsHintShown()) << "shown over the finish screen";
+  EXPECT_FALSE(hints.IsReloadHintShowed());
+  EnterGame();
+  Frames(2);
+  EXPECT_TRUE(view.IsHintShown());
+  EXPECT_TRUE(hints.IsReloadHintShowed());
+}
+
 TEST_F(HintsInitTest, ConditionAtStartCountsOnlyOnceTheGameScreenIsEntered) {
   // Start-up initialises the hint before the first screen is entered.
   HintsInit& hints = Start(10);

@@ -103,6 +103,32 @@ TEST_F(HintsViewTest, MovesHorizontallyToTheTargetOrBackToRest) {
   EXPECT_EQ(Bubble().Rect().anchoredPosition, rest);
 }
 
+// A target in the lower half (the kitty button at the bottom left) gets the bubble standing
+// over it: the pointer on the bubble's bottom edge, pointing down, its tip on the target's top
+// edge; the next Show without a target is back at rest, height included.
+TEST_F(HintsViewTest, StandsOverATargetInTheLowerHalf) {
+  Frame();
+  const Vec2 rest = Bubble().Rect().anchoredPosition;
+  Node& target = scene.CreateNode("KittyButton");
+  target.Rect().SetFixed({0, 0}, {250, 262}, {150, 220});
+  view.Show(KEY, HintPointerPosition::Right, 3, &target);
+  RunUntil(Now() + 0.5);
+  const Engine::Rect aim = target.Rect().WorldRect();
+  const Engine::Rect pointer = Pointer().Rect().WorldRect();
+  const Engine::Rect bubble = Bubble().Rect().WorldRect();
+  EXPECT_EQ(Pointer().Rect().localScale.y, -1) << "points down";
+  EXPECT_NEAR(pointer.Min().y, aim.Max().y, 1.0) << "the tip on the target's top edge";
+  EXPECT_GT(pointer.Center().x, aim.Min().x);
+  EXPECT_LT(pointer.Center().x, aim.Max().x);
+  EXPECT_GT(pointer.Center().y, aim.Max().y);
+  EXPECT_LT(pointer.Center().y, bubble.Min().y + 20) << "under the bubble";
+  EXPECT_GE(bubble.Min().x, 0);
+  EXPECT_LE(bubble.Max().x, Engine::RectTransform::CANVAS_WIDTH);
+  view.Show(KEY, HintPointerPosition::Center, 3);
+  EXPECT_EQ(Bubble().Rect().anchoredPosition, rest);
+  EXPECT_EQ(Pointer().Rect().localScale.y, 1);
+}
+
 TEST_F(HintsViewTest, ShowBeforeTheFirstFrameKeepsTheAuthoredRest) {
   // Built and shown in one go: the rest is taken before the first move.
   UIHintsView& fresh = BuildHintsView();

@@ -1,0 +1,19 @@
+// The kitty's hints point at the kitty button, where the player answers them: the bubble
+// stands over the button, leaning right since the button sits at the screen's left edge.
+// Without a button (a view tested alone) the bubble keeps its rest, pointer in the middle.
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/node.h"
+#include "presentation/hints/ui_hints_view.h"
+
+namespace Lumivar {
+
+inline void ShowKittyHint(UIHintsView& hintsView, std::string_view textKey, float displayTime,
+                          const Engine::Node* kittyButton) {
+  hintsView.Show(textKey, kittyButton ? HintPointerPosition::Right : HintPointerPosition::Center, displayTime,
+                 kittyButton);
+}
+
+}  // namespace Lumivar
