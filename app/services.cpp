@@ -68,6 +68,10 @@ void Services::OpenPlatformAndStore(const char* argv0) {
   paths = Engine::ResolvePaths(pathOptions);
   // Pictures come from the same assets folder as the rest: the installed one, or --assets-dir.
   Engine::SpriteLibrary::Shared().SetSearchPaths(Engine::SpriteLibrary::DefaultSearchPaths(paths.assetsPath));
+  // A window's first frame mostly shows what the last start's did: decoded while the window opens.
+  if (!options.Headless()) {
+    Engine::SpriteLibrary::Shared().DecodeRememberedAhead(paths.persistentDataPath / "first_frame_pictures.txt");
+  }
 
   PlatformRequest request;
   request.headless = options.Headless();
