@@ -1,6 +1,5 @@
 #include "app/scene_outline.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,7 @@
 #include "achievements/screens/ui_achievement_view.h"
 #include "achievements/screens/ui_profile_view.h"
 #include "app/back_key.h"
-#include "backend/core/async.h"
+#include "app/stand_ins.h"
 #include "backend/core/mono_utils.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/node.h"
@@ -26,11 +25,9 @@
 #include "kitty/screens/kitty_hints_init.h"
 #include "kitty/screens/kitty_prefabs.h"
 #include "localization/localization_manager.h"
-#include "lumivar/build_settings.h"
 #include "monetisation/ads/ads.h"
 #include "monetisation/ads/ads_init.h"
 #include "monetisation/analytics/analytics_init.h"
-#include "monetisation/analytics/analytics_names.h"
 #include "monetisation/analytics/analytics_sdk_manager.h"
 #include "monetisation/analytics/attribution_manager.h"
 #include "monetisation/consent/gdpr_prefabs.h"
@@ -39,11 +36,7 @@
 #include "monetisation/rate_prefabs.h"
 #include "monetisation/ui_rate_view.h"
 #include "platform/ads/desktop_ad_mediation_sdk.h"
-#include "platform/analytics/analytics_journal.h"
-#include "platform/analytics/desktop_analytics.h"
 #include "platform/notifications/desktop_notifications.h"
-#include "platform/performance/desktop_performance_tuner.h"
-#include "platform/review/desktop_in_app_review.h"
 #include "presentation/board/board_prefabs.h"
 #include "presentation/color_symbols.h"
 #include "presentation/finish_prefabs.h"
@@ -63,22 +56,19 @@ using Engine::Node;
 // Ads and consent: the message pop-up and the consent screen over the screens, the ad SDK's
 // overlay above everything, the policy among the systems. The banner's height stays free at the
 // bottom of the game screen: the in-level buttons and the boards' flask areas move up.
-void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServices& services, GameScene& built) {
+void BuildAds(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built) {
   Tavrin::Consent::ConsentKitSetup consent{&services.preferences, {}};
   if (services.regionCode) consent.regionCode = [code = *services.regionCode] { return code; };
   Tavrin::Consent::ConsentKit::SetSharedEnvironment(std::move(consent));
   built.consentKit = &Tavrin::Consent::ConsentKit::Shared();
   Tavrin::Core::MonoUtils::Instance(scene);
-  built.adMediationSdk = services.adMediationSdk;
-  if (!built.adMediationSdk) {
-    built.ownAdMediationSdk = std::make_shared<DesktopAdMediationSdk>(canvas, services.reachability);
-    built.desktopAds = built.ownAdMediationSdk.get();
-    built.adMediationSdk = built.desktopAds;
-  }
+  built.adMediationSdk = &services.standIns.ads;
+  // The SDK drew its overlay when it was made; it stays above the screens.
+  if (Node* overlay = services.standIns.ads.Overlay()) overlay->SetAsLastSibling();
   built.gdprView->consentKit = built.consentKit;
   auto& policy = systems.AddChild("AdsInit").AddComponent<AdsInit>();
   policy.consentKit = built.consentKit;
-  policy.bannerHeight = built.desktopAds ? DesktopAdMediationSdk::BANNER_HEIGHT : 0;
+  policy.bannerHeight = DesktopAdMediationSdk::BANNER_HEIGHT;
   UIGameView* game = built.gameView;
   std::vector<UIFlaskGameTypeViewBase*> boards = {built.standartGameTypeView, built.kittyQuestGameTypeView};
   // Everything along the game screen's bottom edge rises by the banner's height (the kitty too).
@@ -100,47 +90,21 @@ void BuildAds(Engine::Scene& scene, Node& canvas, Node& systems, const SceneServ
   built.adsInit = &policy;
 }
 
-// The desktop notification service's sends wait on D-Bus: one after the other on the worker
-// pool's blocking threads, never on the main thread.
-BlockingRunner NotificationSends() {
-  return [queue = Tavrin::Core::Async::MakeBlockingStrand()](std::function<void()> send) {
-    asio::post(queue, std::move(send));
-  };
-}
-
 // Analytics senders, gameplay listeners, notifications and performance tuning over their
 // desktop stand-ins: what they send lands in analytics.jsonl, what they schedule in
 // notifications.json, both in the data folder.
-void BuildAnalytics(Engine::Scene& scene, Node& systems, const SceneServices& services, GameScene& built) {
-  Engine::TimerQueue& timers = Engine::TimerQueue::Of(scene);
-  built.analyticsJournal = std::make_shared<AnalyticsJournal>(services.dataFolder);
-  built.attributionSdk = std::make_shared<DesktopAttributionSdk>(*built.analyticsJournal, ATTRIBUTION_TOKEN_NAMES);
-  DesktopAnalyticsOptions analyticsOptions;
-  analyticsOptions.readyAfterSeconds = services.analyticsReadyAfter;
-  built.analyticsSdk = std::make_shared<DesktopAnalyticsSdk>(*built.analyticsJournal, timers, analyticsOptions);
-  built.crashReporting = std::make_shared<DesktopCrashReporting>();
-  DesktopNotificationsOptions notificationOptions;
-  if (services.fromNotification) {
-    notificationOptions.launchNotification =
-        LocalNotification{.title = "Lumivar", .group = NotificationManager::channelId1};
-  }
-  // Scripts and tests never reach the desktop's notification service; the log shows what is due.
-  auto display = services.dataFolder.empty() ? std::make_unique<LogNotificationDisplay>()
-                                             : CreateDesktopNotificationDisplay(NotificationSends());
-  built.notifications = std::make_shared<DesktopNotifications>(services.dataFolder, services.clock, timers,
-                                                               std::move(display), notificationOptions);
-  built.performanceTuner = std::make_shared<DesktopPerformanceTuner>(scene);
-
+void BuildAnalytics(Node& systems, const SceneServices& services, GameScene& built) {
+  StandIns& standIns = services.standIns;
   Node& analytics = systems.AddChild("Analytics");
   built.analyticsSdkManager =
-      &analytics.AddComponent<AnalyticsSdkManager>(*built.analyticsSdk, *built.crashReporting, *built.deviceInfo);
-  built.attributionManager = &analytics.AddComponent<AttributionManager>(*built.attributionSdk);
+      &analytics.AddComponent<AnalyticsSdkManager>(standIns.analytics, standIns.crashReporting, *built.deviceInfo);
+  built.attributionManager = &analytics.AddComponent<AttributionManager>(standIns.attribution);
   built.analyticsInit = &analytics.AddComponent<AnalyticsInit>(services.clock);
   built.notificationManager =
       &systems.AddChild("Notifications")
-           .AddComponent<NotificationManager>(*built.notifications, services.clock, services.preferences);
-  built.notificationManager->GetNode()->AddComponent<DesktopNotificationsAppState>(*built.notifications);
-  systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(*built.performanceTuner);
+           .AddComponent<NotificationManager>(standIns.notifications, services.clock, services.preferences);
+  built.notificationManager->GetNode()->AddComponent<DesktopNotificationsAppState>(standIns.notifications);
+  systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(standIns.performanceTuner);
 }
 
 }  // namespace
@@ -194,16 +158,10 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.popUpView = &Prefabs::CreatePopUpView(canvas);
   built.gdprView = &Prefabs::CreateGdprView(canvas);
 
-  if (!services.deviceInfo) {
-    auto device = std::make_shared<Engine::FixedDeviceInfo>();
-    device->version = BuildSettings::VERSION;
-    built.ownDeviceInfo = device;
-  }
-  if (!services.urlOpener) built.ownUrlOpener = std::make_shared<Engine::RecordingUrlOpener>();
-  if (!services.review) built.ownReview = std::make_shared<DesktopInAppReview>(Engine::TimerQueue::Of(scene));
-  built.rateView->SetReviewService(services.review ? *services.review : *built.ownReview);
+  built.standIns = &services.standIns;
+  built.rateView->SetReviewService(services.standIns.review);
   built.debugView = &Prefabs::CreateDebugPanel(canvas, services.preferences);
-  BuildAds(scene, canvas, systems, services, built);
+  BuildAds(scene, systems, services, built);
   built.kittyDebugView = &Prefabs::CreateKittyDebugView(canvas);
   auto& back = systems.AddChild("BackKey").AddComponent<BackKey>();
   back.uiController = built.uiController;
@@ -219,8 +177,8 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.kittyLevelsJson = services.content.kittyLevels;
   built.hintsInit = &systems.AddChild("HintsInit").AddComponent<HintsInit>(services.preferences);
   built.restartButtonTransform = built.gameView->restartButton->GetNode();
-  built.deviceInfo = services.deviceInfo ? services.deviceInfo : built.ownDeviceInfo.get();
-  built.urlOpener = services.urlOpener ? services.urlOpener : built.ownUrlOpener.get();
+  built.deviceInfo = services.standIns.deviceInfo.get();
+  built.urlOpener = services.standIns.urlOpener.get();
   built.configBinding = services.configBinding;
   built.reachability = services.reachability;
   built.gdprView->urlOpener = built.urlOpener;
@@ -228,7 +186,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
     built.quorManager = &systems.AddChild("QuorManager").AddComponent<QuorManager>(*services.backend);
     built.configBinding = built.quorManager;
   }
-  BuildAnalytics(scene, systems, services, built);
+  BuildAnalytics(systems, services, built);
   built.kittyHintsInit = &systems.AddChild("KittyHintsInit").AddComponent<KittyHintsInit>();
   // The Kitty hints wait while a full-screen advertisement is on screen.
   built.kittyHintsInit->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };

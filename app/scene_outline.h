@@ -21,7 +21,6 @@
 //                      levels controllers, Kitty quest, achievements, QuorManager (nothing drawn)
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,27 +32,18 @@
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
-#include "engine/device/device_info.h"
 #include "engine/device/reachability.h"
-#include "engine/device/url_opener.h"
 #include "engine/scene/scene.h"
 #include "flow/quor_manager.h"
 #include "flow/setup/scene_refs.h"
 #include "flow/ui_views.h"
 #include "localization/localization_data.h"
-#include "platform/review/in_app_review.h"
 #include "sound/sound_table.h"
 
 namespace Lumivar {
 
 class AchievementManager;
 class AnalyticsInit;
-class AnalyticsJournal;
-class DesktopAnalyticsSdk;
-class DesktopAttributionSdk;
-class DesktopCrashReporting;
-class DesktopNotifications;
-class DesktopPerformanceTuner;
 class NotificationManager;
 class DebugView;
 class GameController;
@@ -72,13 +62,13 @@ class LocalizationManager;
 class SoundController;
 class ColorSymbols;
 class Setup;
+class StandIns;
 class StandartLevelsController;
 class UIController;
 class UIResources;
 class UIState;
 class AdsInit;
 class IAdMediationSdk;
-class DesktopAdMediationSdk;
 class UIPopUpView;
 class UIGdprView;
 class KittyDebugView;
@@ -90,6 +80,8 @@ struct SceneServices {
   Engine::IPreferences& preferences;
   const Engine::IWallClock& clock;
   const GameContent& content;
+  // The outside SDKs' stand-ins, made for this scene and outliving it.
+  StandIns& standIns;
   // The configuration binding; none until the backend joins the game.
   IConfigBinding* configBinding = nullptr;
   // The backend: a QuorManager on its own node becomes the configuration binding.
@@ -98,20 +90,10 @@ struct SceneServices {
   LocalizationAssets localization = {};
   std::string culture = {};
   SoundTables sounds = {};
-  // Device facts, links and the store review; none given: stand-ins that record what they are asked.
-  const Engine::IDeviceInfo* deviceInfo = nullptr;
-  Engine::IUrlOpener* urlOpener = nullptr;
-  IInAppReview* review = nullptr;
-  // Ads and consent: the device's network (none: online), its region code (none: the native
-  // bridge's) and the ad mediation SDK (none: the desktop stand-in).
+  // Ads and consent: the device's network (none: online) and its region code (none: the native
+  // bridge's).
   const Engine::IReachability* reachability = nullptr;
   std::optional<std::string> regionCode = {};
-  IAdMediationSdk* adMediationSdk = nullptr;
-  // Analytics and notifications: the data folder of their files (empty: memory only), the
-  // seconds before the analytics service reports ready, and whether a notification opened the game.
-  std::filesystem::path dataFolder = {};
-  double analyticsReadyAfter = 0.5;
-  bool fromNotification = false;
 };
 
 // What the rest of the program reaches in the built scene: the scene's list of references
@@ -122,21 +104,9 @@ struct GameScene : SceneRefs {
   UIRateView* rateView = nullptr;
   QuorManager* quorManager = nullptr;
   std::map<UIViews, UIState*> screens;
-  // The stand-ins made when the services gave none.
-  std::shared_ptr<Engine::IDeviceInfo> ownDeviceInfo;
-  std::shared_ptr<Engine::IUrlOpener> ownUrlOpener;
-  std::shared_ptr<IInAppReview> ownReview;
-  // Ads and consent; desktopAds is the stand-in when it is the SDK in use.
+  // The stand-ins the scene was built with (the services own them).
+  StandIns* standIns = nullptr;
   Tavrin::Consent::ConsentKit* consentKit = nullptr;
-  DesktopAdMediationSdk* desktopAds = nullptr;
-  std::shared_ptr<DesktopAdMediationSdk> ownAdMediationSdk;
-  // Analytics, notifications and performance tuning with their desktop stand-ins.
-  std::shared_ptr<AnalyticsJournal> analyticsJournal;
-  std::shared_ptr<DesktopAttributionSdk> attributionSdk;
-  std::shared_ptr<DesktopAnalyticsSdk> analyticsSdk;
-  std::shared_ptr<DesktopCrashReporting> crashReporting;
-  std::shared_ptr<DesktopNotifications> notifications;
-  std::shared_ptr<DesktopPerformanceTuner> performanceTuner;
 };
 
 // Builds the scene into an empty Scene. Start-up runs on the first frame.

@@ -210,6 +210,68 @@ Level::SaveData SaveDataFromJson(std::string_view text) {
   return data;
 }
 
+namespace {
+
+// A cursor over the compact form; every step either consumes what it expects or fails.
+struct CompactReader {
+  std::string_view text;
+  std::size_t at = 0;
+
+  bool Take(std::string_view expected) {
+    if (text.compare(at, expected.size(), expected) != 0) return false;
+    at += expected.size();
+    return true;
+  }
+  bool Peek(char c) const { return at < text.size() && text[at] == c; }
+  // A whole number of at most nine digits without a leading zero: always within 32 bits.
+  bool Number(std::int64_t& value) {
+    const std::size_t start = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 10) {
+      value = value * 10 + (text[at] - '0');
+      ++at;
+    }
+    const std::size_t digits = at - start;
+    return digits >= 1 && digits <= 9 && !(digits > 1 && text[start] == '0');
+  }
+  bool Segment(std::int64_t& units) {
+    std::int64_t colorId = 0, size = 0;
+    if (!Take("{\"colorId\":") || !Number(colorId) || !Take(",\"size\":") || !Number(size) || !Take("}")) return false;
+    units += size;
+    return units <= std::numeric_limits<int>::max();
+  }
+  bool Flask() {
+    if (!Take("{\"segments\":[")) return false;
+    std::int64_t units = 0;
+    if (!Peek(']')) {
+      do {
+        if (!Segment(units)) return false;
+      } while (Take(","));
+    }
+    std::int64_t capacity = 0;
+    return Take("],\"maxSegmentsCount\":") && Number(capacity) && Take("}");
+  }
+  void SkipWhiteSpace() {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
+  }
+};
+
+}  // namespace
+
+bool IsCompactLevelDescription(std::string_view text) {
+  CompactReader reader{text};
+  reader.SkipWhiteSpace();
+  if (!reader.Take("[")) return false;
+  if (!reader.Peek(']')) {
+    do {
+      if (!reader.Flask()) return false;
+    } while (reader.Take(","));
+  }
+  if (!reader.Take("]")) return false;
+  reader.SkipWhiteSpace();
+  return reader.at == text.size();
+}
+
 std::vector<FlaskData> LevelDescriptionFromJson(std::string_view text) {
   using namespace LevelJson;
   return ReadFlasks(Parse(text, "Level description"), "level");

@@ -34,4 +34,11 @@ std::string ToJson(const Level::SaveData& saveData);
 Level::SaveData SaveDataFromJson(std::string_view text);
 std::vector<FlaskData> LevelDescriptionFromJson(std::string_view text);
 
+// A quick check of a level description in the compact form the level tool writes
+// ([{"segments":[{"colorId":N,"size":N},...],"maxSegmentsCount":N},...], small non-negative
+// whole numbers, JSON white space only around it). True only when LevelDescriptionFromJson
+// would accept the text; false says nothing, the text must then be read in full. Reading a
+// whole levels asset at start this way costs a small part of parsing every line.
+bool IsCompactLevelDescription(std::string_view text);
+
 }  // namespace Lumivar

@@ -38,7 +38,9 @@ DefaultLevelProvider DefaultLevelProvider::Playable(std::string_view text) {
   DefaultLevelProvider provider("");
   ForEachLevelLine(text, [&provider](std::string_view line, int number) {
     try {
-      LevelDescriptionFromJson(line);
+      // Lines in the level tool's form are known good without building them; the rest are
+      // read in full, so a line that is not a level is still found and skipped here.
+      if (!IsCompactLevelDescription(line)) LevelDescriptionFromJson(line);
       provider.lines.emplace_back(line);
     } catch (const LevelFormatError& error) {
       provider.skipped.push_back({number, error.what()});

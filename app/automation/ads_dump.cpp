@@ -1,5 +1,6 @@
 #include "app/automation/ads_dump.h"
 
+#include "app/stand_ins.h"
 #include "engine/ui/text.h"
 #include "monetisation/ads/ads.h"
 #include "monetisation/ads/ads_init.h"
@@ -21,7 +22,7 @@ ordered_json AdsState(const GameScene& game, std::size_t& shownSeen) {
   state["banner"] = ToString(ads ? ads->Banner() : Ads::BannerState::None);
   ordered_json showing = nullptr;
   ordered_json shown = ordered_json::array();
-  if (const auto* sdk = game.desktopAds) {
+  if (const auto* sdk = game.standIns ? &game.standIns->ads : nullptr) {
     if (sdk->Showing()) showing = ToString(*sdk->Showing());
     const auto& all = sdk->ShownAds();
     if (shownSeen > all.size()) shownSeen = 0;
@@ -57,7 +58,7 @@ ordered_json MessageState(const GameScene& game) {
 }
 
 std::string AdsCommand(const GameScene& game, const std::vector<std::string>& args) {
-  DesktopAdMediationSdk* sdk = game.desktopAds;
+  DesktopAdMediationSdk* sdk = game.standIns ? &game.standIns->ads : nullptr;
   if (!sdk) return "no desktop ad network in this game";
   if (args.size() == 2 && args[0] == "fill" && (args[1] == "on" || args[1] == "off")) {
     sdk->SetFill(args[1] == "on");

@@ -1,21 +1,21 @@
 #include "app/automation/analytics_dump.h"
 
-#include "platform/analytics/analytics_journal.h"
-#include "platform/notifications/desktop_notifications.h"
+#include "app/stand_ins.h"
 
 namespace Lumivar::Automation {
 
 void AddAnalyticsState(const GameScene& game, bool consume, nlohmann::ordered_json& state) {
   nlohmann::ordered_json analytics = nlohmann::ordered_json::array();
-  if (game.analyticsJournal) {
-    for (const auto& entry : consume ? game.analyticsJournal->TakeUnread() : game.analyticsJournal->PeekUnread()) {
+  if (StandIns* standIns = game.standIns) {
+    AnalyticsJournal& journal = standIns->analyticsJournal;
+    for (const auto& entry : consume ? journal.TakeUnread() : journal.PeekUnread()) {
       analytics.push_back(AnalyticsJournal::ToJson(entry));
     }
   }
   state["analytics"] = std::move(analytics);
   nlohmann::ordered_json notifications = nlohmann::ordered_json::array();
-  if (game.notifications) {
-    for (const auto& notification : game.notifications->Scheduled()) {
+  if (const StandIns* standIns = game.standIns) {
+    for (const auto& notification : standIns->notifications.Scheduled()) {
       notifications.push_back(DesktopNotifications::ToJson(notification));
     }
   }

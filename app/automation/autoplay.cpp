@@ -7,6 +7,7 @@
 
 #include "achievements/screens/ui_profile_view.h"
 #include "app/automation/script_runner.h"
+#include "app/stand_ins.h"
 #include "engine/render/canvas_scaler.h"
 #include "engine/scene/scene.h"
 #include "flow/setup/setup.h"
@@ -114,7 +115,7 @@ void Autoplayer::BeforeFrame() {
   }
   if (now < nextActionAt_ || !game_.uiController || !game_.setup || !game_.setup->IsInitialized()) return;
   // Ads and consent, answered as a player does: the ad closed once it can be, consent agreed.
-  if (const auto* ads = game_.desktopAds; ads && ads->Showing()) {
+  if (const auto* ads = game_.standIns ? &game_.standIns->ads : nullptr; ads && ads->Showing()) {
     if (ads->CanClose()) Tap(Control(game_, "ad.close"));
     return;
   }

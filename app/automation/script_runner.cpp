@@ -178,12 +178,7 @@ void ScriptRunner::Run(const std::vector<Command>& commands) {
 
 void ScriptRunner::Step() {
   if (session_.stop && session_.stop->load()) throw ScriptError(line_, "stopped by a signal");
-  if (!session_.loop.Step()) {
-    quit_ = true;
-    return;
-  }
-  session_.clock.Advance(std::chrono::duration_cast<std::chrono::nanoseconds>(
-      std::chrono::duration<double>(session_.loop.Time().unscaledDeltaTime)));
+  if (!session_.loop.Step()) quit_ = true;
 }
 
 void ScriptRunner::RunFrames(int count) {

@@ -5,9 +5,10 @@
 // YYYY-MM-DDTHH:MM:SS, net on|off, goto N, solve, screenshot FILE, dump [MEMBER] (one line of
 // JSON: the whole state, or one member of it), expect MEMBER TEXT (the member's JSON holds TEXT,
 // else the script fails there).
-// The wall clock advances with simulated time. A command that is unknown, malformed or cannot
-// be carried out (a control that is not on screen, a level that cannot be read, a number out
-// of range) throws a ScriptError naming its line; so does a termination signal.
+// The wall clock advances with simulated time (the loop moves it: FrameLoopOptions::wallClock).
+// A command that is unknown, malformed or cannot be carried out (a control that is not on
+// screen, a level that cannot be read, a number out of range) throws a ScriptError naming its
+// line; so does a termination signal.
 #pragma once
 
 #include <functional>
@@ -42,6 +43,7 @@ struct Session {
   Engine::Scene& scene;
   Engine::HeadlessPlatform& platform;
   const GameScene& game;
+  // The one the loop moves; `clock` sets it.
   Engine::ManualWallClock& clock;
   Engine::ManualReachability& reachability;
   Engine::IPreferences& preferences;

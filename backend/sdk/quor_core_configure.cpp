@@ -1,6 +1,5 @@
 // QuorCore::Configure lives in its own library: it is the one place where the core reaches up
 // into the networking facade.
-#include <future>
 #include <memory>
 #include <mutex>
 
@@ -54,9 +53,6 @@ Task<void> QuorCore::Configure(QuorCoreOptions options) {
   configuration.NetworkStorage = nullptr;
   configuration.UseProxyWorkaround = options.UseProxyWorkaround;
   configuration.Server = options.Server;
-  // Started before the tracker is made, awaited after, as the two do not depend on each other.
-  auto networking = Async::SpawnFuture(Networking::QuorNetworking::Shared().Configure(std::move(configuration)));
-
   ContentEventsConfiguration contentEvents;
   contentEvents.Environment = options.Environment;
   ContentEventsTrackerFactory factory;
@@ -69,14 +65,10 @@ Task<void> QuorCore::Configure(QuorCoreOptions options) {
     std::lock_guard lock(_configurationLock);
     _contentEventsTracker = std::move(tracker);
   }
-  // Configuring happens once; parking a blocking-pool thread on it is cheap. The waiting
-  // function is built before the co_await statement (g++ 12).
-  auto shared = std::make_shared<std::future<void>>(std::move(networking));
-  auto wait = [shared] {
-    shared->get();
-    return true;
-  };
-  co_await Async::RunBlocking(std::move(wait));
+  // Awaited here rather than parked on a blocking-pool thread: a game that quits before the
+  // networking is configured (its device facts answer on the main thread) must not leave a
+  // thread waiting on a future that the stopped pools will never fulfil.
+  co_await Networking::QuorNetworking::Shared().Configure(std::move(configuration));
 }
 
 }  // namespace Tavrin::Core

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/automation/autoplay.h"
 #include "app/game_content.h"
 #include "app/scene_outline.h"
+#include "app/stand_ins.h"
 #include "engine/app/frame_loop.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/clock.h"
@@ -82,7 +84,7 @@ class GameScreen {
     Engine::Random::InitState(SEED);
     content_.standartLevels = std::make_shared<DefaultLevelProvider>(PourLevel());
     content_.kittyLevels = content_.standartLevels;
-    SceneServices services{preferences_, clock_, content_};
+    SceneServices services{preferences_, clock_, content_, standIns_.emplace(scene_, clock_)};
     services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
     try {
       services.sounds = LoadSoundTables(LUMIVAR_ASSETS_DIR, Engine::Audio::Device());
@@ -155,6 +157,7 @@ class GameScreen {
   Engine::MemoryPreferences preferences_;
   Engine::ManualWallClock clock_{BenchNow()};
   GameContent content_;
+  std::optional<StandIns> standIns_;  // before the scene: its components use them
   Engine::Scene scene_;
   Engine::HeadlessPlatform platform_{CANVAS_WIDTH, CANVAS_HEIGHT};
   Engine::ManualMonotonicClock monotonic_;

@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "app/game_content.h"
 #include "app/scene_outline.h"
+#include "app/stand_ins.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
@@ -40,7 +42,7 @@ class KittyScene {
     platform_.drawEveryFrame = render;
     Engine::Random::InitState(1);
     content_ = LoadGameContent(LUMIVAR_ASSETS_DIR);
-    SceneServices services{preferences_, clock_, content_};
+    SceneServices services{preferences_, clock_, content_, standIns_.emplace(scene_, clock_)};
     services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
     game_ = BuildGameScene(scene_, services);
   }
@@ -85,6 +87,7 @@ class KittyScene {
   Engine::MemoryPreferences preferences_;
   Engine::ManualWallClock clock_{BenchNow()};
   GameContent content_;
+  std::optional<StandIns> standIns_;  // before the scene: its components use them
   Engine::Scene scene_;
   Engine::HeadlessPlatform platform_{1080, 1920};
   Engine::ManualMonotonicClock monotonic_;

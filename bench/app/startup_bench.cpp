@@ -9,10 +9,12 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/game_content.h"
 #include "app/scene_outline.h"
+#include "app/stand_ins.h"
 #include "backend/core/quor_core.h"
 #include "backend/networking/quor_networking.h"
 #include "engine/app/frame_loop.h"
@@ -80,12 +82,13 @@ void BM_StartToFirstGameFrame(benchmark::State& state) {
     };
     Tavrin::Networking::QuorNetworking::InstallShared(std::make_unique<Tavrin::Networking::QuorNetworking>(networking));
     Engine::MemoryPreferences preferences;
+    std::optional<StandIns> standIns;  // before the scene: its components use them
     auto scene = std::make_unique<Engine::Scene>();
     Engine::HeadlessPlatform platform(1080, 1920);
     Engine::ManualMonotonicClock clock;
     state.ResumeTiming();
 
-    SceneServices services{preferences, wallClock, content};
+    SceneServices services{preferences, wallClock, content, standIns.emplace(*scene, wallClock)};
     services.localization = localization;
     if (backend != Backend::None) {
       QuorManagerSetup setup;

@@ -16,6 +16,7 @@ FrameLoop::FrameLoop(Scene& scene, IPlatform& platform, const IMonotonicClock& c
       clock_(clock),
       preferences_(preferences),
       options_(std::move(options)),
+      fixedStep_(options_.fixedStep.value_or(platform.IsHeadless())),
       targetFrameRate_(options_.targetFrameRate) {
   if (!options_.sleep) options_.sleep = [](std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); };
   scene_.SetFrameRateSettings(this);
@@ -96,19 +97,19 @@ void FrameLoop::HandleEvents() {
   }
 }
 
-double FrameLoop::FixedStep() const { return 1.0 / (targetFrameRate_ > 0 ? targetFrameRate_ : 60); }
+double FrameLoop::StepSeconds() const { return 1.0 / (targetFrameRate_ > 0 ? targetFrameRate_ : 60); }
 
 double FrameLoop::NextDelta() {
-  if (platform_.IsHeadless()) return FixedStep();
+  if (fixedStep_) return StepSeconds();
   auto now = clock_.Now();
-  double delta = measuredOnce_ ? std::chrono::duration<double>(now - lastFrameStart_).count() : FixedStep();
+  double delta = measuredOnce_ ? std::chrono::duration<double>(now - lastFrameStart_).count() : StepSeconds();
   measuredOnce_ = true;
   lastFrameStart_ = now;
   return std::clamp(delta, 0.0, static_cast<double>(options_.maximumDeltaTime));
 }
 
 double FrameLoop::IdleWait() const {
-  if (platform_.IsHeadless() || quit_ || !injected_.empty() || time_.frameCount == 0) return 0;
+  if (fixedStep_ || quit_ || !injected_.empty() || time_.frameCount == 0) return 0;
   const std::optional<double> next = scene_.NextFrameIn();
   const double longest = std::max(0.0, options_.maximumIdleSeconds);
   return next ? std::min(*next, longest) : longest;
@@ -117,14 +118,14 @@ double FrameLoop::IdleWait() const {
 void FrameLoop::SleepWhileIdle() {
   const double wait = IdleWait();
   // Shorter than a frame: the pacing sleep already covers it.
-  if (wait <= FixedStep()) return;
+  if (wait <= StepSeconds()) return;
   platform_.WaitForEvents(wait);
   sleptIdle_ = true;
   ++idleSleeps_;
 }
 
 void FrameLoop::Pace(std::chrono::nanoseconds frameStart) {
-  if (platform_.IsHeadless() || targetFrameRate_ <= 0 || vSyncCount_ > 0) return;
+  if (fixedStep_ || targetFrameRate_ <= 0 || vSyncCount_ > 0) return;
   auto period = std::chrono::nanoseconds(1'000'000'000LL / targetFrameRate_);
   auto spent = clock_.Now() - frameStart;
   if (spent < period) options_.sleep(period - spent);
@@ -143,7 +144,7 @@ bool FrameLoop::Step() {
   if (std::exchange(sleptIdle_, false)) {
     // The whole sleep passes for deadlines; animations start from one frame step.
     advance = std::max(advance, std::chrono::duration<double>(lastFrameStart_ - previousStart).count());
-    delta = FixedStep();
+    delta = StepSeconds();
   }
   time_.frameCount += 1;
   time_.unscaledDeltaTime = static_cast<float>(delta);
@@ -163,6 +164,11 @@ bool FrameLoop::Step() {
   scene_.Update();
   scene_.Guard("the platform", "Render", [&] { platform_.Render(scene_); });
   scene_.EndFrame();
+  // The wall clock follows once the frame is done: during a frame it reads the previous end.
+  if (fixedStep_ && options_.wallClock) {
+    options_.wallClock->Advance(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(time_.unscaledDeltaTime)));
+  }
   Pace(frameStart);
   return true;
 }
@@ -175,7 +181,7 @@ std::uint64_t FrameLoop::RunFrames(std::uint64_t count) {
 
 std::uint64_t FrameLoop::RunFor(double seconds) {
   std::uint64_t run = 0;
-  if (platform_.IsHeadless()) {
+  if (fixedStep_) {
     const double end = time_.unscaledTime + seconds - TIME_EPSILON;
     while (time_.unscaledTime < end && Step()) ++run;
   } else {

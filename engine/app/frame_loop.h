@@ -4,19 +4,20 @@
 // focus and quit reach the components, pointer/key/resize events go to OnPlatformEvent —
 // then time advances, the scene runs BeginFrame/Update, the platform draws, EndFrame runs.
 //
-// Time: on a headless platform every frame advances simulated time by exactly one step of
-// 1 / target frame rate (60 unless set), so RunFrames(n) and RunFor(seconds) are
-// deterministic. With a window, time is measured on the monotonic clock, a frame's delta is
-// capped at maximumDeltaTime (a stall does not teleport animations), and the loop sleeps to
-// keep to the target frame rate. timeScale slows or speeds scaled time only.
+// Time: on fixed steps (the `fixedStep` option; a headless platform's default) every frame
+// advances simulated time by exactly one step of 1 / target frame rate (60 unless set), so
+// RunFrames(n) and RunFor(seconds) are deterministic, and moves the `wallClock` option with it:
+// the one place where simulated time advances. Otherwise time is measured on the monotonic
+// clock, a frame's delta is capped at maximumDeltaTime (a stall does not teleport animations),
+// and the loop sleeps to keep to the target frame rate. timeScale slows or speeds scaled time only.
 //
 // Idle: with a window, a frame after which the scene needs no frame soon (Scene::NextFrameIn:
 // no tween, routine or animation running) is followed by a sleep until input, a wake (Wake,
 // from any thread), the scene's next deadline (a timer, a routine's wait) or at most
 // maximumIdleSeconds (the occasional frame that rechecks routines' conditions and polled
 // state). Time then advances by the real time slept, so deadlines fall due, while that
-// frame's delta is one frame step: nothing was moving, so nothing jumps. Headless loops never
-// sleep and run exactly as before.
+// frame's delta is one frame step: nothing was moving, so nothing jumps. Loops on fixed steps
+// never sleep.
 //
 // Application state: Pause(true) saves the preferences store after the components have
 // heard of it, so writes not yet flushed are committed before the system may end the process;
@@ -36,6 +37,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "common/event.h"
 #include "engine/core/clock.h"
@@ -49,13 +51,17 @@ namespace Engine {
 
 struct FrameLoopOptions {
   int targetFrameRate = 60;
+  // Simulated time in fixed steps (see the class comment); unset: on a headless platform only.
+  std::optional<bool> fixedStep{};
+  // On fixed steps, moved on by each frame's step: the wall clock of a simulated run.
+  ManualWallClock* wallClock = nullptr;
   float maximumDeltaTime = 1.0f / 3.0f;
   // Longest idle sleep with a window (see the class comment).
   double maximumIdleSeconds = 0.5;
   // Pacing with a window; tests replace it.
-  std::function<void(std::chrono::nanoseconds)> sleep;
+  std::function<void(std::chrono::nanoseconds)> sleep{};
   // Called from any thread when work is queued for the main thread (see Wake()).
-  std::function<void()> wake;
+  std::function<void()> wake{};
 };
 
 class FrameLoop final : public IFrameRateSettings {
@@ -91,6 +97,8 @@ class FrameLoop final : public IFrameRateSettings {
   void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
   const FrameTime& Time() const { return time_; }
   std::uint64_t FramesRun() const { return time_.frameCount; }
+  // Whether time advances in fixed steps (simulated) rather than as measured.
+  bool FixedStep() const { return fixedStep_; }
 
   // IFrameRateSettings
   void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
@@ -116,7 +124,7 @@ class FrameLoop final : public IFrameRateSettings {
   void SavePreferences(const char* when);
   double NextDelta();
   void SleepWhileIdle();
-  double FixedStep() const;
+  double StepSeconds() const;
   void Pace(std::chrono::nanoseconds frameStart);
 
   Scene& scene_;
@@ -124,6 +132,7 @@ class FrameLoop final : public IFrameRateSettings {
   const IMonotonicClock& clock_;
   IPreferences* preferences_;
   FrameLoopOptions options_;
+  bool fixedStep_;
   FrameTime time_;
   int targetFrameRate_;
   int vSyncCount_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/canvas_element.h"
 
+#include "engine/render/sprite.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 
@@ -40,7 +41,9 @@ void DecodeFirstFramePictures(Scene& scene, Renderer& renderer) {
   renderer.BeginCollecting();
   DrawContext context{renderer, CanvasScaler::Fit(renderer.OutputWidth(), renderer.OutputHeight())};
   DrawNode(scene.Root(), context);
-  DecodeTogether(renderer.EndCollecting());
+  auto pictures = renderer.EndCollecting();
+  DecodeTogether(pictures);
+  SpriteLibrary::Shared().RememberFirstFrame(pictures);
 }
 
 }  // namespace

@@ -15,6 +15,13 @@ namespace {
 
 SDL_Color ToSdl(Color c) { return {Color::Byte(c.r), Color::Byte(c.g), Color::Byte(c.b), Color::Byte(c.a)}; }
 
+// A copy's tint; opaque pictures at full opacity need no blending (full-screen backgrounds).
+void SetTint(SDL_Texture* texture, SDL_Color c, bool opaquePicture) {
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_SetTextureBlendMode(texture, opaquePicture && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 // Moves every edge of a convex polygon outwards by `distance` pixels.
 void GrowConvex(std::vector<Vertex>& polygon, float distance) {
   const std::size_t n = polygon.size();
@@ -49,6 +56,7 @@ Renderer::~Renderer() {
   for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
   for (auto& layer : layers_)
     if (layer.texture) SDL_DestroyTexture(layer.texture);
+  if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
 }
 
 int Renderer::OutputWidth() const {
@@ -72,9 +80,72 @@ void Renderer::BeginFrame(Color clear) {
   SDL_Color c = ToSdl(clear);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
+  clear_ = clear;
+  opening_.clear();
+  openingFrame_ = layerCache_ && !collecting_;
+}
+
+namespace {
+std::uint32_t Packed(Color color) {
+  const SDL_Color c = ToSdl(color);
+  return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+}
+}  // namespace
+
+void Renderer::FlushBackdrop() {
+  if (!openingFrame_) return;
+  openingFrame_ = false;
+  if (opening_.empty()) return;
+  Backdrop now{std::move(opening_), Packed(clear_), OutputWidth(), OutputHeight()};
+  opening_.clear();
+  // One layer gains nothing from a copy of itself.
+  if (now.layers.size() < 2) {
+    for (const auto& draw : now.layers) DrawRect(draw);
+    lastOpening_ = {};
+    return;
+  }
+  if (backdropTexture_ && now == backdrop_) {
+    SDL_RenderCopy(renderer_, backdropTexture_, nullptr, nullptr);
+    ++drawCalls_;
+    ++cachedBackdrops_;
+    return;
+  }
+  // Cached once the same backdrop opens a second frame (a cloud fading in is never cached).
+  const bool steady = now == lastOpening_;
+  lastOpening_ = now;
+  if (!steady) {
+    for (const auto& draw : now.layers) DrawRect(draw);
+    return;
+  }
+  if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
+  backdropTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, now.w, now.h);
+  bool ok = backdropTexture_ && SDL_SetRenderTarget(renderer_, backdropTexture_) == 0;
+  if (ok) {
+    // The same clear and the same draws as the window gets: the same pixels.
+    const SDL_Color c = ToSdl(clear_);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    for (const auto& draw : now.layers) DrawRect(draw);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(backdropTexture_, SDL_BLENDMODE_NONE);
+    // Copied pixel for pixel: nearest sampling gives the same pixels for less work.
+    SDL_SetTextureScaleMode(backdropTexture_, SDL_ScaleModeNearest);
+    ok = SDL_RenderCopy(renderer_, backdropTexture_, nullptr, nullptr) == 0;
+  }
+  if (!ok) {
+    if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
+    backdropTexture_ = nullptr;
+    backdrop_ = {};
+    SDL_SetRenderTarget(renderer_, nullptr);
+    for (const auto& draw : now.layers) DrawRect(draw);
+    return;
+  }
+  ++drawCalls_;
+  backdrop_ = std::move(now);
 }
 
 void Renderer::EndFrame() {
+  FlushBackdrop();
   // A layer not drawn this frame, or whose picture died, goes.
   std::erase_if(layers_, [this](Layer& layer) {
     if (layer.lastFrame == frame_ && !layer.picture.expired()) return false;
@@ -104,7 +175,7 @@ std::vector<SpritePtr> Renderer::EndCollecting() {
 SDL_Texture* Renderer::TextureFor(const SpritePtr& sprite) {
   if (!sprite) return nullptr;
   if (collecting_) {
-    if (!sprite->Decoded() && !textures_.contains(sprite->PictureId())) collected_.push_back(sprite);
+    if (!textures_.contains(sprite->PictureId())) collected_.push_back(sprite);
     return nullptr;
   }
   const void* picture = sprite->PictureId();
@@ -181,6 +252,7 @@ bool Renderer::IsRectangle(const Quad& q) const {
 
 void Renderer::DrawGeometry(SDL_Texture* texture, std::vector<Vertex> polygon) {
   if (collecting_) return;
+  FlushBackdrop();
   for (const auto& clip : clips_) {
     polygon = ClipToConvex(polygon, clip);
     if (polygon.empty()) return;
@@ -252,10 +324,6 @@ void Renderer::DrawSprite(const SpritePtr& sprite, const Quad& quad, Color tint,
   source.h = static_cast<int>(std::lround(uv.v1 * sh)) - source.y;
   if (source.w <= 0 || source.h <= 0) return;
   SDL_Color c = ToSdl(tint);
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
-  // Opaque pictures at full opacity need no blending (full-screen backgrounds).
-  SDL_SetTextureBlendMode(texture, sprite->Opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (std::fabs(angle) < 0.01) {
     // Unrotated: whole-pixel edges, so pieces that share an edge (9-slices) meet exactly.
     const int x0 = static_cast<int>(std::lround(centre.x - width / 2));
@@ -263,31 +331,55 @@ void Renderer::DrawSprite(const SpritePtr& sprite, const Quad& quad, Color tint,
     const int x1 = static_cast<int>(std::lround(centre.x + width / 2));
     const int y1 = static_cast<int>(std::lround(centre.y + height / 2));
     if (x1 <= x0 || y1 <= y0) return;
-    SDL_Rect target{x0, y0, x1 - x0, y1 - y0};
-    const bool scaled = target.w != source.w || target.h != source.h;
-    const long long area = static_cast<long long>(target.w) * target.h;
-    const long long output = static_cast<long long>(OutputWidth()) * OutputHeight();
-    if (layerCache_ && scaled && flip == SDL_FLIP_NONE && area * 16 >= output) {
-      if (SDL_Texture* layer = LayerFor(
-              sprite, texture, {sprite->PictureId(), source.x, source.y, source.w, source.h, target.w, target.h})) {
-        SDL_SetTextureColorMod(layer, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(layer, c.a);
-        SDL_SetTextureBlendMode(layer, sprite->Opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(renderer_, layer, nullptr, &target);
-        ++drawCalls_;
-        ++cachedLayerDraws_;
+    if (flip == SDL_FLIP_NONE) {
+      const RectDraw draw{sprite, source.x, source.y, source.w, source.h, x0, y0, x1 - x0, y1 - y0, c.r, c.g, c.b, c.a};
+      if (openingFrame_ && IsBigLayer(draw)) {
+        opening_.push_back(draw);
         return;
       }
-      // LayerFor changed the picture's texture state for its copy; set it again.
-      SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(texture, c.a);
-      SDL_SetTextureBlendMode(texture, sprite->Opaque() && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      FlushBackdrop();
+      DrawRect(draw);
+      return;
     }
+    FlushBackdrop();
+    SetTint(texture, c, sprite->Opaque());
+    SDL_Rect target{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderCopyEx(renderer_, texture, &source, &target, 0, nullptr, flip);
   } else {
+    FlushBackdrop();
+    SetTint(texture, c, sprite->Opaque());
     SDL_FRect target{centre.x - width / 2, centre.y - height / 2, width, height};
     SDL_RenderCopyExF(renderer_, texture, &source, &target, angle, nullptr, flip);
   }
+  ++drawCalls_;
+}
+
+bool Renderer::IsBigLayer(const RectDraw& draw) const {
+  const bool scaled = draw.w != draw.sw || draw.h != draw.sh;
+  const long long area = static_cast<long long>(draw.w) * draw.h;
+  const long long output = static_cast<long long>(OutputWidth()) * OutputHeight();
+  return scaled && area * 16 >= output;
+}
+
+void Renderer::DrawRect(const RectDraw& draw) {
+  SDL_Texture* texture = TextureFor(draw.sprite);
+  if (!texture) return;
+  const SDL_Rect source{draw.sx, draw.sy, draw.sw, draw.sh};
+  const SDL_Rect target{draw.x, draw.y, draw.w, draw.h};
+  if (layerCache_ && IsBigLayer(draw)) {
+    if (SDL_Texture* layer =
+            LayerFor(draw.sprite, texture,
+                     {draw.sprite->PictureId(), source.x, source.y, source.w, source.h, target.w, target.h})) {
+      SetTint(layer, {draw.r, draw.g, draw.b, draw.a}, draw.sprite->Opaque());
+      SDL_RenderCopy(renderer_, layer, nullptr, &target);
+      ++drawCalls_;
+      ++cachedLayerDraws_;
+      return;
+    }
+  }
+  // LayerFor may have changed the picture's texture state for its copy: set it for this one.
+  SetTint(texture, {draw.r, draw.g, draw.b, draw.a}, draw.sprite->Opaque());
+  SDL_RenderCopyEx(renderer_, texture, &source, &target, 0, nullptr, SDL_FLIP_NONE);
   ++drawCalls_;
 }
 
@@ -334,11 +426,17 @@ void Renderer::DrawLine(Point a, Point b, float width, Color color, const Sprite
 }
 
 void Renderer::SetBounds(const PixelRect& bounds) {
+  // Layers held for the backdrop are drawn inside the bounds they were given under; bounds
+  // set before any (each frame's) leave the backdrop open.
+  if (!opening_.empty()) FlushBackdrop();
   const SDL_Rect rect{bounds.x, bounds.y, std::max(bounds.width, 0), std::max(bounds.height, 0)};
   SDL_RenderSetClipRect(renderer_, &rect);
 }
 
-void Renderer::PushClip(ConvexPolygon polygon) { clips_.push_back(std::move(polygon)); }
+void Renderer::PushClip(ConvexPolygon polygon) {
+  FlushBackdrop();
+  clips_.push_back(std::move(polygon));
+}
 
 void Renderer::PopClip() {
   if (!clips_.empty()) clips_.pop_back();

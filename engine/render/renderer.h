@@ -16,6 +16,11 @@
 //   drawn size and copied from there while that size holds (after two frames at one size, so
 //   a layer whose size animates is never cached). The pixels are the same as scaling it every
 //   frame: the software path scales first and blends the result the same way.
+// - The backdrop: two or more big layers that open a frame (the background under its clouds),
+//   unchanged since the last frame, are drawn once into a texture of the output's size and
+//   copied from there in one unblended copy while they stay the same, which spares a
+//   rasteriser their blending every frame. Anything else drawn ends the backdrop; pixels
+//   match drawing the layers one by one.
 #pragma once
 
 #include <cstdint>
@@ -76,10 +81,12 @@ class Renderer {
   // Big layers drawn from their scaled copy this frame; turning the cache off draws every
   // layer scaled from its picture (for pixel comparisons and benchmarks).
   int CachedLayerDraws() const { return cachedLayerDraws_; }
+  // Frames whose backdrop was copied from its cached texture (with the layer cache on).
+  std::uint64_t CachedBackdrops() const { return cachedBackdrops_; }
   void SetLayerCache(bool on) { layerCache_ = on; }
 
-  // A walk that draws nothing and notes the pictures it would have to decode (DrawCanvas
-  // runs one before a renderer's first frame, then decodes those pictures side by side).
+  // A walk that draws nothing and notes the pictures it would have to upload (DrawCanvas
+  // runs one before a renderer's first frame, then decodes those not decoded yet side by side).
   void BeginCollecting();
   std::vector<SpritePtr> EndCollecting();
   bool Collecting() const { return collecting_; }
@@ -104,6 +111,23 @@ class Renderer {
   };
   SDL_Texture* TextureFor(const SpritePtr& sprite);
   SDL_Texture* LayerFor(const SpritePtr& sprite, SDL_Texture* source, const LayerKey& key);
+  // An unrotated rectangle of a picture into a rectangle of the output (big layers cached).
+  struct RectDraw {
+    SpritePtr sprite;
+    int sx, sy, sw, sh;  // source
+    int x, y, w, h;      // target
+    std::uint8_t r, g, b, a;
+    bool operator==(const RectDraw& other) const {
+      return sprite->PictureId() == other.sprite->PictureId() && sx == other.sx && sy == other.sy && sw == other.sw &&
+             sh == other.sh && x == other.x && y == other.y && w == other.w && h == other.h && r == other.r &&
+             g == other.g && b == other.b && a == other.a;
+    }
+  };
+  void DrawRect(const RectDraw& draw);
+  bool IsBigLayer(const RectDraw& draw) const;
+  // Draws the layers held for the backdrop (from its texture when they have not changed).
+  void FlushBackdrop();
+  void DrawBackdropLayers();
   void DrawGeometry(SDL_Texture* texture, std::vector<Vertex> polygon);
   bool IsRectangle(const Quad& quad) const;
 
@@ -117,6 +141,21 @@ class Renderer {
   std::vector<SpritePtr> collected_;
   int drawCalls_ = 0;
   int cachedLayerDraws_ = 0;
+  // The frame's opening big layers, held until something else is drawn.
+  bool openingFrame_ = false;
+  Color clear_;
+  std::vector<RectDraw> opening_;
+  struct Backdrop {
+    std::vector<RectDraw> layers;
+    std::uint32_t clear = 0;
+    int w = 0, h = 0;
+    bool operator==(const Backdrop& other) const {
+      return layers == other.layers && clear == other.clear && w == other.w && h == other.h;
+    }
+  };
+  Backdrop backdrop_, lastOpening_;
+  SDL_Texture* backdropTexture_ = nullptr;
+  std::uint64_t cachedBackdrops_ = 0;
 };
 
 }  // namespace Engine

@@ -12,8 +12,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
-
 #include "engine/core/paths.h"
 
 #if !LUMIVAR_DEVELOPMENT || !defined(LUMIVAR_ART_BUILD_DIR)
@@ -205,12 +205,92 @@ void DecodeTogether(std::vector<SpritePtr> sprites) {
 }
 
 struct SpriteLibrary::Loader {
-  std::thread thread;
+  std::vector<std::thread> threads;
   std::atomic<bool> stop{false};
+  void Join() {
+    for (auto& thread : threads)
+      if (thread.joinable()) thread.join();
+  }
 };
+
+namespace {
+
+// The remembered list is a cache in the data folder: small, and only plain picture names.
+constexpr std::uintmax_t MAX_REMEMBERED_BYTES = 64 * 1024;
+constexpr std::size_t MAX_REMEMBERED_NAMES = 256;
+
+bool IsPictureName(const std::string& name) {
+  return !name.empty() && name.size() <= 128 && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+std::string JoinLines(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += name + "\n";
+  return text;
+}
+
+}  // namespace
 
 SpriteLibrary::SpriteLibrary() = default;
 SpriteLibrary::~SpriteLibrary() { StopBackgroundDecoding(); }
+
+std::filesystem::path SpriteLibrary::FileFor(const std::string& name) {
+  if (folders_.empty()) folders_ = DefaultSearchPaths(BundledAssetsFolder());
+  std::error_code ec;
+  for (const auto& folder : folders_) {
+    auto file = folder / (name + ".png");
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return {};
+}
+
+void SpriteLibrary::DecodeRememberedAhead(const std::filesystem::path& file) {
+  rememberedFile_ = file;
+  remembered_.clear();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > MAX_REMEMBERED_BYTES) return;
+  std::ifstream in(file);
+  std::vector<SpritePtr> sprites;
+  for (std::string name; std::getline(in, name) && remembered_.size() < MAX_REMEMBERED_NAMES;) {
+    // A damaged list only costs a slower start: nothing in it is trusted but plain names.
+    if (!IsPictureName(name) || FileFor(name).empty()) continue;
+    remembered_.push_back(name);
+    if (auto sprite = Get(name); sprite && !sprite->Decoded()) sprites.push_back(sprite);
+  }
+  if (sprites.empty()) return;
+  PrepareDecoders();
+  ahead_ = std::make_unique<Loader>();
+  auto next = std::make_shared<std::atomic<std::size_t>>(0);
+  auto shared = std::make_shared<const std::vector<SpritePtr>>(std::move(sprites));
+  const std::size_t workers =
+      std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4u, shared->size()});
+  for (std::size_t i = 0; i < workers; ++i) {
+    ahead_->threads.emplace_back([shared, next, stop = &ahead_->stop] {
+      for (std::size_t at = (*next)++; at < shared->size() && !stop->load(); at = (*next)++)
+        (*shared)[at]->DecodeAhead();
+    });
+  }
+}
+
+void SpriteLibrary::RememberFirstFrame(const std::vector<SpritePtr>& sprites) {
+  if (rememberedFile_.empty()) return;
+  std::vector<std::string> names;
+  for (const auto& sprite : sprites) {
+    if (!sprite) continue;
+    // The library's name for the picture (an alias draws its picture under another name).
+    for (const auto& [key, known] : loaded_) {
+      if (known && known->PictureId() == sprite->PictureId() && IsPictureName(key) && !FileFor(key).empty()) {
+        if (std::find(names.begin(), names.end(), key) == names.end()) names.push_back(key);
+        break;
+      }
+    }
+  }
+  if (names.size() > MAX_REMEMBERED_NAMES) names.resize(MAX_REMEMBERED_NAMES);
+  if (names != remembered_) toRemember_ = std::move(names);
+}
 
 void SpriteLibrary::DecodeInBackground() {
   if (loader_) return;
@@ -220,22 +300,35 @@ void SpriteLibrary::DecodeInBackground() {
   }
   PrepareDecoders();
   loader_ = std::make_unique<Loader>();
-  loader_->thread = std::thread([pending = std::move(pending), stop = &loader_->stop] {
-    for (const auto& sprite : pending) {
-      if (stop->load()) return;
-      sprite->DecodeAhead();
-    }
-  });
+  std::optional<std::string> remember;
+  if (toRemember_) {
+    remember = JoinLines(*toRemember_);
+    remembered_ = std::move(*toRemember_);
+    toRemember_.reset();
+  }
+  loader_->threads.emplace_back(
+      [pending = std::move(pending), stop = &loader_->stop, remember = std::move(remember), file = rememberedFile_] {
+        if (remember && !WriteFileAtomically(file, *remember)) {
+          Log::Warning("The first frame's pictures could not be remembered in {}", file.string());
+        }
+        for (const auto& sprite : pending) {
+          if (stop->load()) return;
+          sprite->DecodeAhead();
+        }
+      });
 }
 
 void SpriteLibrary::StopBackgroundDecoding() {
   if (loader_) loader_->stop.store(true);
+  if (ahead_) ahead_->stop.store(true);
   FinishBackgroundDecoding();
 }
 
 void SpriteLibrary::FinishBackgroundDecoding() {
+  if (ahead_) ahead_->Join();
+  ahead_.reset();
   if (!loader_) return;
-  if (loader_->thread.joinable()) loader_->thread.join();
+  loader_->Join();
   loader_.reset();
 }
 

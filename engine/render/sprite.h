@@ -105,6 +105,14 @@ class SpriteLibrary {
   void SetBorder(const std::string& name, SliceBorder border);
   void Clear();
 
+  // A window's start: decodes now, on threads of their own, the pictures `file` names (those
+  // the last start's first frame drew), so that they are ready when the window has opened
+  // rather than decoded after it. A missing or damaged list decodes nothing. From then on the
+  // first frame's pictures are remembered there (RememberFirstFrame).
+  void DecodeRememberedAhead(const std::filesystem::path& file);
+  // The pictures a first frame drew; written to the remembered list by the loader thread when
+  // they differ from what it held. Nothing happens without DecodeRememberedAhead.
+  void RememberFirstFrame(const std::vector<SpritePtr>& sprites);
   // Decodes, on a thread of its own, every loaded picture not decoded yet, so that screens
   // shown later have their pictures ready. Started once the first frame is on screen; a
   // picture a frame needs first is decoded by that frame and skipped here.
@@ -121,6 +129,12 @@ class SpriteLibrary {
  private:
   struct Loader;
   std::unique_ptr<Loader> loader_;
+  std::unique_ptr<Loader> ahead_;
+  std::filesystem::path rememberedFile_;
+  std::vector<std::string> remembered_;
+  std::optional<std::vector<std::string>> toRemember_;
+  // The file a name's picture comes from, or empty (no error logged).
+  std::filesystem::path FileFor(const std::string& name);
   std::vector<std::filesystem::path> folders_;
   std::vector<std::pair<std::string, SpritePtr>> loaded_;
   std::vector<std::pair<std::string, SliceBorder>> borders_;

@@ -9,13 +9,8 @@ namespace Lumivar {
 DesktopPerformanceTuner::DesktopPerformanceTuner(Engine::Scene& scene, double uploadSeconds)
     : scene_(scene), uploadSeconds_(uploadSeconds) {}
 
-DesktopPerformanceTuner::~DesktopPerformanceTuner() {
-  auto& sampler = scene_.System<TelemetrySampler>();
-  if (sampler.tuner == this) sampler.tuner = nullptr;
-}
-
 void TelemetrySampler::Update(Engine::Scene& /*scene*/) {
-  if (tuner) tuner->Sample();
+  if (DesktopPerformanceTuner* started = tuner.Get()) started->Sample();
 }
 
 TuningResult DesktopPerformanceTuner::Start(const FidelityParams& fidelity, const Annotation& annotation) {
@@ -24,7 +19,7 @@ TuningResult DesktopPerformanceTuner::Start(const FidelityParams& fidelity, cons
   current_.fidelity = fidelity;
   current_.annotation = annotation;
   uploadDueAt_ = scene_.Time().unscaledTime + uploadSeconds_;
-  scene_.System<TelemetrySampler>().tuner = this;
+  scene_.System<TelemetrySampler>().tuner = Engine::Handle<DesktopPerformanceTuner>(this, life_);
   return TuningResult::Ok;
 }
 

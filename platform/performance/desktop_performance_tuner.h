@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/handle.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/timer_queue.h"
 #include "platform/performance/performance_tuner.h"
@@ -19,12 +20,12 @@ namespace Lumivar {
 
 class DesktopPerformanceTuner;
 
-// Calls the started tuner once a frame.
+// Calls the started tuner once a frame, while it lives.
 class TelemetrySampler final : public Engine::ISceneSystem {
  public:
   explicit TelemetrySampler(Engine::Scene&) {}
   void Update(Engine::Scene& scene) override;
-  DesktopPerformanceTuner* tuner = nullptr;
+  Engine::Handle<DesktopPerformanceTuner> tuner;
 };
 
 class DesktopPerformanceTuner final : public IPerformanceTuner {
@@ -38,8 +39,8 @@ class DesktopPerformanceTuner final : public IPerformanceTuner {
     std::uint32_t frames = 0;
   };
 
+  // May outlive the scene (it never touches it once gone).
   DesktopPerformanceTuner(Engine::Scene& scene, double uploadSeconds = 60.0);
-  ~DesktopPerformanceTuner() override;
 
   TuningResult Start(const FidelityParams& fidelity, const Annotation& annotation) override;
   Common::Event<const std::string&>& OnTelemetryUploaded() override { return uploaded_; }
@@ -59,6 +60,7 @@ class DesktopPerformanceTuner final : public IPerformanceTuner {
   double uploadDueAt_ = 0;
   std::vector<Upload> uploads_;
   Common::Event<const std::string&> uploaded_;
+  const Engine::LifeToken life_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace Lumivar

@@ -14,6 +14,7 @@
 #include "app/automation/script_runner.h"
 #include "app/game_content.h"
 #include "app/scene_outline.h"
+#include "app/stand_ins.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
@@ -50,7 +51,7 @@ class GameFixture : public ::testing::Test {
   // Builds the scene from `content` (the shipped levels when the test set none); no frame runs.
   void Build(IConfigBinding* binding = nullptr) {
     if (!content.standartLevels) content = LoadGameContent(LUMIVAR_ASSETS_DIR);
-    SceneServices services{preferences, clock, content, binding};
+    SceneServices services{preferences, clock, content, standIns.emplace(scene, clock, TestStandIns()), binding};
     services.localization = LoadLocalizationAssets(LUMIVAR_ASSETS_DIR);
     services.culture = culture;
     services.reachability = &reachability;
@@ -70,6 +71,8 @@ class GameFixture : public ::testing::Test {
   // Runs automation commands, one per line.
   void Play(const std::string& script) { runner->Run(Automation::ParseScript(script)); }
   UIViews Screen() const { return game.uiController->CurrentState()->State(); }
+  // The default stand-ins, on the fixture's network.
+  StandInOptions TestStandIns() { return {.reachability = &reachability}; }
 
   // The device culture the scene is built for ("de", "pt-BR"; empty: English).
   std::string culture;
@@ -79,10 +82,13 @@ class GameFixture : public ::testing::Test {
   // The device's region for the consent rules (none: the native bridge's).
   std::optional<std::string> regionCode;
   GameContent content;
+  // Before the scene: its components use them.
+  std::optional<StandIns> standIns;
   Engine::Scene scene;
   std::unique_ptr<Engine::HeadlessPlatform> platform = Engine::CreateHeadlessPlatform(270, 480);
   Engine::ManualMonotonicClock monotonic;
-  Engine::FrameLoop loop{scene, *platform, monotonic, &preferences};
+  // Simulated time moves the wall clock, as in a script.
+  Engine::FrameLoop loop{scene, *platform, monotonic, &preferences, {.wallClock = &clock}};
   GameScene game;
   std::ostringstream out;
   std::unique_ptr<Automation::ScriptRunner> runner;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/automation/autoplay.h"
 #include "app/scene_outline.h"
+#include "app/stand_ins.h"
 #include "engine/app/frame_loop.h"
 #include "engine/core/clock.h"
 #include "engine/core/preferences.h"
@@ -268,12 +270,14 @@ TEST_F(SetupTest, DataStepWaitsForTheBindingWithoutHoldingStartupUp) {
   } cases[] = {{"the backend comes up", false}, {"the backend fails", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::optional<StandIns> localStandIns;  // before the scene: its components use them
     Engine::Scene localScene;
     Engine::FrameLoop localLoop{localScene, *platform, monotonic, &preferences};
     FakeConfigBinding binding;
     binding.fail = c.fail;
     Calls seen;
-    GameScene local = BuildGameScene(localScene, {preferences, clock, content, &binding});
+    GameScene local =
+        BuildGameScene(localScene, {preferences, clock, content, localStandIns.emplace(localScene, clock), &binding});
     auto subscription = local.setup->OnStartupCall.Attach([&](const std::string& call) { seen.push_back(call); });
     TestSupport::LogCapture log;
 
@@ -312,9 +316,11 @@ TEST_F(SetupTest, AReferenceMissingFromTheSceneListStopsStartUpNamingIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.member);
+    std::optional<StandIns> localStandIns;  // before the scene: its components use them
     Engine::Scene localScene;
     Engine::FrameLoop localLoop{localScene, *platform, monotonic, &preferences};
-    GameScene local = BuildGameScene(localScene, {preferences, clock, content});
+    GameScene local =
+        BuildGameScene(localScene, {preferences, clock, content, localStandIns.emplace(localScene, clock)});
     c.clear(local.setup->refs);
     Calls seen;
     auto subscription = local.setup->OnStartupCall.Attach([&](const std::string& call) { seen.push_back(call); });
@@ -343,13 +349,15 @@ TEST_F(SetupTest, KittyQuestIsEnabledOnceTheFirstConfigurationFindsTheUnlockLeve
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    std::optional<StandIns> localStandIns;  // before the scene: its components use them
     Engine::Scene localScene;
     Engine::FrameLoop localLoop{localScene, *platform, monotonic, &preferences};
     preferences.DeleteAll();
     preferences.SetInt(Constants::GLOBAL_LEVEL_ID_KEY, c.storedLevel);
     KittyConfig::StartShowingKittyLevelNumber = c.unlockLevel;
     FakeConfigBinding binding;
-    GameScene local = BuildGameScene(localScene, {preferences, clock, content, &binding});
+    GameScene local =
+        BuildGameScene(localScene, {preferences, clock, content, localStandIns.emplace(localScene, clock), &binding});
     int enabledChanges = 0;
     auto counter = local.kittyQuestController->OnEnabledChanged.Attach([&](bool) { ++enabledChanges; });
     localLoop.RunFrames(2);

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "puzzle/level_preset.h"
 #include "tests/puzzle/puzzle_test_support.h"
@@ -151,6 +152,61 @@ TEST(LevelJsonTest, MalformedDescriptionsAreLevelFormatErrors) {
   for (const char* text : cases) {
     EXPECT_THROW(LevelDescriptionFromJson(text), LevelFormatError) << text;
   }
+}
+
+// The quick check at start must never pass a line the full reader refuses, and should pass
+// the level tool's own lines.
+TEST(LevelJsonTest, CompactCheckPassesOnlyWhatTheFullReaderReads) {
+  struct Case {
+    const char* text;
+    bool compact;
+  };
+  const Case cases[] = {
+      {R"([{"segments":[{"colorId":9,"size":1},{"colorId":11,"size":3}],"maxSegmentsCount":4},)"
+       R"({"segments":[],"maxSegmentsCount":4}])",
+       true},
+      {"[]", true},
+      {" [{\"segments\":[],\"maxSegmentsCount\":0}]\r", true},
+      {R"([{"segments":[{"colorId":0,"size":999999999}],"maxSegmentsCount":999999999}])", true},
+      // Valid, but not in the tool's form: read in full.
+      {R"([ {"segments":[],"maxSegmentsCount":4}])", false},
+      {R"([{"maxSegmentsCount":4,"segments":[]}])", false},
+      {R"([{"Segments":[],"maxSegmentsCount":4}])", false},
+      {R"([{"segments":[{"colorId":-1,"size":1}],"maxSegmentsCount":4}])", false},
+      {R"([{"segments":[{"colorId":1,"size":1000000000}],"maxSegmentsCount":4}])", false},
+      // Not levels at all.
+      {R"([{"segments":[{"colorId":1,"size":999999999},{"colorId":1,"size":999999999},)"
+       R"({"colorId":1,"size":999999999}],"maxSegmentsCount":4}])",
+       false},
+      {R"([{"segments":[{"colorId":01,"size":1}],"maxSegmentsCount":4}])", false},
+      {R"([{"segments":[],"maxSegmentsCount":4},])", false},
+      {R"([{"segments":[],"maxSegmentsCount":4}] x)", false},
+      {"[\f]", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsCompactLevelDescription(c.text), c.compact) << c.text;
+    if (c.compact) {
+      EXPECT_NO_THROW(LevelDescriptionFromJson(c.text)) << c.text;
+    }
+  }
+  // Every one-character damage of a compact line: whatever the check passes, the reader reads.
+  const std::string line = cases[0].text;
+  const std::string replacements = "09-+.,:{}[]\" a\t\r\f";
+  int passed = 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    std::vector<std::string> damaged{line.substr(0, at) + line.substr(at + 1)};
+    for (char c : replacements) {
+      damaged.push_back(line.substr(0, at) + c + line.substr(at + 1));
+      damaged.push_back(line.substr(0, at) + c + line.substr(at));
+    }
+    for (const auto& text : damaged) {
+      if (!IsCompactLevelDescription(text)) continue;
+      ++passed;
+      EXPECT_NO_THROW(LevelDescriptionFromJson(text)) << text;
+    }
+  }
+  EXPECT_GT(passed, 0);  // the sweep did reach lines the check passes (digits changed)
 }
 
 TEST(LevelJsonTest, RunsUpToTheLargestUnitCountAreRead) {

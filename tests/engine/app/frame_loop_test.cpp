@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -243,6 +244,69 @@ TEST(FrameLoopWindow, MeasuredDeltaIsCappedAndFramesArePaced) {
   EXPECT_TRUE(sleeps.empty());
   EXPECT_EQ(loop.VSyncCount(), 1);
   EXPECT_EQ(loop.TargetFrameRate(), 60);
+}
+
+// ---- fixed steps and the simulated wall clock ----
+
+// Reads the wall clock every frame, as the day logic does.
+class ClockReader final : public Component {
+ public:
+  explicit ClockReader(const IWallClock& clock) : clock_(clock) {}
+  void OnUpdate() override { seen.push_back(clock_.UtcNow()); }
+  std::vector<SystemTime> seen;
+
+ private:
+  const IWallClock& clock_;
+};
+
+TEST(FrameLoopTiming, FixedStepsAreASettingAndMoveTheWallClockAfterEachFrame) {
+  struct Case {
+    const char* name;
+    bool headless;
+    std::optional<bool> fixedStep;
+    bool fixed;
+  } cases[] = {
+      {"headless by default", true, std::nullopt, true},
+      {"a window asked for fixed steps", false, true, true},
+      {"headless asked for measured time", true, false, false},
+      {"a window by default", false, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal journal;
+    Scene scene;
+    ManualMonotonicClock monotonic;
+    FakePlatform platform(c.headless, journal);
+    const SystemTime start = SystemTime{} + std::chrono::hours(24 * 365);
+    ManualWallClock wall(start);
+    auto& reader = scene.CreateNode("Reader").AddComponent<ClockReader>(wall);
+    std::vector<std::chrono::nanoseconds> sleeps;
+    FrameLoopOptions options;
+    options.fixedStep = c.fixedStep;
+    options.wallClock = &wall;
+    options.sleep = [&](std::chrono::nanoseconds d) {
+      sleeps.push_back(d);
+      monotonic.Advance(d);
+    };
+    platform.onRender = [&] { monotonic.Advance(std::chrono::milliseconds(4)); };
+    FrameLoop loop(scene, platform, monotonic, nullptr, options);
+    EXPECT_EQ(loop.FixedStep(), c.fixed);
+
+    loop.RunFrames(60);
+    ASSERT_EQ(reader.seen.size(), 60u);
+    EXPECT_EQ(reader.seen.front(), start) << "during the first frame the clock reads where it started";
+    const double wallSeconds = std::chrono::duration<double>(wall.UtcNow() - start).count();
+    if (c.fixed) {
+      EXPECT_NEAR(loop.Time().unscaledTime, 1.0, 1e-9);
+      EXPECT_NEAR(wallSeconds, 1.0, 1e-6) << "the wall clock follows simulated time";
+      EXPECT_NEAR(std::chrono::duration<double>(reader.seen.back() - start).count(), 59.0 / 60, 1e-6);
+      EXPECT_TRUE(sleeps.empty()) << "fixed steps never pace";
+      EXPECT_TRUE(platform.waits.empty()) << "fixed steps never wait while idle";
+    } else {
+      EXPECT_EQ(wallSeconds, 0.0) << "measured time leaves the wall clock to the system";
+      EXPECT_FALSE(sleeps.empty() && platform.waits.empty()) << "measured frames are paced";
+    }
+  }
 }
 
 // ---- idle frames ----

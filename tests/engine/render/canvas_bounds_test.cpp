@@ -75,7 +75,9 @@ TEST(CanvasBounds, TheBarsShowOnlyTheBackground) {
       EXPECT_NE(PackedRgba(platform.PixelAt(canvas.x, middle)), bar);
       EXPECT_NE(PackedRgba(platform.PixelAt(canvas.x + canvas.width - 1, middle)), bar);
     }
-    EXPECT_GT(platform.GetRenderer().CachedLayerDraws(), 0) << "the cached layers were cut as well";
+    // The last frame drew from the caches (the layers' copies, or the backdrop made of them).
+    EXPECT_GT(platform.GetRenderer().CachedLayerDraws() + platform.GetRenderer().CachedBackdrops(), 0u)
+        << "the cached layers were cut as well";
   }
 }
 

@@ -136,6 +136,52 @@ TEST_F(SpriteLibraryTest, TheLoaderThreadDecodesWhatNoFrameHasDrawn) {
   EXPECT_FALSE(drawn->Decoded()) << "uploaded and let go: not decoded a second time";
 }
 
+// A window's start decodes the pictures the last first frame drew while the window opens, and
+// the list follows what the first frame draws.
+TEST_F(SpriteLibraryTest, TheFirstFramesPicturesAreRememberedAndDecodedAheadNextTime) {
+  CopyArt("icon_star", dir.Path() / "first", "shown");
+  CopyArt("flask_glass", dir.Path() / "first", "hidden");
+  const auto list = dir.Path() / "first_frame.txt";
+  {
+    SpriteLibrary first;
+    first.SetSearchPaths({dir.Path() / "first"});
+    first.DecodeRememberedAhead(list);  // no list yet: nothing to do
+    auto shown = first.Get("shown");
+    ASSERT_NE(shown, nullptr);
+    first.RememberFirstFrame({shown->Alias("badge"), nullptr});
+    first.DecodeInBackground();
+    first.FinishBackgroundDecoding();
+  }
+  std::ifstream in(list);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "shown\n") << "the library's name of an alias's picture";
+
+  library.SetSearchPaths({dir.Path() / "first"});
+  library.DecodeRememberedAhead(list);
+  library.FinishBackgroundDecoding();
+  EXPECT_TRUE(library.Get("shown")->Decoded());
+  EXPECT_FALSE(library.Get("hidden")->Decoded());
+}
+
+TEST_F(SpriteLibraryTest, ADamagedRememberedListDecodesOnlyPlainNamesAndLogsNoMissingSprite) {
+  CopyArt("icon_star", dir.Path() / "first", "shown");
+  CopyArt("icon_star", dir.Path(), "outside");
+  const auto list = dir.Path() / "first_frame.txt";
+  std::ofstream(list) << "../outside\n\nnot there\nabsent\nshown\r\nshown\n" << std::string(300, 'x') << "\n";
+  TestSupport::LogCapture log;
+  library.DecodeRememberedAhead(list);
+  library.FinishBackgroundDecoding();
+  EXPECT_TRUE(library.Get("shown")->Decoded());
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  // Too big to be a list of names: not read at all.
+  std::ofstream(list) << std::string(100 * 1024, 'a');
+  SpriteLibrary other;
+  other.SetSearchPaths({dir.Path() / "first"});
+  other.DecodeRememberedAhead(list);
+  other.FinishBackgroundDecoding();
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(SpriteLibraryTest, APictureDamagedPastItsHeaderDrawsNothingAndSaysSo) {
   CopyArt("icon_star", dir.Path() / "first", "whole");
   {

@@ -11,6 +11,7 @@
 #include "achievements/screens/ui_profile_view.h"
 #include "engine/render/canvas_scaler.h"
 #include "flow/config/config.h"
+#include "flow/debug_view.h"
 #include "flow/game_controller.h"
 #include "flow/standart_levels_controller.h"
 #include "kitty/kitty_levels_controller.h"
@@ -44,7 +45,7 @@ class AdsPolicy : public GameFixture {
     ASSERT_TRUE(Sdk().IsInterstitialReady(Config::INTERSTITIAL_AD_UNIT_ID));
     ASSERT_TRUE(Sdk().IsRewardedAdReady(Config::REWARDED_AD_UNIT_ID));
   }
-  DesktopAdMediationSdk& Sdk() { return *game.desktopAds; }
+  DesktopAdMediationSdk& Sdk() { return standIns->ads; }
   AdsInit& Policy() { return *game.adsInit; }
   std::shared_ptr<Level> CurrentLevel() {
     if (game.gameController->GetGameType() == GameType::KittyQuest) return game.kittyLevelsController->CurrentLevel();
@@ -271,6 +272,19 @@ TEST_F(AdsPolicy, TheBannerHidesUnderTheProfileAndReturnsWhenItCloses) {
     Play(step.play);
     EXPECT_EQ(Sdk().IsBannerVisible(), step.visible) << step.play;
     EXPECT_EQ(Policy().IsBannerEnabled(), step.visible) << step.play;
+  }
+}
+
+// The SDK is made before the scene is built; its overlay still lies above every screen, so an ad
+// covers them and takes the taps first.
+TEST_F(AdsPolicy, TheOverlayLiesAboveEveryScreen) {
+  StartWithAds();
+  const Engine::Node& overlay = *Sdk().Overlay();
+  ASSERT_EQ(overlay.Parent(), &scene.Root());
+  std::vector<const Engine::Component*> screens = {game.popUpView, game.gdprView, game.debugView};
+  for (const auto& [key, screen] : game.screens) screens.push_back(screen);
+  for (const Engine::Component* screen : screens) {
+    EXPECT_GT(overlay.SiblingIndex(), screen->GetNode()->SiblingIndex()) << screen->GetNode()->Name();
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "flow/devlog/dev_log.h"
 #include "monetisation/performance/device_utils.h"
@@ -82,6 +84,30 @@ TEST(PerformanceTuningInitTest, TheStandInSamplesEveryFrameAndUploadsOnTheFrameC
   if (DevLog::Enabled) {
     EXPECT_TRUE(log.Contains("AlreadyStarted")) << "the second start is refused by the service";
     EXPECT_TRUE(log.Contains("Telemetry uploaded with request name: telemetry-2"));
+  }
+}
+
+// The game's stand-ins outlive the scene (its components use them); a tuner may also go first.
+TEST(PerformanceTuningInitTest, TheStandInAndItsSceneEndInEitherOrder) {
+  {
+    Engine::Scene scene;
+    SceneTest::Frames frames(scene);
+    auto tuner = std::make_unique<DesktopPerformanceTuner>(scene, 1.0);
+    ASSERT_EQ(tuner->Start({}, {}), TuningResult::Ok);
+    frames.Run(2);
+    tuner.reset();
+    frames.Run(2);  // the sampler finds no tuner to call
+  }
+  {
+    std::optional<DesktopPerformanceTuner> tuner;
+    auto scene = std::make_unique<Engine::Scene>();
+    SceneTest::Frames frames(*scene);
+    tuner.emplace(*scene, 1.0);
+    ASSERT_EQ(tuner->Start({}, {}), TuningResult::Ok);
+    frames.Run(61);
+    scene.reset();
+    EXPECT_EQ(tuner->Uploads().size(), 1u) << "what it recorded stays readable";
+    tuner.reset();  // never reaches into the scene that is gone
   }
 }
 
