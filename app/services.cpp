@@ -1,5 +1,6 @@
 #include "app/services.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -48,7 +49,16 @@ std::string RegionOf(const Options& options) {
 Services::Services(const Options& options, const char* argv0) : options(options), reachability(ProcessReachability()) {
   OpenPlatformAndStore(argv0);
   LoadContent();
-  if (options.seed) Engine::Random::InitState(*options.seed);
+  if (options.seed) {
+    Engine::Random::InitState(*options.seed);
+    // Fresh generators (the confetti, a shuffled order) repeat with the run too.
+    Engine::Random::SetSeedSource([next = static_cast<std::uint64_t>(*options.seed)]() mutable {
+      std::uint64_t z = (next++) * 0x9E3779B97F4A7C15ULL;  // splitmix64: well spread seeds
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+      return z ^ (z >> 31);
+    });
+  }
   SetSimulatedClock();
   // Automation (scripts and the headless autoplay soak) never reaches past this machine.
   if (options.offline || (options.Simulated() && !options.server)) {
