@@ -21,7 +21,6 @@ using Engine::Vec2;
 
 namespace {
 
-constexpr Vec2 MID{0.5f, 0.5f};
 using Theme::BODY_INK;
 using Theme::TITLE_INK;
 
@@ -32,10 +31,10 @@ Text& FittedWords(Node& node, const char* key, float size, Color color, bool bol
 
 // A wide green button with a translated label.
 MultiImageButton& WideButton(Node& parent, const std::string& name, const char* key, Vec2 position) {
-  Node& node = Child(parent, name, MID, {460, 140}, position);
+  Node& node = Child(parent, name, CENTRE, {460, 140}, position);
   auto& plate = AddImage(node, "button_rounded", Theme::GREEN, true);
   plate.raycastTarget = true;
-  Node& label = Child(node, "Label", MID, {420, 110}, {0, 4});
+  Node& label = Child(node, "Label", CENTRE, {420, 110}, {0, 4});
   auto& text = DisplayFace(FittedWords(label, key, 54, Color::White(), true));
   auto& button = node.AddComponent<MultiImageButton>();
   button.targetGraphic = Engine::HandleOf<Engine::Graphic>(plate);
@@ -56,31 +55,31 @@ UIRateView& CreateRateView(Node& parent) {
   veil.Rect().SetStretch();
   veil.AddComponent<Image>().color = Color::Rgba(0x0A0E2AB8);
 
-  Node& shadow = Child(root, "Card Shadow", MID, {940, 860}, {0, -12});
+  Node& shadow = Child(root, "Card Shadow", CENTRE, {940, 860}, {0, -12});
   AddImage(shadow, "panel_rounded", Theme::CARD_SHADOW, true);
-  Node& card = Child(root, "Card", MID, {940, 860}, {0, 0});
+  Node& card = Child(root, "Card", CENTRE, {940, 860}, {0, 0});
   AddImage(card, "panel_rounded", Theme::CARD, true).raycastTarget = true;
   Node& hero = Child(card, "Hero", {0.5f, 1}, {300, 300}, {0, -160});
   CreateHaloLight(hero, 300);
-  Node& heart = Child(hero, "Heart", MID, {190, 190}, {0, 0});
+  Node& heart = Child(hero, "Heart", CENTRE, {190, 190}, {0, 0});
   AddImage(heart, "icon_heart");
 
   Node& close = Child(card, "CloseButton", {1, 1}, {110, 110}, {-20, -20});
   auto& closePlate = AddImage(close, "button_circle", Theme::CLOSE_RED);
   closePlate.raycastTarget = true;
-  Node& cross = Child(close, "Icon", MID, {68, 68}, {0, 0});
+  Node& cross = Child(close, "Icon", CENTRE, {68, 68}, {0, 0});
   AddImage(cross, "icon_close");
   auto& closeButton = close.AddComponent<Engine::Button>();
 
   // Stars.
-  Node& rate = Child(card, "RateUsView", MID, {900, 600}, {0, -80});
-  Node& title = Child(rate, "Title", MID, {860, 100}, {0, 120});
+  Node& rate = Child(card, "RateUsView", CENTRE, {900, 600}, {0, -80});
+  Node& title = Child(rate, "Title", CENTRE, {860, 100}, {0, 120});
   DisplayFace(FittedWords(title, TextKeys::RATE_US_TITLE, 66, TITLE_INK, true));
-  Node& hint = Child(rate, "Text", MID, {860, 80}, {0, 40});
+  Node& hint = Child(rate, "Text", CENTRE, {860, 80}, {0, 40});
   FittedWords(hint, TextKeys::RATE_US_TEXT, 44, BODY_INK, false);
   std::vector<Engine::Handle<NotifyButton>> stars;
   for (int i = 0; i < 5; ++i) {
-    Node& star = Child(rate, "Star " + std::to_string(i + 1), MID, {150, 150}, {(i - 2) * 165.0f, -120});
+    Node& star = Child(rate, "Star " + std::to_string(i + 1), CENTRE, {150, 150}, {(i - 2) * 165.0f, -120});
     auto& image = AddImage(star, "icon_star_empty");
     image.raycastTarget = true;
     auto& button = star.AddComponent<NotifyButton>();
@@ -92,19 +91,19 @@ UIRateView& CreateRateView(Node& parent) {
   }
 
   // Feedback form.
-  Node& feedback = Child(card, "FeedbackView", MID, {900, 600}, {0, -80});
-  Node& feedbackTitle = Child(feedback, "Title", MID, {860, 100}, {0, 150});
+  Node& feedback = Child(card, "FeedbackView", CENTRE, {900, 600}, {0, -80});
+  Node& feedbackTitle = Child(feedback, "Title", CENTRE, {860, 100}, {0, 150});
   DisplayFace(FittedWords(feedbackTitle, TextKeys::RATE_US_FEEDBACK_TITLE, 58, TITLE_INK, true));
-  Node& outline = Child(feedback, "InputOutline", MID, {810, 210}, {0, 0});
+  Node& outline = Child(feedback, "InputOutline", CENTRE, {810, 210}, {0, 0});
   AddImage(outline, "panel_rounded", Color::Rgba(0xCFCAE6FF), true);
-  Node& box = Child(feedback, "InputField", MID, {800, 200}, {0, 0});
+  Node& box = Child(feedback, "InputField", CENTRE, {800, 200}, {0, 0});
   AddImage(box, "panel_rounded", Color::White(), true).raycastTarget = true;
-  Node& typed = Child(box, "Text", MID, {740, 170}, {0, 0});
+  Node& typed = Child(box, "Text", CENTRE, {740, 170}, {0, 0});
   auto& typedText = FittedWords(typed, nullptr, 42, TITLE_INK, false);
   typedText.alignment = Engine::TextAlign::Left;
   typedText.bestFit = false;  // the player's own words wrap at their size
   typedText.wrap = true;
-  Node& placeholder = Child(box, "Placeholder", MID, {740, 170}, {0, 0});
+  Node& placeholder = Child(box, "Placeholder", CENTRE, {740, 170}, {0, 0});
   auto& placeholderText = FittedWords(placeholder, TextKeys::RATE_US_FEEDBACK_HINT, 42, Color::Rgba(0xA7ABC4FF), false);
   placeholderText.alignment = Engine::TextAlign::Left;
   auto& field = box.AddComponent<FeedbackInputField>();
@@ -114,12 +113,12 @@ UIRateView& CreateRateView(Node& parent) {
   feedback.SetActive(false);
 
   // Thank-you panel.
-  Node& thanks = Child(card, "ThanksView", MID, {900, 600}, {0, -80});
-  Node& check = Child(thanks, "Check", MID, {150, 150}, {0, 90});
+  Node& thanks = Child(card, "ThanksView", CENTRE, {900, 600}, {0, -80});
+  Node& check = Child(thanks, "Check", CENTRE, {150, 150}, {0, 90});
   AddImage(check, "button_circle", Theme::GREEN);
-  Node& mark = Child(check, "Mark", MID, {96, 96}, {0, 0});
+  Node& mark = Child(check, "Mark", CENTRE, {96, 96}, {0, 0});
   AddImage(mark, "icon_check");
-  Node& thanksText = Child(thanks, "Text", MID, {820, 160}, {0, -90});
+  Node& thanksText = Child(thanks, "Text", CENTRE, {820, 160}, {0, -90});
   DisplayFace(FittedWords(thanksText, TextKeys::RATE_US_THANKS, 56, TITLE_INK, true)).wrap = true;
   thanks.SetActive(false);
 

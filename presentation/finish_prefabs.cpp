@@ -15,13 +15,11 @@ namespace {
 using Engine::Color;
 using Engine::Node;
 
-constexpr Engine::Vec2 CENTRE = {0.5f, 0.5f};
-
 MultiImageButton& NextButton(Node& parent) {
   Node& node = Child(parent, "Next", {0.5f, 0.3f}, {560, 170});
   Node& shadow = Child(node, "Shadow", CENTRE, {560, 170}, {0, -12});
   AddImage(shadow, "button_rounded", Color::Rgba(0x1F7A3A90), true);
-  auto& plate = AddImage(Child(node, "Plate", CENTRE, {560, 170}), "button_rounded", Color::Rgba(0x52C46BFF), true);
+  auto& plate = AddImage(Child(node, "Plate", CENTRE, {560, 170}), "button_rounded", Theme::GREEN, true);
   plate.raycastTarget = true;
   Node& sheen = Child(*plate.GetNode(), "Sheen", {0.5f, 1}, {500, 50}, {0, -34});
   AddImage(sheen, "button_rounded", Color::Rgba(0xFFFFFF38), true);
@@ -48,7 +46,7 @@ MultiImageButton& NextButton(Node& parent) {
 // moves, the undos left and the best. The card is opaque and drawn over the confetti, so the
 // confetti flies behind it and never over the name.
 void ResultCard(Node& anim, UIFinishView& view) {
-  const Color ink = Color::Rgba(0x2B2F5EFF);
+  const Color ink = Theme::CAPTION_INK;
   Node& card = Child(anim, "Card", CENTRE, {820, 310}, {0, -70});
   AddImage(Child(card, "Shadow", CENTRE, {820, 310}, {0, -12}), "panel_rounded", Color::Rgba(0x140C3C55), true);
   AddImage(Child(card, "Plate", CENTRE, {820, 310}), "panel_rounded", Color::White(), true);

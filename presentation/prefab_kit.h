@@ -49,6 +49,8 @@ inline constexpr Color KITTY_SHADE = Color::Rgba(0x1A1030C0);
 
 namespace Lumivar::Prefabs {
 
+// The anchor of most elements: the middle of their parent.
+inline constexpr Engine::Vec2 CENTRE{0.5f, 0.5f};
 inline constexpr float ROUND_BUTTON_SIZE = 170;
 
 inline Engine::Node& Child(Engine::Node& parent, const std::string& name, Engine::Vec2 anchor, Engine::Vec2 size,

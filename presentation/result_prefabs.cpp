@@ -22,8 +22,6 @@ using Engine::Vec2;
 
 namespace {
 
-constexpr Vec2 CENTRE{0.5f, 0.5f};
-
 // Keeps a shadow label in step with the label it belongs to: same words, same fading.
 class TextShadow : public Engine::Component {
  public:

@@ -23,7 +23,6 @@ using Engine::Vec2;
 
 namespace {
 
-constexpr Vec2 CENTRE{0.5f, 0.5f};
 constexpr Color INK = Theme::TITLE_INK;
 using Theme::MUTED_INK;
 using Theme::VIOLET;
@@ -68,7 +67,7 @@ void Veil(Node& root, std::uint32_t rgba) {
 // A soft shadow under a rounded panel.
 Node& Panel(Node& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 position, Color color) {
   Node& shadow = Child(parent, name + " Shadow", anchor, size, position + Vec2{0, -12});
-  AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123050), true);
+  AddImage(shadow, "panel_rounded", Theme::CARD_SHADOW, true);
   Node& panel = Child(parent, name, anchor, size, position);
   AddImage(panel, "panel_rounded", color, true).raycastTarget = true;
   return panel;
@@ -122,7 +121,7 @@ UIAchievementItem& CreateAchievementItem(Node& parent) {
   auto& icon = AddImage(badge, "icon_star");
   Node& iconFlare = ClippedFlare(badge, {150, 150}, 75, {90, 240}, -215, Color::Rgba(0xFFFFFFC0));
   Node& count = Child(badge, "PassedCount", CENTRE, {70, 70}, {62, 58});
-  AddImage(count, "button_circle", Color::Rgba(0xFF5A6EFF));
+  AddImage(count, "button_circle", Theme::CLOSE_RED);
   Node& countLabel = Child(count, "Text", CENTRE, {70, 70}, {0, 2});
   auto& countText = AddText(countLabel, 36, Color::White(), true);
 
@@ -137,7 +136,7 @@ UIAchievementItem& CreateAchievementItem(Node& parent) {
   fillArea.Rect().SetStretch();
   Node& fill = fillArea.AddChild("Fill");
   fill.Rect().SetStretch();
-  Capsule(fill, Color::Rgba(0x52C46BFF), 34);
+  Capsule(fill, Theme::GREEN, 34);
   auto& slider = bar.AddComponent<Engine::Slider>();
   slider.interactable = false;
   slider.fillRect = fill.GetHandle();
@@ -164,14 +163,14 @@ UIAchievementItem& CreateAchievementItem(Node& parent) {
 UIProfileView& CreateProfileView(Node& parent) {
   Node& root = HiddenRoot(parent, "ProfileView", 0x0A0E2AB0);
 
-  Node& panel = Panel(root, "Panel", CENTRE, {980, 1640}, {0, -20}, Color::Rgba(0xF6F4FFFF));
+  Node& panel = Panel(root, "Panel", CENTRE, {980, 1640}, {0, -20}, Theme::CARD);
   Node& ribbon = Child(panel, "Ribbon", {0.5f, 1}, {620, 130}, {0, 0});
   AddImage(ribbon, "panel_rounded", VIOLET, true);
   Node& title = Child(ribbon, "Title", CENTRE, {600, 120}, {0, 2});
   DisplayFace(AddLabel(title, TextKeys::PROFILE_TITLE, 62, Color::White(), true));
 
   auto& close =
-      RoundButton<Engine::Button>(panel, "CloseButton", {1, 1}, 110, {-20, -20}, Color::Rgba(0xFF5A6EFF), "icon_close");
+      RoundButton<Engine::Button>(panel, "CloseButton", {1, 1}, 110, {-20, -20}, Theme::CLOSE_RED, "icon_close");
 
   Node& settings = Child(panel, "Settings", {0.5f, 1}, {900, 150}, {0, -200});
   auto& sound = RoundButton<ToggleIconSwapSpriteButton>(settings, "SoundButton", {0, 0.5f}, 130, {75, 0},
@@ -191,7 +190,7 @@ UIProfileView& CreateProfileView(Node& parent) {
   AddLabel(symbolsLabel, TextKeys::PROFILE_COLOR_SYMBOLS, 46, INK, true).alignment = Engine::TextAlign::Left;
 
   Node& feedbackNode = Child(settings, "FeedbackButton", {1, 0.5f}, {400, 120}, {-200, 0});
-  auto& feedbackPlate = AddImage(feedbackNode, "button_rounded", Color::Rgba(0x52C46BFF), true);
+  auto& feedbackPlate = AddImage(feedbackNode, "button_rounded", Theme::GREEN, true);
   feedbackPlate.raycastTarget = true;
   feedbackPlate.pixelsPerUnitMultiplier = 1.2f;
   Node& mail = Child(feedbackNode, "Icon", {0, 0.5f}, {74, 74}, {70, 2});
@@ -265,7 +264,7 @@ UIAchievementPopUpView& CreateAchievementPopUpView(Node& parent) {
   const Vec2 size = ACHIEVEMENT_POP_UP_SIZE;
   Node& card = Child(root, "Card", {0.5f, 1}, size);
   Node& shadow = Child(card, "Shadow", CENTRE, size, {0, -10});
-  AddImage(shadow, "panel_rounded", Color::Rgba(0x0D123050), true);
+  AddImage(shadow, "panel_rounded", Theme::CARD_SHADOW, true);
   auto& item = CreateAchievementItem(card);
   Node& itemNode = *item.GetNode();
   itemNode.Rect().SetFixed(CENTRE, size);
@@ -291,7 +290,7 @@ UIAchievementPopUpView& CreateAchievementPopUpView(Node& parent) {
   item.descriptionText->fontSize = 30;
   FitToBox(*item.descriptionText.Get(), true);
   Node& check = Child(card, "CheckMark", {1, 0.5f}, {84, 84}, {-60, 0});
-  AddImage(check, "button_circle", Color::Rgba(0x52C46BFF));
+  AddImage(check, "button_circle", Theme::GREEN);
   Node& mark = Child(check, "Mark", CENTRE, {52, 52});
   auto& markImage = AddImage(mark, "icon_check");
   markImage.type = Image::Type::Filled;

@@ -21,7 +21,6 @@ using Engine::Vec2;
 
 namespace {
 
-constexpr Vec2 MID{0.5f, 0.5f};
 constexpr Vec2 TOP{0.5f, 1};
 constexpr Vec2 BOTTOM{0.5f, 0};
 using Theme::BODY_INK;
@@ -36,7 +35,8 @@ Engine::Button& AgreeButton(Node& parent, float y) {
   auto& plate = AddImage(node, "button_rounded", AGREE_GREEN, true);
   plate.raycastTarget = true;
   auto& label = DisplayFace(FitToBox(
-      Words(Child(node, "Label", MID, {460, 120}, {0, 4}), TextKeys::CONSENT_AGREE, 56, Color::White(), true), false));
+      Words(Child(node, "Label", CENTRE, {460, 120}, {0, 4}), TextKeys::CONSENT_AGREE, 56, Color::White(), true),
+      false));
   auto& button = node.AddComponent<MultiImageButton>();
   button.targetGraphic = Engine::HandleOf<Engine::Graphic>(plate);
   button.m_graphics = {Engine::HandleOf<Engine::Graphic>(plate), Engine::HandleOf<Engine::Graphic>(label)};
@@ -48,7 +48,7 @@ Engine::Button& TextButton(Node& parent, const std::string& name, const char* ke
   Node& node = Child(parent, name, BOTTOM, {760, 100}, {0, y});
   auto& hit = AddImage(node, "panel_rounded", Color::Clear(), true);
   hit.raycastTarget = true;
-  auto& label = DisplayFace(FitToBox(Words(Child(node, "Label", MID, {740, 90}), key, 46, color, true), false));
+  auto& label = DisplayFace(FitToBox(Words(Child(node, "Label", CENTRE, {740, 90}), key, 46, color, true), false));
   auto& button = node.AddComponent<MultiImageButton>();
   button.targetGraphic = Engine::HandleOf<Engine::Graphic>(label);
   button.m_graphics = {Engine::HandleOf<Engine::Graphic>(label)};
@@ -56,9 +56,9 @@ Engine::Button& TextButton(Node& parent, const std::string& name, const char* ke
 }
 
 Node& Card(Node& form, Vec2 size) {
-  Node& shadow = Child(form, "Card Shadow", MID, size, {0, -12});
+  Node& shadow = Child(form, "Card Shadow", CENTRE, size, {0, -12});
   AddImage(shadow, "panel_rounded", Theme::CARD_SHADOW, true);
-  Node& card = Child(form, "Card", MID, size);
+  Node& card = Child(form, "Card", CENTRE, size);
   AddImage(card, "panel_rounded", Theme::CARD, true).raycastTarget = true;
   return card;
 }
@@ -94,7 +94,7 @@ void Body(Node& card, const char* key, float size, float height) {
 void Shield(Node& card, float y) {
   Node& badge = Child(card, "Shield", TOP, {220, 220}, {0, y});
   AddImage(badge, "button_circle", LINK_INK);
-  AddImage(Child(badge, "Icon", MID, {136, 136}), "icon_privacy");
+  AddImage(Child(badge, "Icon", CENTRE, {136, 136}), "icon_privacy");
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ UIGdprView& CreateGdprView(Node& parent) {
   auto& miniAgree = AgreeButton(miniCard, 260);
   Node& check = Child(*miniAgree.GetNode(), "CheckMark", {0, 0.5f}, {96, 96}, {72, 0});
   AddImage(check, "button_circle", Color::White());
-  AddImage(Child(check, "Icon", MID, {64, 64}), "icon_check", AGREE_GREEN);
+  AddImage(Child(check, "Icon", CENTRE, {64, 64}), "icon_check", AGREE_GREEN);
   check.SetActive(false);
   auto& readMore = TextButton(miniCard, "ReadMore", TextKeys::CONSENT_READ_MORE, 110, LINK_INK);
   auto& miniView = mini.AddComponent<UIGdprMiniView>();

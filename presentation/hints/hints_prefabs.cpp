@@ -15,7 +15,6 @@ using Engine::Color;
 using Engine::Node;
 using Engine::Vec2;
 
-constexpr Vec2 CENTRE{0.5f, 0.5f};
 constexpr float BUBBLE_WIDTH = 660;
 constexpr float BUBBLE_HEIGHT = 180;
 // The bubble's top edge under the canvas top: just below the top bar's buttons.
