@@ -184,7 +184,7 @@ void UIFlask::LayoutSegments() {
   };
   for (auto it = segments.rbegin(); it != segments.rend(); ++it) place(**it);
   for (auto* segment : leaving) place(*segment);
-  if (auto* w = water.Get()) w->GetNode()->Rect().anchoredPosition.y = y;
+  if (auto* w = water.Get()) w->GetNode()->Rect().anchoredPosition.y = y - w->tuck;
   const float tilt = Tilt();
   float scale = 1;
   if (keepLiquidVolume && std::fabs(tilt) > 0.01f)
