@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/headless_platform.h"
 #include "tests/presentation/board/board_fixture.h"
@@ -83,8 +86,8 @@ TEST_P(PourSeamCases, TheSameColourPouredOnItselfShowsNoSeam) {
     const Darkest d = DarkestInLiquid(receiver);
     if (d.row < 0) continue;
     ++checked;
-    EXPECT_GT(d.luminance, liquid - 0.08f) << c.name << ": a dark line at row " << d.row << " at "
-                                           << Now() - start << " s into the pour";
+    EXPECT_GT(d.luminance, liquid - 0.08f)
+        << c.name << ": a dark line at row " << d.row << " at " << Now() - start << " s into the pour";
     if (d.luminance <= liquid - 0.08f && !shot) {
       platform.Screenshot(std::filesystem::path(LUMIVAR_SCREENSHOT_DIR) / (std::string("seam_") + c.name + ".png"));
       shot = true;
@@ -101,5 +104,142 @@ INSTANTIATE_TEST_SUITE_P(Board, PourSeamCases,
                                            SeamCase{"OnTopOfOtherRuns", {{1}, {2, 3}, {3, 2, 1}, {}}, 0, 2},
                                            SeamCase{"IntoTheRightMost", {{2, 1}, {2}, {}, {1}}, 0, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// How deep a tilted body (corners on the canvas) reaches into a rectangle: 0 when apart.
+float Overlap(const std::array<Engine::Vec2, 4>& body, const Engine::Rect& rect) {
+  const std::array<Engine::Vec2, 4> box{Engine::Vec2{rect.x, rect.y}, Engine::Vec2{rect.x, rect.y + rect.height},
+                                        Engine::Vec2{rect.x + rect.width, rect.y + rect.height},
+                                        Engine::Vec2{rect.x + rect.width, rect.y}};
+  float depth = 1e9f;
+  auto along = [&](Engine::Vec2 axis) {
+    const float length = std::hypot(axis.x, axis.y);
+    if (length < 1e-6f) return;
+    axis = {axis.x / length, axis.y / length};
+    float a0 = 1e9f, a1 = -1e9f, b0 = 1e9f, b1 = -1e9f;
+    for (const auto& p : body) {
+      a0 = std::min(a0, p.x * axis.x + p.y * axis.y);
+      a1 = std::max(a1, p.x * axis.x + p.y * axis.y);
+    }
+    for (const auto& p : box) {
+      b0 = std::min(b0, p.x * axis.x + p.y * axis.y);
+      b1 = std::max(b1, p.x * axis.x + p.y * axis.y);
+    }
+    depth = std::min(depth, std::max(0.0f, std::min(a1, b1) - std::max(a0, b0)));
+  };
+  along({1, 0});
+  along({0, 1});
+  along(body[1] - body[0]);
+  along(body[3] - body[0]);
+  return depth;
+}
+
+struct Giver {
+  const char* name;
+  std::vector<int> column;  // bottom first; its top run (colour 1) is poured
+};
+
+class PourPlacement : public BoardFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  Engine::Rect RestOf(int index) { return View(index).GetNode()->Rect().WorldRect(); }
+
+  // Rows of the board, top row first, each left to right.
+  std::vector<std::vector<int>> Rows() {
+    std::vector<std::vector<int>> rows;
+    std::vector<float> tops;
+    for (int i = 0; i < static_cast<int>(board->FlaskViews().size()); ++i) {
+      const float top = RestOf(i).Max().y;
+      auto it = std::find_if(tops.begin(), tops.end(), [&](float t) { return std::fabs(t - top) < 2; });
+      if (it == tops.end()) {
+        tops.push_back(top);
+        rows.push_back({i});
+      } else {
+        rows[static_cast<std::size_t>(it - tops.begin())].push_back(i);
+      }
+    }
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return tops[a] > tops[b]; });
+    std::vector<std::vector<int>> sorted;
+    for (std::size_t i : order) sorted.push_back(rows[i]);
+    return sorted;
+  }
+
+  // Pours from `giver` into the empty `receiver` and follows the giver from its arrival to the
+  // end of the transfer; failures name the frame and the flask it reaches into.
+  void Follow(int flasks, int giver, int receiver, const Giver& content) {
+    Columns columns;
+    for (int i = 0; i < flasks; ++i) columns.push_back({2 + i % 3, 3 + i % 2, 2 + (i + 1) % 3, 5});
+    columns[static_cast<std::size_t>(receiver)] = {};
+    columns[static_cast<std::size_t>(giver)] = content.column;
+    Play(columns);
+    RunUntil(Now() + 0.5);
+    const Engine::Rect into = RestOf(receiver);
+    std::vector<std::pair<int, Engine::Rect>> around;
+    for (int i = 0; i < flasks; ++i)
+      if (i != giver && i != receiver && RestOf(i).y <= into.Max().y) around.emplace_back(i, RestOf(i));
+    const std::string where = std::to_string(flasks) + " flasks, " + content.name + " giver " + std::to_string(giver) +
+                              " into " + std::to_string(receiver);
+    TapFlask(giver);
+    TapFlask(receiver);
+    const double start = Now();
+    UIFlask& view = View(giver);
+    RunUntil(start + view.moveAnimTime + 1.0 / 60);
+    bool poured = false;
+    int frames = 0;
+    while (Now() < start + 3) {
+      const auto body = view.animTransform.Get()->Rect().WorldCorners();
+      for (const auto& [index, rect] : around) {
+        const float depth = Overlap(body, rect);
+        EXPECT_LT(depth, 1) << where << ": at " << Now() - start << " s it lies " << depth << " units into flask "
+                            << index;
+        if (depth >= 1) return;
+      }
+      for (const auto& corner : body) {
+        EXPECT_TRUE(corner.x >= -1 && corner.x <= Engine::RectTransform::CANVAS_WIDTH + 1 &&
+                    corner.y <= CANVAS_HEIGHT + 1)
+            << where << ": off the screen at (" << corner.x << ", " << corner.y << ")";
+      }
+      const Engine::Vec2 mouth = view.topPositionTransform.Get()->Rect().WorldRect().Center();
+      EXPECT_TRUE(mouth.y > into.Max().y && mouth.x > into.x && mouth.x < into.Max().x)
+          << where << ": the mouth at (" << mouth.x << ", " << mouth.y << ") is not above the receiver's";
+      ++frames;
+      const bool streaming = view.WaterLine() && view.WaterLine()->IsEnabled();
+      poured = poured || streaming;
+      if (poured && !streaming) break;
+      Frame();
+    }
+    EXPECT_TRUE(poured) << where;
+    EXPECT_GT(frames, 10) << where;
+    board->Exit();
+    RunUntil(Now() + 0.3);
+  }
+};
+
+TEST_P(PourPlacement, TheTiltedGiverKeepsClearOfTheFlasksAroundItsReceiver) {
+  const int flasks = GetParam();
+  // A full giver arrives nearly upright (35 degrees) and pours at 55; a nearly empty one lies
+  // almost flat (80, then 95).
+  const Giver givers[] = {{"full", {2, 3, 2, 1}}, {"one-unit", {1}}};
+  Play(Columns(static_cast<std::size_t>(flasks)));
+  const auto rows = Rows();
+  board->Exit();
+  RunUntil(Now() + 0.3);
+  ASSERT_FALSE(rows.empty());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const auto& row = rows[r];
+    const auto& other = rows.size() > 1 ? rows[(r + 1) % rows.size()] : row;
+    for (const int receiver : {row.front(), row[row.size() / 2], row.back()}) {
+      // From the other row, or from the far end of a single row.
+      int giver = other == row ? (receiver == row.front() ? row.back() : row.front()) : other[other.size() / 2];
+      for (const Giver& content : givers) {
+        if (HasFatalFailure() || HasFailure()) return;
+        Follow(flasks, giver, receiver, content);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardSizes, PourPlacement, ::testing::Range(4, 21),
+                         [](const auto& info) { return std::to_string(info.param) + "Flasks"; });
 
 }  // namespace
