@@ -98,5 +98,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # are read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-comfortaa")
+# The desktop notification library is opened when a reminder is first shown, not linked: without
+# it the game writes reminders to its log.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify4")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -3,7 +3,9 @@
 # (a display of its own, software rendering as on a machine without graphics acceleration):
 #   - start to the first frame on screen and peak memory (`--frames 1`, median of RUNS);
 #   - CPU of a still game screen and of pours animating (autoplay's demo), against the bare
-#     program presenting at 60 frames per second.
+#     program presenting at 60 frames per second;
+#   - the shared libraries mapped once the first frame is on screen, the game's beyond the bare
+#     program's named.
 # Usage: scripts/bench-window.sh [RUNS] [SECONDS]   (default 15 runs, 10 s of CPU)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,3 +35,5 @@ echo "== still game screen"
 echo "== pours animating (autoplay)"
 cp -r "$work/data" "$work/play"
 "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/play" --autoplay 1000
+echo "== libraries mapped"
+"$bench" libraries 2 "$bare" "$game" --data-dir "$work/data"

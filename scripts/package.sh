@@ -21,4 +21,6 @@ sh packaging/check_man_page.sh "$unpacked/usr" >/dev/null
 for font in fonts-dejavu-core fonts-comfortaa; do
   dpkg-deb -f "$deb" Depends | grep -q "$font" || { echo "package.sh: $deb does not depend on $font" >&2; exit 1; }
 done
+# Reminders need the notification library, opened at run time: the package recommends it.
+dpkg-deb -f "$deb" Recommends | grep -q libnotify4 || { echo "package.sh: $deb does not recommend libnotify4" >&2; exit 1; }
 ls -1 "$PWD/$build"/*.deb

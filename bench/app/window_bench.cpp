@@ -8,6 +8,9 @@
 //       CPU time used from WARMUP seconds after the start for SECONDS more, the bare program
 //       presenting at 60 frames per second, the game as its arguments make it (a still screen,
 //       or autoplay's pours), then both asked to end with SIGTERM; the ratio.
+//   lumivar-window-bench libraries WAIT BARE GAME [GAME ARGS...]
+//       the shared libraries each program has mapped WAIT seconds after its start (its first
+//       frame long on screen), counted, and the game's beyond the bare program's, named.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -94,6 +98,30 @@ double CpuOver(std::vector<std::string> command, double warmup, double seconds) 
   return after - before;
 }
 
+// The shared objects a running process has mapped, by path.
+std::set<std::string> MappedLibraries(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> libraries;
+  std::string line;
+  while (std::getline(maps, line)) {
+    const auto path = line.find('/');
+    if (path == std::string::npos) continue;
+    std::string file = line.substr(path);
+    const auto name = file.substr(file.rfind('/') + 1);
+    if (name.find(".so") != std::string::npos) libraries.insert(std::move(file));
+  }
+  return libraries;
+}
+
+std::set<std::string> LibrariesAfter(std::vector<std::string> command, double wait) {
+  const pid_t pid = Spawn(command);
+  std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  auto libraries = MappedLibraries(pid);
+  kill(pid, SIGTERM);
+  Wait(pid, std::chrono::steady_clock::now());
+  return libraries;
+}
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -104,7 +132,8 @@ double Median(std::vector<double> values) {
 int Usage() {
   std::fprintf(stderr,
                "usage: lumivar-window-bench start RUNS BARE GAME [ARGS...]\n"
-               "       lumivar-window-bench cpu WARMUP SECONDS BARE GAME [ARGS...]\n");
+               "       lumivar-window-bench cpu WARMUP SECONDS BARE GAME [ARGS...]\n"
+               "       lumivar-window-bench libraries WAIT BARE GAME [ARGS...]\n");
   return 2;
 }
 
@@ -150,6 +179,18 @@ int main(int argc, char** argv) {
     const double g = CpuOver(game, warmup, seconds);
     std::printf("CPU over %.0f s: game %.2f s (%.1f%%), bare at 60 fps %.2f s (%.1f%%), ratio %.2f\n", seconds, g,
                 100 * g / seconds, b, 100 * b / seconds, b > 0 ? g / b : 0.0);
+    return 0;
+  }
+  if (mode == "libraries" && argc >= 5) {
+    const double wait = std::atof(argv[2]);
+    std::vector<std::string> game{argv[4]};
+    for (int i = 5; i < argc; ++i) game.emplace_back(argv[i]);
+    const auto bare = LibrariesAfter({argv[3]}, wait);
+    const auto ours = LibrariesAfter(game, wait);
+    std::printf("libraries mapped after %.1f s: game %zu, bare %zu\n", wait, ours.size(), bare.size());
+    for (const auto& library : ours) {
+      if (!bare.count(library)) std::printf("  %s\n", library.c_str());
+    }
     return 0;
   }
   return Usage();
