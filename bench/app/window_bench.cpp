@@ -9,8 +9,9 @@
 //       presenting at 60 frames per second, the game as its arguments make it (a still screen,
 //       or autoplay's pours), then both asked to end with SIGTERM; the ratio.
 //   lumivar-window-bench libraries WAIT BARE GAME [GAME ARGS...]
-//       the shared libraries each program has mapped WAIT seconds after its start (its first
-//       frame long on screen), counted, and the game's beyond the bare program's, named.
+//       the shared libraries each program has mapped by its first frame (the most seen while
+//       `--frames 1` runs, sampled every millisecond) and WAIT seconds after its start, counted,
+//       and the game's beyond the bare program's at its first frame, named.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -122,6 +123,19 @@ std::set<std::string> LibrariesAfter(std::vector<std::string> command, double wa
   return libraries;
 }
 
+std::set<std::string> LibrariesByFirstFrame(std::vector<std::string> command) {
+  command.insert(command.end(), {"--frames", "1"});
+  const pid_t pid = Spawn(command);
+  std::set<std::string> most;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    auto now = MappedLibraries(pid);
+    if (now.size() > most.size()) most = std::move(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return most;
+}
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -185,11 +199,15 @@ int main(int argc, char** argv) {
     const double wait = std::atof(argv[2]);
     std::vector<std::string> game{argv[4]};
     for (int i = 5; i < argc; ++i) game.emplace_back(argv[i]);
-    const auto bare = LibrariesAfter({argv[3]}, wait);
-    const auto ours = LibrariesAfter(game, wait);
-    std::printf("libraries mapped after %.1f s: game %zu, bare %zu\n", wait, ours.size(), bare.size());
-    for (const auto& library : ours) {
-      if (!bare.count(library)) std::printf("  %s\n", library.c_str());
+    const auto bareFirst = LibrariesByFirstFrame({argv[3]});
+    const auto gameFirst = LibrariesByFirstFrame(game);
+    const auto bareLater = LibrariesAfter({argv[3]}, wait);
+    const auto gameLater = LibrariesAfter(game, wait);
+    std::printf("libraries mapped by the first frame: game %zu, bare %zu; after %.1f s: game %zu, bare %zu\n",
+                gameFirst.size(), bareFirst.size(), wait, gameLater.size(), bareLater.size());
+    std::printf("the game's beyond the bare program's at the first frame:\n");
+    for (const auto& library : gameFirst) {
+      if (!bareFirst.count(library)) std::printf("  %s\n", library.c_str());
     }
     return 0;
   }
