@@ -43,4 +43,4 @@ for renderer in auto gpu; do
   "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/play" --autoplay 1000 --renderer "$renderer" "${game_region[@]}"
 done
 echo "== libraries mapped"
-"$bench" libraries 2 "$bare" "$game" --data-dir "$work/data"
+"$bench" libraries 2 "$bare" "$game" --data-dir "$work/data" "${game_region[@]}"
