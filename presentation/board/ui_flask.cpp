@@ -363,6 +363,56 @@ void UIFlask::MoveWater(UIFlask& dest, std::vector<Engine::Rect> keepClearOf) {
   MoveFlaskToTarget(dest, giverSegment, receiverSegment, keepClearOf);
 }
 
+Vec2 UIFlask::PourOffset(bool mirrored) const {
+  const Vec2 offset = CalculatedOffsetMovePosition();
+  const Vec2 scale = ScaleOnCanvas();
+  return {(mirrored ? -offset.x : offset.x) * scale.x, offset.y * scale.y};
+}
+
+Vec2 UIFlask::PourPivot(bool mirrored) const {
+  return mirrored ? Vec2{rotateRightPivotX, rotateRightPivotY} : Vec2{1 - rotateRightPivotX, rotateRightPivotY};
+}
+
+// Hung where the flasks around leave room for the tilted glass: raised above the receiver's
+// mouth, and on the other side when only that one has room. Returns the side.
+bool UIFlask::ChoosePourPlace(UIFlask& dest, bool mirrored, float firstTilt, float pourTilt,
+                              const std::vector<Engine::Rect>& keepClearOf, Vec2& shift) {
+  pourTilts.clear();
+  pourLifts.clear();
+  Node* layer = animationViewParent.Get();
+  const Node& body = *animTransform.Get();
+  const Node& destBody = *dest.animTransform.Get();
+  if (keepClearOf.empty()) return mirrored;
+  const Vec2 scale = ScaleOnCanvas();
+  PourRoom room;
+  room.bodySize = {body.Rect().Size().x * scale.x, body.Rect().Size().y * scale.y};
+  room.flasks = keepClearOf;
+  room.receiverTop = destBody.Rect().WorldRect().Max().y;
+  room.screen = layer ? layer->Rect().WorldRect() : Engine::Rect{};
+  room.clearance = POUR_CLEARANCE * scale.y;
+  const float maxShift = POUR_SHIFT * destBody.Rect().Size().x * dest.ScaleOnCanvas().x;
+  auto tiltsOn = [&](bool mirror) {
+    const float sign = mirror ? -1.0f : 1.0f;
+    return PourTilts(sign * firstTilt, sign * pourTilt);
+  };
+  auto placeOn = [&](bool mirror) {
+    return PlacePour(room, PourPivot(mirror), destBody.Rect().Position() + PourOffset(mirror), tiltsOn(mirror),
+                     maxShift);
+  };
+  PourPlace place = placeOn(mirrored);
+  if (!rotateRightOnly) {
+    const PourPlace other = placeOn(!mirrored);
+    if (IsBetterPlace(other, place)) {
+      mirrored = !mirrored;
+      place = other;
+    }
+  }
+  shift = {place.shift, 0};
+  pourTilts = tiltsOn(mirrored);
+  pourLifts = place.lifts;
+  return mirrored;
+}
+
 void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment,
                                 const std::vector<Engine::Rect>& keepClearOf) {
   Node& body = *animTransform.Get();
@@ -380,51 +430,11 @@ void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIF
   const int capacity = flask ? flask->MaxSegmentsCount() : 0;
   const float firstTiltAngle = ByIndex(flaskFirstRotations, CurrentSegmentsSize() - 1);
   const float pourTiltAngle = ByIndex(flaskSecondRotations, capacity - unitsLeft - 1);
-  const Vec2 offsetMove = CalculatedOffsetMovePosition();
-  auto sideOffset = [&](bool mirror) {
-    return Vec2{(mirror ? -offsetMove.x : offsetMove.x) * scale.x, offsetMove.y * scale.y};
-  };
-  auto sidePivot = [&](bool mirror) {
-    return mirror ? Vec2{rotateRightPivotX, rotateRightPivotY} : Vec2{1 - rotateRightPivotX, rotateRightPivotY};
-  };
-
-  // Hung where the flasks around leave room for the tilted glass: raised above the receiver's
-  // mouth, and on the other side when only that one has room.
   Vec2 shift{0, 0};
-  pourTilts.clear();
-  pourLifts.clear();
-  if (!keepClearOf.empty()) {
-    PourRoom room;
-    room.bodySize = {body.Rect().Size().x * scale.x, bodyHeight};
-    room.flasks = keepClearOf;
-    room.receiverTop = destBody.Rect().WorldRect().Max().y;
-    room.screen = layer ? layer->Rect().WorldRect() : Engine::Rect{};
-    room.clearance = POUR_CLEARANCE * scale.y;
-    const float maxShift = POUR_SHIFT * destBody.Rect().Size().x * dest.ScaleOnCanvas().x;
-    auto tiltsOn = [&](bool mirror) {
-      const float sign = mirror ? -1.0f : 1.0f;
-      return PourTilts(sign * firstTiltAngle, sign * pourTiltAngle);
-    };
-    auto placeOn = [&](bool mirror) {
-      return PlacePour(room, sidePivot(mirror), destBody.Rect().Position() + sideOffset(mirror), tiltsOn(mirror),
-                       maxShift);
-    };
-    PourPlace place = placeOn(mirrored);
-    if (!rotateRightOnly) {
-      const PourPlace other = placeOn(!mirrored);
-      if (IsBetterPlace(other, place)) {
-        mirrored = !mirrored;
-        place = other;
-      }
-    }
-    shift.x = place.shift;
-    pourTilts = tiltsOn(mirrored);
-    pourLifts = place.lifts;
-  }
-
-  Vec2 offset = sideOffset(mirrored);
+  mirrored = ChoosePourPlace(dest, mirrored, firstTiltAngle, pourTiltAngle, keepClearOf, shift);
+  const Vec2 offset = PourOffset(mirrored);
   float direction = -1, sign = 1;
-  Vec2 bodyPivot = sidePivot(mirrored);
+  const Vec2 bodyPivot = PourPivot(mirrored);
   Vec2 mouthPivot{1 - topRightPivotX, topRightPivotY};
   Vec2 columnPivot{1 - segmentsRightPivotX, segmentsRightPivotY};
   if (mirrored) {

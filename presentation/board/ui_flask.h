@@ -169,6 +169,11 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   Engine::TweenHandle TiltTo(float degrees, float duration);
   void MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment,
                          const std::vector<Engine::Rect>& keepClearOf);
+  // The pour's offset from the receiver and the body's turning point, on either side.
+  Engine::Vec2 PourOffset(bool mirrored) const;
+  Engine::Vec2 PourPivot(bool mirrored) const;
+  bool ChoosePourPlace(UIFlask& dest, bool mirrored, float firstTilt, float pourTilt,
+                       const std::vector<Engine::Rect>& keepClearOf, Engine::Vec2& shift);
   void OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment, float streamDirection);
   void OnTransferEnded(Engine::Handle<UIFlask> dest, UIFlaskSegment* giverSegment, bool removeGiverSegment);
   void MoveToDefaultPosition();
