@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <string>
 
 #include "app/automation/input_file.h"
 #include "localization/culture_option.h"
@@ -82,6 +83,16 @@ void AddOptions(CLI::App& cli, Options& o) {
                  "Simulated seconds before the analytics service reports ready (default 0.5)")
       ->check(CLI::NonNegativeNumber);
   cli.add_flag("--from-notification", o.fromNotification, "The game was opened by tapping one of its notifications");
+  cli.add_option_function<std::string>(
+         "--renderer",
+         [&o](const std::string& name) {
+           o.renderer = name == "gpu"        ? Engine::RendererChoice::Gpu
+                        : name == "software" ? Engine::RendererChoice::Software
+                                             : Engine::RendererChoice::Auto;
+         },
+         "How the window draws: auto (the graphics card, or in software on a machine without one), gpu or software")
+      ->check(CLI::IsMember({"auto", "gpu", "software"}).description(""))
+      ->type_name("auto|gpu|software");
 }
 
 // What no single option's check can see.

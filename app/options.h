@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/platform.h"
+
 namespace Lumivar {
 
 inline constexpr int EXIT_CONTENT = 1;
@@ -35,6 +37,7 @@ struct Options {
   bool offline = false;
   double analyticsReadyAfter = 0.5;
   bool fromNotification = false;
+  Engine::RendererChoice renderer = Engine::RendererChoice::Auto;
 
   Mode RunMode() const { return script ? Mode::Script : autoplay ? Mode::Autoplay : Mode::Frames; }
   // Scripts always run without a window.

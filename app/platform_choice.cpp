@@ -22,7 +22,9 @@ PlatformChoice ChoosePlatform(const PlatformRequest& request) {
     return choice;
   }
   std::string reason;
-  choice.platform = Engine::CreateSdlPlatform(Engine::SdlPlatformOptions{}, &reason);
+  Engine::SdlPlatformOptions window;
+  window.renderer = request.renderer;
+  choice.platform = Engine::CreateSdlPlatform(window, &reason);
   if (!choice.platform) {
     choice.error = "Could not open a window: " + (reason.empty() ? std::string("unknown reason") : reason);
     return choice;

@@ -14,7 +14,8 @@ namespace Lumivar {
 
 struct PlatformRequest {
   bool headless = false;
-  int headlessWidth = 540, headlessHeight = 960;                  // half the canvas: quick to draw, same layout
+  int headlessWidth = 540, headlessHeight = 960;  // half the canvas: quick to draw, same layout
+  Engine::RendererChoice renderer = Engine::RendererChoice::Auto;
   std::function<std::optional<std::string>(const char*)> getEnv;  // default: the process environment
 };
 

@@ -85,6 +85,7 @@ void Services::OpenPlatformAndStore(const char* argv0) {
 
   PlatformRequest request;
   request.headless = options.Headless();
+  request.renderer = options.renderer;
   PlatformChoice choice = ChoosePlatform(request);
   if (!choice.platform) {
     throw StartFailure(EXIT_NO_DISPLAY, choice.error + "\nRun `lumivar --headless` to play without a window.");

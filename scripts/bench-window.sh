@@ -3,7 +3,8 @@
 # (a display of its own, software rendering as on a machine without graphics acceleration):
 #   - start to the first frame on screen and peak memory (`--frames 1`, median of RUNS);
 #   - CPU of a still game screen and of pours animating (autoplay's demo), against the bare
-#     program presenting at 60 frames per second.
+#     program presenting at 60 frames per second;
+# each with the renderer the game picks itself and with the graphics stack (--renderer gpu).
 # Usage: scripts/bench-window.sh [RUNS] [SECONDS]   (default 15 runs, 10 s of CPU)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,10 +27,14 @@ sleep 1
 export DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-alsa} LUMIVAR_LOG_LEVEL=warn
 # A player past the tutorial (whose pointer moves): the still screen is a level at rest.
 printf 'goto 8\nsettle\nquit\n' | "$game" --script - --data-dir "$work/data" >/dev/null
-echo "== start"
-"$bench" start "$runs" "$bare" "$game" --data-dir "$work/data"
-echo "== still game screen"
-"$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/data"
-echo "== pours animating (autoplay)"
-cp -r "$work/data" "$work/play"
-"$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/play" --autoplay 1000
+# auto draws in software on a machine without a graphics card; gpu through the graphics stack.
+for renderer in auto gpu; do
+  echo "== start (--renderer $renderer)"
+  "$bench" start "$runs" "$bare" "$game" --data-dir "$work/data" --renderer "$renderer"
+  echo "== still game screen (--renderer $renderer)"
+  "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/data" --renderer "$renderer"
+  echo "== pours animating, autoplay (--renderer $renderer)"
+  rm -rf "$work/play"
+  cp -r "$work/data" "$work/play"
+  "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/play" --autoplay 1000 --renderer "$renderer"
+done

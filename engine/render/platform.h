@@ -11,6 +11,11 @@
 
 namespace Engine {
 
+// How a window draws. Auto: with the graphics card where the system has one. Without one (a
+// virtual machine, a remote session) the graphics stack emulates a card on the processor, which
+// costs this 2D game several times what drawing the frame in software does.
+enum class RendererChoice { Auto, Gpu, Software };
+
 class Scene;
 
 struct PlatformEvent {

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <string_view>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/render/canvas_element.h"
@@ -31,6 +35,34 @@ void FitPortrait(int& width, int& height) {
 
 }  // namespace
 
+bool HasGraphicsDevice(const std::filesystem::path& deviceRoot) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto mayOpen = [](const std::filesystem::path& device) { return access(device.c_str(), R_OK | W_OK) == 0; };
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(deviceRoot / "dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if ((name.starts_with("renderD") || name.starts_with("card")) && mayOpen(entry.path())) return true;
+  }
+  return mayOpen(deviceRoot / "nvidiactl");
+#else
+  (void)deviceRoot;
+  return true;
+#endif
+}
+
+bool DrawsInSoftware(RendererChoice choice, bool hasGraphicsDevice, const char* driverHint) {
+  switch (choice) {
+    case RendererChoice::Software:
+      return true;
+    case RendererChoice::Gpu:
+      return false;
+    case RendererChoice::Auto:
+      break;
+  }
+  if (driverHint && *driverHint) return std::string_view(driverHint) == "software";
+  return !hasGraphicsDevice;
+}
+
 std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<SdlPlatform> {
     if (error) *error = why;
@@ -52,12 +84,20 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options
   if (auto icon = SpriteLibrary::Shared().Get("app_icon")) SDL_SetWindowIcon(platform->window_, icon->Surface());
 
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (!options.softwareRenderer) {
+  const bool hasDevice = options.renderer != RendererChoice::Auto || HasGraphicsDevice(options.deviceRoot);
+  const bool software = DrawsInSoftware(options.renderer, hasDevice, SDL_GetHint(SDL_HINT_RENDER_DRIVER));
+  if (software && !hasDevice) {
+    Log::Info("No graphics device: drawing the window in software");
+  }
+  if (!software) {
     platform->native_ =
         SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!platform->native_) Log::Warning("No hardware renderer ({}); drawing in software", SDL_GetError());
   }
   if (!platform->native_) {
-    if (!options.softwareRenderer) Log::Warning("No hardware renderer ({}); drawing in software", SDL_GetError());
+    // Into the window's own memory: SDL would otherwise put a graphics-stack texture behind it,
+    // the very cost drawing in software avoids. An SDL_FRAMEBUFFER_ACCELERATION set by the user wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     platform->native_ = SDL_CreateRenderer(platform->window_, -1, SDL_RENDERER_SOFTWARE);
     platform->software_ = true;
   }

@@ -1,7 +1,7 @@
 // SdlPlatform: the real window. Opens at a portrait size that fits the screen (or the size
 // asked for), resizable, keeping the canvas's portrait aspect by letterboxing; F11 toggles
-// full screen. Draws with the hardware renderer, or the software one where there is none,
-// straight into the window (a screenshot draws the last scene again and reads it back).
+// full screen. Draws with the graphics card, or in software straight into the window's own
+// memory where there is no card (a screenshot draws the last scene again and reads it back).
 // Once the first frame is on screen, the pictures no frame has drawn yet decode on a loader
 // thread. WaitForEvents sleeps in SDL's event queue; Wake posts an event to it.
 //
@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,8 +33,16 @@ struct SdlPlatformOptions {
   int width = 0, height = 0;  // 0: portrait size fitting the screen
   bool fullscreen = false;
   bool vsync = false;
-  bool softwareRenderer = false;  // force the software path
+  RendererChoice renderer = RendererChoice::Auto;
+  std::filesystem::path deviceRoot = "/dev";  // where Auto looks for graphics devices
 };
+
+// Whether a graphics card's driver could be opened: on Linux a render or card node under
+// deviceRoot/dri, or the vendor driver's own device, that this user may open; assumed elsewhere.
+bool HasGraphicsDevice(const std::filesystem::path& deviceRoot);
+// What a choice comes to: software when asked, or for Auto without a graphics device. A render
+// driver named in SDL's hint (SDL_RENDER_DRIVER) is the user's choice and wins over Auto.
+bool DrawsInSoftware(RendererChoice choice, bool hasGraphicsDevice, const char* driverHint);
 
 class SdlPlatform final : public IPlatform {
  public:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -170,6 +171,76 @@ TEST_F(SdlPlatformTest, DrawsAndScreenshotsTheFrame) {
   TestSupport::TempDir dir;
   EXPECT_TRUE(platform->Screenshot(dir.Path() / "window.png"));
   EXPECT_GT(std::filesystem::file_size(dir.Path() / "window.png"), 0u);
+}
+
+// The middle pixel of what the window shows now, read back from the renderer.
+std::uint32_t MiddlePixel(SdlPlatform& platform) {
+  SDL_Renderer* native = platform.GetRenderer().Native();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(native, &w, &h);
+  const SDL_Rect one{w / 2, h / 2, 1, 1};
+  std::uint32_t pixel = 0;
+  SDL_RenderReadPixels(native, &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
+  return pixel;
+}
+
+TEST(SdlPlatformRenderer, ChoosesSoftwareWhereNoGraphicsDeviceIsThereOrWhereAsked) {
+  const struct {
+    RendererChoice choice;
+    bool hasDevice;
+    const char* hint;
+    bool software;
+  } cases[] = {
+      {RendererChoice::Auto, true, nullptr, false},     {RendererChoice::Auto, false, nullptr, true},
+      {RendererChoice::Auto, false, "", true},          {RendererChoice::Auto, false, "opengl", false},
+      {RendererChoice::Auto, true, "software", true},   {RendererChoice::Gpu, false, nullptr, false},
+      {RendererChoice::Software, true, "opengl", true}, {RendererChoice::Gpu, true, "software", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DrawsInSoftware(c.choice, c.hasDevice, c.hint), c.software)
+        << "choice " << int(c.choice) << ", device " << c.hasDevice << ", hint " << (c.hint ? c.hint : "none");
+  }
+}
+
+TEST(SdlPlatformRenderer, FindsGraphicsDevicesUnderTheDeviceFolder) {
+  TestSupport::TempDir dev;
+  EXPECT_FALSE(HasGraphicsDevice(dev.Path()));
+  EXPECT_FALSE(HasGraphicsDevice(dev.Path() / "missing"));
+  std::filesystem::create_directories(dev / "dri/by-path");
+  std::ofstream(dev / "dri/controlD64");  // neither a render nor a card node
+  EXPECT_FALSE(HasGraphicsDevice(dev.Path()));
+  struct {
+    const char* node;
+  } nodes[] = {{"dri/renderD128"}, {"dri/card0"}, {"nvidiactl"}};
+  for (const auto& n : nodes) {
+    TestSupport::TempDir one;
+    std::filesystem::create_directories(one / "dri");
+    std::ofstream(one / n.node);
+    EXPECT_TRUE(HasGraphicsDevice(one.Path())) << n.node;
+  }
+}
+
+TEST(SdlPlatformRenderer, DrawsInSoftwareIntoTheWindowAndFollowsItsSize) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  TestSupport::TempDir noDevices;
+  std::string error;
+  auto platform = CreateSdlPlatform({.width = 270, .height = 480, .deviceRoot = noDevices.Path()}, &error);
+  ASSERT_NE(platform, nullptr) << error;
+  EXPECT_TRUE(platform->IsSoftware());
+  Scene scene;
+  Node& box = scene.CreateNode("Box");
+  box.Rect().SetStretch();
+  box.AddComponent<Image>().color = Color::Rgba(0xFF0000FF);
+  platform->background = Color::Rgba(0x0000FFFF);
+  platform->Render(scene);
+  EXPECT_EQ(MiddlePixel(*platform), 0xFF0000FFu);
+  SDL_SetWindowSize(platform->NativeWindow(), 540, 960);
+  std::vector<PlatformEvent> events;
+  platform->PollEvents(events);
+  platform->Render(scene);
+  EXPECT_EQ(platform->Width(), 540);
+  EXPECT_EQ(platform->Height(), 960);
+  EXPECT_EQ(MiddlePixel(*platform), 0xFF0000FFu);
 }
 
 TEST(SdlPlatformWithoutDisplay, ReportsWhy) {
