@@ -82,9 +82,13 @@ mkfifo "$work/stdin.fifo"
 exec 3<>"$work/stdin.fifo"
 LUMIVAR_LOG_LEVEL=error "$lumivar" --script - --data-dir "$work/data" <&3 2>"$work/stdin.out" &
 pid=$!
-# Wait until the game has its handler (SIGTERM among the caught signals), then signal it.
+# Wait until the game has its handler (SIGTERM among the caught signals), then signal it. The
+# process must be the game itself: before its exec it is this shell's child, which catches SIGTERM
+# for the clean-up trap and would lose the signal in the exec.
+game=$(readlink -f "$lumivar")
 tries=0
-until grep -Eq '^SigCgt:.*[4-7cdefCDEF][0-9a-fA-F]{3}$' "/proc/$pid/status" 2>/dev/null || [ $tries -ge 600 ]; do
+until { [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$game" ] &&
+  grep -Eq '^SigCgt:.*[4-7cdefCDEF][0-9a-fA-F]{3}$' "/proc/$pid/status" 2>/dev/null; } || [ $tries -ge 600 ]; do
   tries=$((tries + 1))
   sleep 0.1
 done
