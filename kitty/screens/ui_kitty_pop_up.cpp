@@ -1,5 +1,7 @@
 #include "kitty/screens/ui_kitty_pop_up.h"
 
+#include <string_view>
+
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
 
@@ -21,6 +23,8 @@ void UIKittyPopUp::OnOkButtonClicked() {
 }
 
 namespace {
+constexpr std::string_view BREAK = "<br>";
+
 // A button's label says what the button does, not what the pop-up tells.
 bool InButton(const Engine::Node& node, const Engine::Node& root) {
   for (const Engine::Node* at = &node; at && at != &root; at = at->Parent())
@@ -37,6 +41,9 @@ std::string UIKittyPopUp::ShownText() const {
     if (!shown.empty()) shown += '\n';
     shown += text->text;
   }
+  // A forced break is a new line as drawn.
+  for (std::size_t at = shown.find(BREAK); at != std::string::npos; at = shown.find(BREAK, at + 1))
+    shown.replace(at, BREAK.size(), "\n");
   return shown;
 }
 

@@ -39,8 +39,8 @@ class UIKittyPopUp : public UIBase {
   virtual const char* PopUpName() const = 0;
   // The kitty this pop-up shows (the automation dump names its animation); none: no kitty.
   virtual Engine::SkeletonAnimation* ShownKitty() const { return nullptr; }
-  // The words the pop-up shows now, one text a line, in drawing order; its buttons' labels are
-  // not counted. Empty while it shows none.
+  // The words the pop-up shows now, one text a line (a forced break starts a line too), in
+  // drawing order; its buttons' labels are not counted. Empty while it shows none.
   std::string ShownText() const;
 
   void OnStart() override;
