@@ -74,6 +74,16 @@ class AdsPolicy : public GameFixture {
   std::string Message() {
     return game.popUpView->IsShown() ? game.popUpView->messageText.Get()->text : std::string("(none)");
   }
+  // The whole frame as drawn now, row by row.
+  std::vector<Engine::Color> DrawFrame() {
+    platform->drawEveryFrame = true;
+    platform->Render(scene);
+    std::vector<Engine::Color> pixels;
+    for (int y = 0; y < platform->Height(); ++y) {
+      for (int x = 0; x < platform->Width(); ++x) pixels.push_back(platform->PixelAt(x, y));
+    }
+    return pixels;
+  }
 };
 
 // The gate counts the level being entered: the next level is loaded before the screen changes.
@@ -303,15 +313,7 @@ TEST_F(AdsPolicy, TheBoardsAndTheInLevelButtonsKeepClearOfTheBanner) {
   const int top = static_cast<int>(std::floor(Engine::CanvasScaler::Fit(W, H).ToScreen(strip.Max()).y));
   ASSERT_GT(top, H * 3 / 4);
   ASSERT_LT(top, H);
-  platform->drawEveryFrame = true;
-  auto draw = [&] {
-    platform->Render(scene);
-    std::vector<Engine::Color> pixels;
-    for (int y = 0; y < H; ++y) {
-      for (int x = 0; x < W; ++x) pixels.push_back(platform->PixelAt(x, y));
-    }
-    return pixels;
-  };
+  auto draw = [this] { return DrawFrame(); };
   // Rows [from, to) that differ between two pictures.
   auto differing = [&](const std::vector<Engine::Color>& a, const std::vector<Engine::Color>& b, int from, int to) {
     int rows = 0;
@@ -348,6 +350,57 @@ TEST_F(AdsPolicy, TheBoardsAndTheInLevelButtonsKeepClearOfTheBanner) {
   const auto bare = draw();
   EXPECT_GT(differing(underBanner, bare, 0, top), H / 4) << "the board and the buttons were drawn";
   EXPECT_EQ(differing(underBanner, bare, top, H), 0) << "something of the board or the buttons lies under the banner";
+}
+
+// Offline nothing can load into the banner: nothing is drawn along the bottom and the in-level
+// buttons keep their places there; once the network is back and an ad is drawn, they stand
+// above it. Seen in pixels: the rows the buttons paint (the frame against the frame without
+// them) end below the banner strip's top without a banner and above it with one.
+TEST_F(AdsPolicy, TheButtonsUseTheBannersRoomUntilAnAdIsDrawnThere) {
+  const int W = platform->Width(), H = platform->Height();
+  regionCode = "US";
+  reachability.Set(Engine::NetworkReachability::NotReachable);
+  Start();
+  Config::IsQUORConfigFetched = true;
+  Config::ForceUpdate();
+  Play("wait 3");
+  ASSERT_TRUE(Policy().IsBannerCreated());
+  Engine::Node& banner = *Sdk().Overlay()->Find("Banner");
+  const int top = static_cast<int>(
+      std::floor(Engine::CanvasScaler::Fit(W, H).ToScreen(Engine::Vec2{0, DesktopAdMediationSdk::BANNER_HEIGHT}).y));
+  Engine::Node& buttons = *game.gameView->GetNode()->Find("BottomBar");
+  // The lowest row the buttons paint.
+  auto look = [&](const char* name) {
+    const auto with = DrawFrame();
+    EXPECT_TRUE(platform->Screenshot(std::filesystem::path(LUMIVAR_SCREENSHOT_DIR) / name));
+    buttons.SetActive(false);
+    const auto without = DrawFrame();
+    buttons.SetActive(true);
+    int lowest = -1;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const Engine::Color p = with[y * W + x], q = without[y * W + x];
+        if (std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 0.05f) {
+          lowest = y;
+          break;
+        }
+      }
+    }
+    return lowest;
+  };
+  std::filesystem::create_directories(LUMIVAR_SCREENSHOT_DIR);
+  const int offline = look("banner_offline.png");
+  EXPECT_FALSE(banner.ActiveInHierarchy()) << "nothing loaded, nothing drawn";
+  EXPECT_EQ(std::string(ToString(Ads::Instance()->Banner())), "waiting");
+  EXPECT_GT(offline, top) << "the buttons reach into the strip no banner uses";
+
+  reachability.Set(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  Play("wait 1.5\nsettle");
+  ASSERT_TRUE(Sdk().IsBannerVisible());
+  EXPECT_EQ(std::string(ToString(Ads::Instance()->Banner())), "shown");
+  const int online = look("banner_back_online.png");
+  EXPECT_GT(online, 0);
+  EXPECT_LT(online, top) << "the buttons stand above the banner";
 }
 
 // Consent at start-up: in an affected region with no answer stored the screen comes first and
