@@ -20,6 +20,7 @@
 #include "monetisation/ads/ads_init.h"
 #include "monetisation/consent/ui_gdpr_view.h"
 #include "platform/ads/desktop_ad_mediation_sdk.h"
+#include "presentation/board/ui_flask_game_type_view_base.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_pop_up_view.h"
 #include "tests/app/game_fixture.h"
@@ -402,6 +403,45 @@ TEST_F(AdsPolicy, TheButtonsUseTheBannersRoomUntilAnAdIsDrawnThere) {
   EXPECT_GT(online, 0);
   EXPECT_LT(online, top) << "the buttons stand above the banner";
 }
+
+// A banner that arrives while a flask is up (in flight or lifted) raises the buttons at once;
+// the board moves once the flask is down, so the pour plays to its end and a lifted flask stays
+// lifted for the player's next tap.
+struct FlaskUpCase {
+  const char* name;
+  const char* taps;
+  const char* after;
+};
+class BannerWithAFlaskUp : public AdsPolicy, public ::testing::WithParamInterface<FlaskUpCase> {};
+
+TEST_P(BannerWithAFlaskUp, TheBoardMakesRoomOnceNoFlaskIsUp) {
+  regionCode = "US";
+  reachability.Set(Engine::NetworkReachability::NotReachable);
+  Start();
+  Config::IsQUORConfigFetched = true;
+  Config::ForceUpdate();
+  Play("goto 11\nsettle\nwait 3");
+  Engine::Node& buttons = *game.gameView->GetNode()->Find("BottomBar");
+  const float restingY = buttons.Rect().anchoredPosition.y;
+  reachability.Set(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  Play("wait 0.85");
+  Play(GetParam().taps);
+  UIFlaskGameTypeViewBase& board = *game.standartGameTypeView;
+  for (int frame = 0; frame < 60 && !Sdk().IsBannerVisible(); ++frame) runner->RunFrames(1);
+  ASSERT_TRUE(Sdk().IsBannerVisible());
+  runner->RunFrames(2);
+  EXPECT_TRUE(board.HasPourInFlight() || board.SelectedFlask()) << "the flask is still up";
+  EXPECT_FLOAT_EQ(buttons.Rect().anchoredPosition.y, restingY + DesktopAdMediationSdk::BANNER_HEIGHT);
+  EXPECT_FALSE(Policy().IsBannerInset());
+  Play(GetParam().after);
+  EXPECT_TRUE(Policy().IsBannerInset());
+  EXPECT_EQ(CurrentLevel()->HistoryCount(), 1) << "the pour counted once";
+  EXPECT_FALSE(board.HasPourInFlight() || board.SelectedFlask());
+}
+INSTANTIATE_TEST_SUITE_P(Flasks, BannerWithAFlaskUp,
+                         ::testing::Values(FlaskUpCase{"InFlight", "tap flask 0\ntap flask 2", "settle"},
+                                           FlaskUpCase{"Lifted", "tap flask 0\nsettle", "tap flask 2\nsettle"}),
+                         [](const auto& info) { return info.param.name; });
 
 // Consent at start-up: in an affected region with no answer stored the screen comes first and
 // the SDK is not started; the answer starts it, telling it the answer first.
