@@ -75,6 +75,15 @@ class AdsPolicy : public GameFixture {
   std::string Message() {
     return game.popUpView->IsShown() ? game.popUpView->messageText.Get()->text : std::string("(none)");
   }
+  // Offline in a region without consent rules, the configuration applied: the banner is
+  // created and its first load fails.
+  void StartOfflineWithConfiguration() {
+    regionCode = "US";
+    reachability.Set(Engine::NetworkReachability::NotReachable);
+    Start();
+    Config::IsQUORConfigFetched = true;
+    Config::ForceUpdate();
+  }
   // The whole frame as drawn now, row by row.
   std::vector<Engine::Color> DrawFrame() {
     platform->drawEveryFrame = true;
@@ -359,11 +368,7 @@ TEST_F(AdsPolicy, TheBoardsAndTheInLevelButtonsKeepClearOfTheBanner) {
 // them) end below the banner strip's top without a banner and above it with one.
 TEST_F(AdsPolicy, TheButtonsUseTheBannersRoomUntilAnAdIsDrawnThere) {
   const int W = platform->Width(), H = platform->Height();
-  regionCode = "US";
-  reachability.Set(Engine::NetworkReachability::NotReachable);
-  Start();
-  Config::IsQUORConfigFetched = true;
-  Config::ForceUpdate();
+  StartOfflineWithConfiguration();
   Play("wait 3");
   ASSERT_TRUE(Policy().IsBannerCreated());
   Engine::Node& banner = *Sdk().Overlay()->Find("Banner");
@@ -415,11 +420,7 @@ struct FlaskUpCase {
 class BannerWithAFlaskUp : public AdsPolicy, public ::testing::WithParamInterface<FlaskUpCase> {};
 
 TEST_P(BannerWithAFlaskUp, TheBoardMakesRoomOnceNoFlaskIsUp) {
-  regionCode = "US";
-  reachability.Set(Engine::NetworkReachability::NotReachable);
-  Start();
-  Config::IsQUORConfigFetched = true;
-  Config::ForceUpdate();
+  StartOfflineWithConfiguration();
   Play("goto 11\nsettle\nwait 3");
   Engine::Node& buttons = *game.gameView->GetNode()->Find("BottomBar");
   const float restingY = buttons.Rect().anchoredPosition.y;
