@@ -305,6 +305,26 @@ TEST_F(AdsWrapper, AFullScreenAdStandsStillWhileTheGameIsInTheBackground) {
   EXPECT_TRUE(errors.empty());
 }
 
+// Nobody sees a banner while the game is in the background: it does not refresh there, so it
+// pays no impressions; back in the foreground its refresh goes on from where it stopped.
+TEST_F(AdsWrapper, TheBannerDoesNotRefreshWhileTheGameIsInTheBackground) {
+  StartAds();
+  ASSERT_TRUE(ads.CreateBanner("gameplay_bottom"));
+  ASSERT_TRUE(ads.ShowBanner());
+  RunUntil(Now() + sdk.GetSettings().loadDelay + 0.05);
+  ASSERT_EQ(revenues.size(), 1u);
+  RunUntil(Now() + 10);
+  scene.BroadcastPause(true);
+  RunUntil(Now() + 300);
+  EXPECT_EQ(revenues.size(), 1u) << "no refresh in the background";
+  scene.BroadcastPause(false);
+  const double refreshLeft = sdk.GetSettings().bannerRefreshInterval - 10 + sdk.GetSettings().loadDelay;
+  RunUntil(Now() + refreshLeft - 0.1);
+  EXPECT_EQ(revenues.size(), 1u);
+  RunUntil(Now() + 0.2);
+  EXPECT_EQ(revenues.size(), 2u) << "the refresh went on from where it stopped";
+}
+
 // The house card drawn, for both full-screen formats (the rewarded one mid-countdown): the
 // flasks' glass shows against what stands behind it, not only its rim.
 TEST_F(AdsWrapper, TheHouseCardShowsItsFlasksGlassInBothFormats) {
