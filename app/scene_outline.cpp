@@ -1,5 +1,6 @@
 #include "app/scene_outline.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,10 +82,16 @@ void BuildAds(Engine::Scene& scene, Node& systems, const SceneServices& services
     for (const auto& [node, y] : bottomRow) {
       if (Node* raised = node.Get()) raised->Rect().anchoredPosition.y = y + inset;
     }
+    // A board laid out anew mid-pour would cut the pour short, and would drop a lifted flask:
+    // it waits until no flask is up.
+    if (std::any_of(boards.begin(), boards.end(),
+                    [](const auto* board) { return board->HasPourInFlight() || board->SelectedFlask(); }))
+      return false;
     Engine::Rect area = Prefabs::BOARD_SAFE_AREA;
     area.y += inset;
     area.height -= inset;
     for (auto* board : boards) board->SetSafeArea(area);
+    return true;
   };
   game->isAdsWillDisplayed = [] { return Ads::IsAdsWillDisplayed(); };
   built.adsInit = &policy;

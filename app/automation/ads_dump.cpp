@@ -1,5 +1,7 @@
 #include "app/automation/ads_dump.h"
 
+#include <cmath>
+
 #include "app/stand_ins.h"
 #include "engine/ui/text.h"
 #include "monetisation/ads/ads.h"
@@ -22,8 +24,10 @@ ordered_json AdsState(const GameScene& game, std::size_t& shownSeen) {
   state["banner"] = ToString(ads ? ads->Banner() : Ads::BannerState::None);
   ordered_json showing = nullptr;
   ordered_json shown = ordered_json::array();
+  double secondsLeft = 0;
   if (const auto* sdk = game.standIns ? &game.standIns->ads : nullptr) {
     if (sdk->Showing()) showing = ToString(*sdk->Showing());
+    secondsLeft = std::round(sdk->SecondsLeft() * 10) / 10;
     const auto& all = sdk->ShownAds();
     if (shownSeen > all.size()) shownSeen = 0;
     for (std::size_t i = shownSeen; i < all.size(); ++i) {
@@ -34,6 +38,7 @@ ordered_json AdsState(const GameScene& game, std::size_t& shownSeen) {
     showing = ads->CurrentAdvertisingType() == AdvertisingType::Rewarded ? "rewarded" : "interstitial";
   }
   state["showing"] = std::move(showing);
+  state["secondsLeft"] = secondsLeft;
   const AdsInit* policy = game.adsInit;
   state["cooldowns"] = {{"inter", policy ? std::max(0.0f, policy->CurrentInterCooldownTime()) : 0.0f},
                         {"interByReward", policy ? std::max(0.0f, policy->CurrentInterByRewardCooldownTime()) : 0.0f}};

@@ -53,6 +53,8 @@ void Ads::SubscribeBanner() {
   callbacks += sdk.Banner.OnLoaded.Attach([this](const std::string&, const AdInfo& ad) {
     banner.countInRow = 0;
     banner.networkName = ad.networkName;
+    bannerAdLoaded = true;
+    if (bannerState == BannerState::Waiting) bannerState = BannerState::Shown;
     OnBannerAdLoaded.Raise();
   });
   callbacks += sdk.Banner.OnLoadFailed.Attach([this](const std::string&, const AdErrorInfo& error) {
@@ -135,11 +137,41 @@ void Ads::ScheduleRetry(AdvertisingType type, int attempt) {
   auto& queue = Engine::TimerQueue::Of(GetScene());
   if (type == AdvertisingType::Interstitial) {
     interstitialRetry = queue.After(
-        delay, [this] { LoadInterstitial(); }, "Ads.LoadInterstitial", Engine::TimerKind::Background);
+        delay, [this] { Retry(AdvertisingType::Interstitial); }, "Ads.LoadInterstitial", Engine::TimerKind::Background);
   } else {
     rewardedRetry = queue.After(
-        delay, [this] { LoadRewardedAd(); }, "Ads.LoadRewardedAd", Engine::TimerKind::Background);
+        delay, [this] { Retry(AdvertisingType::Rewarded); }, "Ads.LoadRewardedAd", Engine::TimerKind::Background);
   }
+}
+
+// Offline the load could only fail again: the retry waits for the network instead.
+void Ads::Retry(AdvertisingType type) {
+  const bool interstitialType = type == AdvertisingType::Interstitial;
+  bool& waiting = interstitialType ? interstitialAwaitsNetwork : rewardedAwaitsNetwork;
+  waiting = !IsOnline();
+  if (waiting) {
+    DevLog::Log(DebugLogType::Ads, std::string("Ads: the ") + (interstitialType ? "interstitial" : "rewarded ad") +
+                                       " load waits for the network");
+    return;
+  }
+  if (interstitialType) {
+    LoadInterstitial();
+  } else {
+    LoadRewardedAd();
+  }
+}
+
+void Ads::OnUpdate() {
+  if (!interstitialAwaitsNetwork && !rewardedAwaitsNetwork) return;
+  if (!IsOnline()) return;
+  if (interstitialAwaitsNetwork) Retry(AdvertisingType::Interstitial);
+  if (rewardedAwaitsNetwork) Retry(AdvertisingType::Rewarded);
+}
+
+bool Ads::IsRetryWaitingForNetwork(AdvertisingType type) const {
+  if (type == AdvertisingType::Interstitial) return interstitialAwaitsNetwork;
+  if (type == AdvertisingType::Rewarded) return rewardedAwaitsNetwork;
+  return false;
 }
 
 bool Ads::IsOnline() const {
@@ -151,13 +183,14 @@ bool Ads::CreateBanner(const std::string& placement) {
   sdk.CreateBanner(_bannerAdUnitId, BannerPosition::BottomCenter);
   sdk.SetBannerPlacement(_bannerAdUnitId, placement);
   bannerState = BannerState::Hidden;
+  bannerAdLoaded = false;
   return true;
 }
 
 bool Ads::ShowBanner() {
   if (!isSdkInitialized) return false;
   sdk.ShowBanner(_bannerAdUnitId);
-  if (bannerState != BannerState::None) bannerState = BannerState::Shown;
+  if (bannerState != BannerState::None) bannerState = bannerAdLoaded ? BannerState::Shown : BannerState::Waiting;
   return true;
 }
 
@@ -172,6 +205,7 @@ bool Ads::DestroyBanner() {
   if (!isSdkInitialized) return false;
   sdk.DestroyBanner(_bannerAdUnitId);
   bannerState = BannerState::None;
+  bannerAdLoaded = false;
   return true;
 }
 
@@ -339,6 +373,8 @@ const char* ToString(Ads::BannerState state) {
       return "shown";
     case Ads::BannerState::Hidden:
       return "hidden";
+    case Ads::BannerState::Waiting:
+      return "waiting";
   }
   return "none";
 }

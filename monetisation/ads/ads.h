@@ -15,7 +15,11 @@
 // - A rewarded ad grants its reward (OnRewardedAdDispayedReward) only when the SDK says so;
 //   closed without it, OnError(NoReceived). Each rewarded ad is judged on its own.
 // - Retries are timers on the engine's timer queue (the frame loop's clock) and end with the
-//   component.
+//   component. A retry that falls due while the device is offline waits for the network and
+//   loads once it is back (the reachability is looked at every frame): an offline device is not
+//   asked to load every 8 seconds for nothing.
+// - Banner() is what the player sees: Waiting while the banner is asked to show and no ad has
+//   loaded into it yet (nothing is drawn), Shown once one has.
 // - The events are process-wide (there is one wrapper); all of it runs on the main thread.
 #pragma once
 
@@ -34,7 +38,7 @@ namespace Lumivar {
 class Ads : public Engine::Component {
  public:
   enum class ErrorType { NoAds = 0, NoReceived = 1, NoInternet = 2 };
-  enum class BannerState { None, Shown, Hidden };
+  enum class BannerState { None, Shown, Hidden, Waiting };
 
   static constexpr const char* TYPE_ADS_IMPR_BANNER = "ad_impr_ban";
   static constexpr const char* TYPE_ADS_IMPR_INTERSTITIAL = "ad_impr_int";
@@ -72,6 +76,8 @@ class Ads : public Engine::Component {
   bool HideBanner();
   bool DestroyBanner();
   BannerState Banner() const { return bannerState; }
+  // An ad has loaded into the banner since it was created (the SDK keeps showing the last one).
+  bool IsBannerAdLoaded() const { return bannerAdLoaded; }
 
   void LoadInterstitial();
   bool IsInterstitialReady() const;
@@ -101,8 +107,13 @@ class Ads : public Engine::Component {
   const std::string& BannerAdUnitId() const { return _bannerAdUnitId; }
   // Consecutive load failures of a full-screen format.
   int RetryAttempt(AdvertisingType type) const;
+  // A retry of a full-screen format fell due offline and waits for the network.
+  bool IsRetryWaitingForNetwork(AdvertisingType type) const;
 
   std::string TypeName() const override { return "Ads"; }
+
+ protected:
+  void OnUpdate() override;
 
  private:
   // The per-format record the reports read.
@@ -120,6 +131,7 @@ class Ads : public Engine::Component {
   void SubscribeInterstitial();
   void SubscribeRewarded();
   void ScheduleRetry(AdvertisingType type, int attempt);
+  void Retry(AdvertisingType type);
   bool IsOnline() const;
 
   static inline Ads* instance = nullptr;
@@ -139,6 +151,9 @@ class Ads : public Engine::Component {
   bool _isRewardReceived = false;
   AdvertisingType currentAdvertisingType = AdvertisingType::Banner;
   BannerState bannerState = BannerState::None;
+  bool bannerAdLoaded = false;
+  bool interstitialAwaitsNetwork = false;
+  bool rewardedAwaitsNetwork = false;
   FormatState banner, interstitial, rewarded;
   int _interstitialRetryAttempt = 0;
   int _rewardedRetryAttempt = 0;

@@ -53,6 +53,7 @@ void AdsInit::Initialize(const std::vector<ILevelsControllerOf<Level>*>& levelsC
         [this](int id, const std::shared_ptr<Level>& level) { OnLevelLoaded(id, level); });
   }
   subscriptions += Ads::OnInitialized.Attach([this] { OnAdsInitialized(); });
+  subscriptions += Ads::OnBannerAdLoaded.Attach([this] { MakeRoomForTheBanner(); });
   subscriptions += ui.OnStateChanged().Attach([this](UIState*) { OnStateChanged(); });
 
   ConsentKit& kit = Kit();
@@ -208,11 +209,18 @@ void AdsInit::UpdateBanner() {
   if (!adsManager || !adsManager->IsSdkInitialized() || isBannerCreated) return;
   if (!adsManager->CreateBanner(GAMEPLAY_BOTTOM_PLACEMENT)) return;
   isBannerCreated = true;
-  if (onBannerInset) onBannerInset(bannerHeight);
+  MakeRoomForTheBanner();
   // Created under an open profile, it waits for the profile to close.
   if (isProfileShown) return;
   adsManager->ShowBanner();
   isBannerEnabled = true;
+}
+
+// Only an ad on screen takes the room: an empty banner leaves the buttons where they stand.
+void AdsInit::MakeRoomForTheBanner() {
+  if (isBannerInset || !isBannerCreated || !adsManager || !adsManager->IsBannerAdLoaded()) return;
+  isBannerInsetPending = onBannerInset && !onBannerInset(bannerHeight);
+  isBannerInset = !isBannerInsetPending;
 }
 
 void AdsInit::OnProfileShown() {
@@ -230,6 +238,7 @@ void AdsInit::OnProfileHidden() {
 }
 
 void AdsInit::OnUpdate() {
+  if (isBannerInsetPending) MakeRoomForTheBanner();
   if (isPaused) return;
   const float step = GetScene().Time().smoothDeltaTime;
   if (currentInterCooldownTime > 0) currentInterCooldownTime -= step;

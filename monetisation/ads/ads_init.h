@@ -13,8 +13,10 @@
 //   resets them.
 // - A rewarded request while a full-screen ad is on screen is ignored (the ad on screen keeps
 //   its reward handler); an error drops both handlers and shows its message pop-up.
-// - The banner is created once; it is hidden while the profile is open. While it exists the
-//   game screen keeps the banner's height free at the bottom (onBannerInset).
+// - The banner is created once; it is hidden while the profile is open. From the first ad that
+//   loads into it on, the game screen keeps the banner's height free at the bottom
+//   (onBannerInset); before that (offline, no fill) nothing is drawn there and the buttons keep
+//   their places at the bottom.
 // - Revenue reports move to the main thread (the dispatcher, else the timer queue) before they
 //   reach analytics; the level they carry is the one in play when they run.
 // - Everything else runs on the main thread.
@@ -53,7 +55,9 @@ class AdsInit : public Engine::Component, public Tavrin::Consent::IConsentApplic
   // thread (the dispatcher or the timer queue when not set), and who makes room for the banner.
   Tavrin::Consent::ConsentKit* consentKit = nullptr;
   std::function<void(std::function<void()>)> toMainThread;
-  std::function<void(float)> onBannerInset;
+  // Makes the room; false while a part of it must wait (a board with a pour in flight is not
+  // laid out anew), and then it is called again the next frame. Calls repeat the same layout.
+  std::function<bool(float)> onBannerInset;
   // The banner's height in canvas units while it exists.
   float bannerHeight = 0;
 
@@ -74,6 +78,8 @@ class AdsInit : public Engine::Component, public Tavrin::Consent::IConsentApplic
   float CurrentInterByRewardCooldownTime() const { return currentInterByRewardCooldownTime; }
   bool IsBannerCreated() const { return isBannerCreated; }
   bool IsBannerEnabled() const { return isBannerEnabled; }
+  // The game screen keeps the banner's room free.
+  bool IsBannerInset() const { return isBannerInset; }
   int CurrentLevelId() const { return currentLevelId; }
 
   std::string TypeName() const override { return "AdsInit"; }
@@ -99,6 +105,7 @@ class AdsInit : public Engine::Component, public Tavrin::Consent::IConsentApplic
   void SendAdRevenue(const std::string& adFormat, const std::string& networkName, double revenue,
                      const std::string& placement);
   void UpdateBanner();
+  void MakeRoomForTheBanner();
   void StartAds();
   bool GateHolds() const;
   bool TimersClear() const;
@@ -116,6 +123,8 @@ class AdsInit : public Engine::Component, public Tavrin::Consent::IConsentApplic
   float currentInterByRewardCooldownTime = 0;
   bool isBannerCreated = false;
   bool isBannerEnabled = false;
+  bool isBannerInset = false;
+  bool isBannerInsetPending = false;
   bool isLevelWasReloaded = false;
   bool isProfileShown = false;
   bool isPaused = false;

@@ -56,15 +56,18 @@ void AdMark(Node& parent, Vec2 anchor, Vec2 position, float scale) {
 
 }  // namespace
 
-// Keeps the countdown and the progress bar of the ad screen in step with the SDK's timers.
-class HouseAdScreen : public Engine::Component {
+// The overlay's clock: the ad screen follows the SDK's timers every frame, and the
+// application's trips to the background reach the SDK.
+class HouseAdOverlay : public Engine::Component {
  public:
   DesktopAdMediationSdk* owner = nullptr;
-  std::function<void()> refresh;
   void OnUpdate() override {
-    if (owner && refresh) refresh();
+    if (owner) owner->OnFrame();
   }
-  std::string TypeName() const override { return "HouseAdScreen"; }
+  void OnApplicationPause(bool paused) override {
+    if (owner) owner->SetApplicationPaused(paused);
+  }
+  std::string TypeName() const override { return "HouseAdOverlay"; }
 };
 
 DesktopAdMediationSdk::DesktopAdMediationSdk(Engine::Node& overlayParent, const Engine::IReachability* reachability,
@@ -77,14 +80,15 @@ DesktopAdMediationSdk::DesktopAdMediationSdk(Engine::Node& overlayParent, const 
     : DesktopAdMediationSdk(overlayParent, reachability, Settings()) {}
 
 DesktopAdMediationSdk::~DesktopAdMediationSdk() {
-  if (Node* screen = screen_.Get()) {
-    if (auto* view = screen->GetComponent<HouseAdScreen>()) view->owner = nullptr;
+  if (Node* root = overlay_.Get()) {
+    if (auto* clock = root->GetComponent<HouseAdOverlay>()) clock->owner = nullptr;
   }
 }
 
 void DesktopAdMediationSdk::BuildOverlay(Node& parent) {
   Node& root = parent.AddChild(OVERLAY_NAME);
   root.Rect().SetStretch();
+  root.AddComponent<HouseAdOverlay>().owner = this;
   overlay_ = root.GetHandle();
 
   // The banner: a house ad for the game itself along the bottom edge.
@@ -165,28 +169,95 @@ void DesktopAdMediationSdk::BuildOverlay(Node& parent) {
   closeClick_ = closeButton.onClick.Attach([this] { Close(); });
   closeNode_ = close.GetHandle();
 
-  auto& view = screen.AddComponent<HouseAdScreen>();
-  view.owner = this;
-  view.refresh = [this] {
-    const double left = SecondsLeft();
-    if (auto* text = countdownText_.Get())
-      text->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left - 1e-6))) : "");
-    if (Node* node = countdownNode_.Get()) {
-      // A rewarded ad counts down beside its close button; an interstitial's count holds its place.
-      const bool rewarded = showing_ == Format::Rewarded;
-      node->SetActive(left > 0 && (rewarded || !CanClose()));
-      node->Rect().anchoredPosition.x = rewarded ? -230.0f : -90.0f;
-    }
-    if (Node* node = closeNode_.Get()) node->SetActive(CanClose());
-    if (Node* node = rewardNode_.Get()) node->SetActive(showing_ == Format::Rewarded && rewardGranted_);
-    if (Node* node = progressNode_.Get()) node->SetActive(showing_ == Format::Rewarded);
-    if (auto* bar = progressFill_.Get(); bar && showing_ == Format::Rewarded) {
-      const double played = settings_.rewardedDuration > 0 ? 1 - left / settings_.rewardedDuration : 1;
-      bar->fillAmount = static_cast<float>(std::clamp(played, 0.0, 1.0));
-    }
-  };
   screen.SetActive(false);
   screen_ = screen.GetHandle();
+}
+
+void DesktopAdMediationSdk::RefreshScreen() {
+  if (!showing_) return;
+  const double left = SecondsLeft();
+  if (auto* text = countdownText_.Get())
+    text->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left - 1e-6))) : "");
+  if (Node* node = countdownNode_.Get()) {
+    // A rewarded ad counts down beside its close button; an interstitial's count holds its place.
+    const bool rewarded = showing_ == Format::Rewarded;
+    node->SetActive(left > 0 && (rewarded || !CanClose()));
+    node->Rect().anchoredPosition.x = rewarded ? -230.0f : -90.0f;
+  }
+  if (Node* node = closeNode_.Get()) node->SetActive(CanClose());
+  if (Node* node = rewardNode_.Get()) node->SetActive(showing_ == Format::Rewarded && rewardGranted_);
+  if (Node* node = progressNode_.Get()) node->SetActive(showing_ == Format::Rewarded);
+  if (auto* bar = progressFill_.Get(); bar && showing_ == Format::Rewarded) {
+    const double played = settings_.rewardedDuration > 0 ? 1 - left / settings_.rewardedDuration : 1;
+    bar->fillAmount = static_cast<float>(std::clamp(played, 0.0, 1.0));
+  }
+}
+
+void DesktopAdMediationSdk::OnFrame() {
+  RefreshScreen();
+  if (bannerAwaitsNetwork_ && !paused_ && bannerUnit_ && Online()) {
+    bannerAwaitsNetwork_ = false;
+    Record_("NetworkBack", *bannerUnit_);
+    LoadBanner();
+  }
+}
+
+void DesktopAdMediationSdk::Start(PausableTimer& timer, double seconds, std::function<void()> callback, std::string who,
+                                  Engine::TimerKind kind) {
+  timer.callback = std::move(callback);
+  timer.who = std::move(who);
+  timer.kind = kind;
+  timer.held = false;
+  timer.left = std::max(0.0, seconds);
+  if (paused_) {
+    timer.handle.Cancel();
+    timer.held = true;
+    return;
+  }
+  Release(timer);
+}
+
+void DesktopAdMediationSdk::Hold(PausableTimer& timer) {
+  if (!timer.handle.Pending()) return;
+  timer.left = std::max(0.0, timer.due - Now());
+  timer.handle.Cancel();
+  timer.held = true;
+}
+
+// Runs the timer's callback once its time left has passed; the callback may start it again.
+void DesktopAdMediationSdk::Release(PausableTimer& timer) {
+  timer.held = false;
+  timer.due = Now() + timer.left;
+  timer.handle = Engine::TimerQueue::Of(scene_).After(
+      timer.left,
+      [&timer] {
+        auto callback = timer.callback;
+        if (callback) callback();
+      },
+      timer.who, timer.kind);
+}
+
+void DesktopAdMediationSdk::Stop(PausableTimer& timer) {
+  timer.handle.Cancel();
+  timer.held = false;
+}
+
+double DesktopAdMediationSdk::Left(const PausableTimer& timer) const {
+  if (timer.held) return timer.left;
+  return timer.handle.Pending() ? std::max(0.0, timer.due - Now()) : 0.0;
+}
+
+void DesktopAdMediationSdk::SetApplicationPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  Record_(paused ? "ApplicationPaused" : "ApplicationResumed");
+  for (PausableTimer* timer : {&closeDelay_, &countdown_, &bannerLoad_, &bannerRefresh_}) {
+    if (paused) {
+      Hold(*timer);
+    } else if (timer->held) {
+      Release(*timer);
+    }
+  }
 }
 
 void DesktopAdMediationSdk::Record_(std::string call, std::string adUnitId, std::string detail) {
@@ -314,39 +385,34 @@ void DesktopAdMediationSdk::Show(Format format, FullScreenUnit& unit, FullScreen
   showing_ = format;
   showingUnit_ = adUnitId;
   showingPlacement_ = placement;
-  showStartedAt_ = Now();
   rewardGranted_ = false;
   closable_ = format == Format::Rewarded;
   shown_.push_back({format, placement});
   if (Node* overlay = overlay_.Get()) overlay->SetAsLastSibling();
-  if (Node* screen = screen_.Get()) {
-    screen->SetActive(true);
-    if (auto* view = screen->GetComponent<HouseAdScreen>(); view && view->refresh) view->refresh();
-  }
-  callbacks.OnDisplayed.Raise(adUnitId, info);
-  if (settings_.revenue > 0) callbacks.OnRevenuePaid.Raise(adUnitId, info);
-  auto& queue = Engine::TimerQueue::Of(scene_);
   if (format == Format::Interstitial) {
-    closeDelay_ = queue.After(
-        settings_.interstitialCloseDelay, [this] { closable_ = true; }, "DesktopAdMediationSdk.CloseDelay");
+    Start(
+        closeDelay_, settings_.interstitialCloseDelay, [this] { closable_ = true; },
+        "DesktopAdMediationSdk.CloseDelay");
   } else {
-    countdown_ = queue.After(
-        settings_.rewardedDuration,
+    Start(
+        countdown_, settings_.rewardedDuration,
         [this] {
           rewardGranted_ = true;
           Rewarded.OnReceivedReward.Raise(showingUnit_, Info(showingUnit_, showingPlacement_));
         },
         "DesktopAdMediationSdk.RewardedCountdown");
   }
+  if (Node* screen = screen_.Get()) screen->SetActive(true);
+  RefreshScreen();
+  callbacks.OnDisplayed.Raise(adUnitId, info);
+  if (settings_.revenue > 0) callbacks.OnRevenuePaid.Raise(adUnitId, info);
 }
 
 bool DesktopAdMediationSdk::CanClose() const { return showing_.has_value() && closable_; }
 
 double DesktopAdMediationSdk::SecondsLeft() const {
   if (!showing_) return 0;
-  const double length = *showing_ == Format::Rewarded ? settings_.rewardedDuration : settings_.interstitialCloseDelay;
-  if (*showing_ == Format::Rewarded && rewardGranted_) return 0;
-  return std::max(0.0, showStartedAt_ + length - Now());
+  return Left(*showing_ == Format::Rewarded ? countdown_ : closeDelay_);
 }
 
 bool DesktopAdMediationSdk::Close() {
@@ -357,8 +423,8 @@ bool DesktopAdMediationSdk::Close() {
   const std::string unit = showingUnit_;
   showing_.reset();
   closable_ = false;
-  closeDelay_.Cancel();
-  countdown_.Cancel();
+  Stop(closeDelay_);
+  Stop(countdown_);
   if (Node* screen = screen_.Get()) screen->SetActive(false);
   (format == Format::Rewarded ? Rewarded : Interstitial).OnHidden.Raise(unit, info);
   return true;
@@ -378,24 +444,29 @@ void DesktopAdMediationSdk::SetBannerPlacement(const std::string& adUnitId, cons
 }
 
 void DesktopAdMediationSdk::LoadBanner() {
-  bannerLoad_ = Engine::TimerQueue::Of(scene_).After(
-      settings_.loadDelay,
+  Start(
+      bannerLoad_, settings_.loadDelay,
       [this] {
         if (!bannerUnit_) return;
         const std::string unit = *bannerUnit_;
-        if (!Online() || !settings_.fill) {
-          Banner.OnLoadFailed.Raise(
-              unit, Online() ? AdErrorInfo{NO_FILL_CODE, "No fill"} : AdErrorInfo{NO_NETWORK_CODE, "No network"});
+        if (!Online()) {
+          // No refresh can fill it before the network is back; OnFrame watches for that.
+          bannerAwaitsNetwork_ = true;
+          Banner.OnLoadFailed.Raise(unit, AdErrorInfo{NO_NETWORK_CODE, "No network"});
+          return;
+        }
+        if (!settings_.fill) {
+          Banner.OnLoadFailed.Raise(unit, AdErrorInfo{NO_FILL_CODE, "No fill"});
         } else {
           bannerLoaded_ = true;
           Refresh();
           Banner.OnLoaded.Raise(unit, Info(unit, bannerPlacement_));
           if (bannerShown_ && settings_.revenue > 0) Banner.OnRevenuePaid.Raise(unit, Info(unit, bannerPlacement_));
         }
-        // The SDK refreshes banners on its own, failed ones included.
-        bannerRefresh_ = Engine::TimerQueue::Of(scene_).After(
-            settings_.bannerRefreshInterval, [this] { LoadBanner(); }, "DesktopAdMediationSdk.BannerRefresh",
-            Engine::TimerKind::Background);
+        // The SDK refreshes banners on its own, unfilled ones included.
+        Start(
+            bannerRefresh_, settings_.bannerRefreshInterval, [this] { LoadBanner(); },
+            "DesktopAdMediationSdk.BannerRefresh", Engine::TimerKind::Background);
       },
       "DesktopAdMediationSdk.LoadBanner", Engine::TimerKind::Background);
 }
@@ -416,9 +487,9 @@ void DesktopAdMediationSdk::HideBanner(const std::string& adUnitId) {
 void DesktopAdMediationSdk::DestroyBanner(const std::string& adUnitId) {
   Record_("DestroyBanner", adUnitId);
   bannerUnit_.reset();
-  bannerShown_ = bannerLoaded_ = false;
-  bannerLoad_.Cancel();
-  bannerRefresh_.Cancel();
+  bannerShown_ = bannerLoaded_ = bannerAwaitsNetwork_ = false;
+  Stop(bannerLoad_);
+  Stop(bannerRefresh_);
   Refresh();
 }
 

@@ -16,8 +16,15 @@
 // - The overlay (the ad screen and the banner strip) is built under the node given at
 //   construction; it moves itself to the front of its siblings whenever it shows something.
 // - Close() is what the close button does: refused while an interstitial's close delay runs.
+// - While the application is in the background nothing plays: a full-screen ad's countdown and
+//   close delay stand still, as a video does, and the banner does not refresh; both go on from
+//   where they stopped when the application comes back.
+// - A banner load that fails for want of a network is tried again once the device is reachable
+//   (the reachability is looked at every frame), not on the refresh timer: an offline player's
+//   banner fails once, not every refresh.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +114,8 @@ class DesktopAdMediationSdk final : public IAdMediationSdk {
   double SecondsLeft() const;
   bool RewardGranted() const { return rewardGranted_; }
   bool IsBannerVisible() const;
+  // A banner load failed offline and waits for the network to come back.
+  bool IsBannerWaitingForNetwork() const { return bannerAwaitsNetwork_; }
   std::optional<bool> HasUserConsent() const { return consent_; }
   bool IsMuted() const { return muted_; }
 
@@ -117,7 +126,23 @@ class DesktopAdMediationSdk final : public IAdMediationSdk {
   const std::vector<Shown>& ShownAds() const { return shown_; }
   Engine::Node* Overlay() const { return overlay_.Get(); }
 
+  // The application went to the background (true) or came back; the overlay's component calls it.
+  void SetApplicationPaused(bool paused);
+  bool IsApplicationPaused() const { return paused_; }
+  // Once a frame: the ad screen follows the timers; a banner waiting for the network loads.
+  void OnFrame();
+
  private:
+  // A timer on the queue that stands still while the application is in the background.
+  struct PausableTimer {
+    Engine::TimerHandle handle;
+    std::function<void()> callback;
+    std::string who;
+    Engine::TimerKind kind = Engine::TimerKind::Foreground;
+    double due = 0;   // the scene time it runs at, while it runs
+    double left = 0;  // seconds left, while it stands still
+    bool held = false;
+  };
   struct FullScreenUnit {
     bool loading = false;
     bool ready = false;
@@ -133,6 +158,13 @@ class DesktopAdMediationSdk final : public IAdMediationSdk {
   void LoadBanner();
   void Refresh();
   AdInfo Info(const std::string& adUnitId, const std::string& placement) const;
+  void Start(PausableTimer& timer, double seconds, std::function<void()> callback, std::string who,
+             Engine::TimerKind kind = Engine::TimerKind::Foreground);
+  void Hold(PausableTimer& timer);
+  void Release(PausableTimer& timer);
+  static void Stop(PausableTimer& timer);
+  double Left(const PausableTimer& timer) const;
+  void RefreshScreen();
 
   Engine::Scene& scene_;
   const Engine::IReachability* reachability_;
@@ -146,16 +178,18 @@ class DesktopAdMediationSdk final : public IAdMediationSdk {
   FullScreenUnit interstitial_, rewarded_;
   std::optional<Format> showing_;
   std::string showingUnit_, showingPlacement_;
-  double showStartedAt_ = 0;
   bool closable_ = false;
   bool rewardGranted_ = false;
-  Engine::TimerHandle initialize_, closeDelay_, countdown_, displayFailure_;
+  bool paused_ = false;
+  Engine::TimerHandle initialize_, displayFailure_;
+  PausableTimer closeDelay_, countdown_;
   // Banner.
   std::optional<std::string> bannerUnit_;
   std::string bannerPlacement_;
   bool bannerShown_ = false;
   bool bannerLoaded_ = false;
-  Engine::TimerHandle bannerLoad_, bannerRefresh_;
+  bool bannerAwaitsNetwork_ = false;
+  PausableTimer bannerLoad_, bannerRefresh_;
 
   std::vector<Record> records_;
   std::vector<Shown> shown_;

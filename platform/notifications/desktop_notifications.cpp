@@ -39,7 +39,9 @@ void DesktopNotifications::Initialize(const std::vector<NotificationChannel>& ch
   Arm();
 }
 
-// A check waits only while something is scheduled, so an empty set keeps no timer pending.
+// A check waits only while something is scheduled, so an empty set keeps no timer pending. It is
+// the system's delivery, not an answer the game waits for: a background timer, which a script's
+// settle does not wait out (a reminder scheduled for tomorrow would hold every settle).
 void DesktopNotifications::Arm() {
   if (!initialized_ || scheduled_.empty()) {
     check_.Cancel();
@@ -54,7 +56,7 @@ void DesktopNotifications::Arm() {
         CheckDue();
         Arm();
       },
-      "notifications check");
+      "notifications check", Engine::TimerKind::Background);
 }
 
 std::optional<LocalNotification> DesktopNotifications::GetLaunchNotification() { return options_.launchNotification; }

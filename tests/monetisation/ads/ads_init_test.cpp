@@ -20,6 +20,7 @@
 #include "monetisation/ads/ads_init.h"
 #include "monetisation/consent/ui_gdpr_view.h"
 #include "platform/ads/desktop_ad_mediation_sdk.h"
+#include "presentation/board/ui_flask_game_type_view_base.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_pop_up_view.h"
 #include "tests/app/game_fixture.h"
@@ -73,6 +74,25 @@ class AdsPolicy : public GameFixture {
   }
   std::string Message() {
     return game.popUpView->IsShown() ? game.popUpView->messageText.Get()->text : std::string("(none)");
+  }
+  // Offline in a region without consent rules, the configuration applied: the banner is
+  // created and its first load fails.
+  void StartOfflineWithConfiguration() {
+    regionCode = "US";
+    reachability.Set(Engine::NetworkReachability::NotReachable);
+    Start();
+    Config::IsQUORConfigFetched = true;
+    Config::ForceUpdate();
+  }
+  // The whole frame as drawn now, row by row.
+  std::vector<Engine::Color> DrawFrame() {
+    platform->drawEveryFrame = true;
+    platform->Render(scene);
+    std::vector<Engine::Color> pixels;
+    for (int y = 0; y < platform->Height(); ++y) {
+      for (int x = 0; x < platform->Width(); ++x) pixels.push_back(platform->PixelAt(x, y));
+    }
+    return pixels;
   }
 };
 
@@ -303,15 +323,7 @@ TEST_F(AdsPolicy, TheBoardsAndTheInLevelButtonsKeepClearOfTheBanner) {
   const int top = static_cast<int>(std::floor(Engine::CanvasScaler::Fit(W, H).ToScreen(strip.Max()).y));
   ASSERT_GT(top, H * 3 / 4);
   ASSERT_LT(top, H);
-  platform->drawEveryFrame = true;
-  auto draw = [&] {
-    platform->Render(scene);
-    std::vector<Engine::Color> pixels;
-    for (int y = 0; y < H; ++y) {
-      for (int x = 0; x < W; ++x) pixels.push_back(platform->PixelAt(x, y));
-    }
-    return pixels;
-  };
+  auto draw = [this] { return DrawFrame(); };
   // Rows [from, to) that differ between two pictures.
   auto differing = [&](const std::vector<Engine::Color>& a, const std::vector<Engine::Color>& b, int from, int to) {
     int rows = 0;
@@ -349,6 +361,88 @@ TEST_F(AdsPolicy, TheBoardsAndTheInLevelButtonsKeepClearOfTheBanner) {
   EXPECT_GT(differing(underBanner, bare, 0, top), H / 4) << "the board and the buttons were drawn";
   EXPECT_EQ(differing(underBanner, bare, top, H), 0) << "something of the board or the buttons lies under the banner";
 }
+
+// Offline nothing can load into the banner: nothing is drawn along the bottom and the in-level
+// buttons keep their places there; once the network is back and an ad is drawn, they stand
+// above it. Seen in pixels: the rows the buttons paint (the frame against the frame without
+// them) end below the banner strip's top without a banner and above it with one.
+TEST_F(AdsPolicy, TheButtonsUseTheBannersRoomUntilAnAdIsDrawnThere) {
+  const int W = platform->Width(), H = platform->Height();
+  StartOfflineWithConfiguration();
+  Play("wait 3");
+  ASSERT_TRUE(Policy().IsBannerCreated());
+  Engine::Node& banner = *Sdk().Overlay()->Find("Banner");
+  const int top = static_cast<int>(
+      std::floor(Engine::CanvasScaler::Fit(W, H).ToScreen(Engine::Vec2{0, DesktopAdMediationSdk::BANNER_HEIGHT}).y));
+  Engine::Node& buttons = *game.gameView->GetNode()->Find("BottomBar");
+  // The lowest row the buttons paint.
+  auto look = [&](const char* name) {
+    const auto with = DrawFrame();
+    EXPECT_TRUE(platform->Screenshot(std::filesystem::path(LUMIVAR_SCREENSHOT_DIR) / name));
+    buttons.SetActive(false);
+    const auto without = DrawFrame();
+    buttons.SetActive(true);
+    int lowest = -1;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) {
+        const Engine::Color p = with[y * W + x], q = without[y * W + x];
+        if (std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 0.05f) {
+          lowest = y;
+          break;
+        }
+      }
+    }
+    return lowest;
+  };
+  std::filesystem::create_directories(LUMIVAR_SCREENSHOT_DIR);
+  const int offline = look("banner_offline.png");
+  EXPECT_FALSE(banner.ActiveInHierarchy()) << "nothing loaded, nothing drawn";
+  EXPECT_EQ(std::string(ToString(Ads::Instance()->Banner())), "waiting");
+  EXPECT_GT(offline, top) << "the buttons reach into the strip no banner uses";
+
+  reachability.Set(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  Play("wait 1.5\nsettle");
+  ASSERT_TRUE(Sdk().IsBannerVisible());
+  EXPECT_EQ(std::string(ToString(Ads::Instance()->Banner())), "shown");
+  const int online = look("banner_back_online.png");
+  EXPECT_GT(online, 0);
+  EXPECT_LT(online, top) << "the buttons stand above the banner";
+}
+
+// A banner that arrives while a flask is up (in flight or lifted) raises the buttons at once;
+// the board moves once the flask is down, so the pour plays to its end and a lifted flask stays
+// lifted for the player's next tap.
+struct FlaskUpCase {
+  const char* name;
+  const char* taps;
+  const char* after;
+};
+class BannerWithAFlaskUp : public AdsPolicy, public ::testing::WithParamInterface<FlaskUpCase> {};
+
+TEST_P(BannerWithAFlaskUp, TheBoardMakesRoomOnceNoFlaskIsUp) {
+  StartOfflineWithConfiguration();
+  Play("goto 11\nsettle\nwait 3");
+  Engine::Node& buttons = *game.gameView->GetNode()->Find("BottomBar");
+  const float restingY = buttons.Rect().anchoredPosition.y;
+  reachability.Set(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  Play("wait 0.85");
+  Play(GetParam().taps);
+  UIFlaskGameTypeViewBase& board = *game.standartGameTypeView;
+  for (int frame = 0; frame < 60 && !Sdk().IsBannerVisible(); ++frame) runner->RunFrames(1);
+  ASSERT_TRUE(Sdk().IsBannerVisible());
+  runner->RunFrames(2);
+  EXPECT_TRUE(board.HasPourInFlight() || board.SelectedFlask()) << "the flask is still up";
+  EXPECT_FLOAT_EQ(buttons.Rect().anchoredPosition.y, restingY + DesktopAdMediationSdk::BANNER_HEIGHT);
+  EXPECT_FALSE(Policy().IsBannerInset());
+  Play(GetParam().after);
+  EXPECT_TRUE(Policy().IsBannerInset());
+  EXPECT_EQ(CurrentLevel()->HistoryCount(), 1) << "the pour counted once";
+  EXPECT_FALSE(board.HasPourInFlight() || board.SelectedFlask());
+}
+INSTANTIATE_TEST_SUITE_P(Flasks, BannerWithAFlaskUp,
+                         ::testing::Values(FlaskUpCase{"InFlight", "tap flask 0\ntap flask 2", "settle"},
+                                           FlaskUpCase{"Lifted", "tap flask 0\nsettle", "tap flask 2\nsettle"}),
+                         [](const auto& info) { return info.param.name; });
 
 // Consent at start-up: in an affected region with no answer stored the screen comes first and
 // the SDK is not started; the answer starts it, telling it the answer first.

@@ -15,7 +15,16 @@ using namespace Lumivar;
 using AdsTest::AdsFixture;
 using Format = DesktopAdMediationSdk::Format;
 
-class AdsWrapper : public AdsFixture {};
+class AdsWrapper : public AdsFixture {
+ protected:
+  void ShowFullScreen(bool rewarded) {
+    if (rewarded) {
+      ads.ShowRewardedAd("add_undo_steps");
+    } else {
+      ads.ShowInterstitial("continue_lvl");
+    }
+  }
+};
 
 TEST_F(AdsWrapper, StartsOnceWithTheConfiguredUnitsAndKeepsTheKeyOutOfItsRecords) {
   ads.Initialize("", "", "");
@@ -208,8 +217,10 @@ TEST_F(AdsWrapper, BannerGoesFromNoneToShownAndHidden) {
   ASSERT_TRUE(ads.CreateBanner("gameplay_bottom"));
   EXPECT_EQ(ads.Banner(), Ads::BannerState::Hidden);
   ASSERT_TRUE(ads.ShowBanner());
-  EXPECT_EQ(ads.Banner(), Ads::BannerState::Shown);
+  EXPECT_EQ(ads.Banner(), Ads::BannerState::Waiting) << "asked to show, nothing loaded into it yet";
+  EXPECT_FALSE(sdk.IsBannerVisible());
   RunUntil(Now() + sdk.GetSettings().loadDelay + 0.05);
+  EXPECT_EQ(ads.Banner(), Ads::BannerState::Shown);
   EXPECT_TRUE(sdk.IsBannerVisible());
   ASSERT_FALSE(revenues.empty());
   EXPECT_EQ(revenues.back().format, "ad_impr_ban");
@@ -233,6 +244,87 @@ TEST_F(AdsWrapper, ABannerThatFailsToLoadIsReportedNotRetried) {
   EXPECT_EQ(NotShown()[0].Get("reason"), "no_fill");
 }
 
+// Offline the banner fails once and then waits for the network, however long that takes; the
+// full-screen ads' retries wait too, and everything loads once the network is back.
+TEST_F(AdsWrapper, OfflineTheBannerFailsOnceAndEveryLoadWaitsForTheNetwork) {
+  reachability.Set(Engine::NetworkReachability::NotReachable);
+  StartAds();
+  ASSERT_TRUE(ads.CreateBanner("gameplay_bottom"));
+  ASSERT_TRUE(ads.ShowBanner());
+  RunUntil(Now() + 300);
+  ASSERT_EQ(NotShown().size(), 1u) << "one report for the banner, not one per refresh";
+  EXPECT_EQ(NotShown()[0].Get("reason"), "no_network");
+  EXPECT_EQ(ads.Banner(), Ads::BannerState::Waiting);
+  EXPECT_TRUE(sdk.IsBannerWaitingForNetwork());
+  EXPECT_EQ(sdk.RecordsOf("LoadInterstitial").size(), 1u) << "the retry after 2 s found no network and waits";
+  EXPECT_EQ(sdk.RecordsOf("LoadRewardedAd").size(), 1u);
+  EXPECT_TRUE(ads.IsRetryWaitingForNetwork(AdvertisingType::Interstitial));
+  EXPECT_TRUE(ads.IsRetryWaitingForNetwork(AdvertisingType::Rewarded));
+  EXPECT_EQ(ads.RetryAttempt(AdvertisingType::Interstitial), 1);
+
+  reachability.Set(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  const double back = Now();
+  RunUntil(back + sdk.GetSettings().loadDelay + 0.05);
+  EXPECT_TRUE(ads.IsInterstitialReady());
+  EXPECT_TRUE(ads.IsRewardedAdReady());
+  EXPECT_EQ(ads.RetryAttempt(AdvertisingType::Interstitial), 0);
+  EXPECT_EQ(ads.Banner(), Ads::BannerState::Shown);
+  EXPECT_TRUE(sdk.IsBannerVisible());
+  EXPECT_EQ(NotShown().size(), 1u);
+}
+
+// While the application is in the background an ad stands still, as a video does: a rewarded
+// ad's countdown and an interstitial's close delay go on from where they stopped on resume.
+TEST_F(AdsWrapper, AFullScreenAdStandsStillWhileTheGameIsInTheBackground) {
+  struct Case {
+    const char* name;
+    bool rewarded;
+  } cases[] = {{"rewarded", true}, {"interstitial", false}};
+  StartAds();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int rewardsBefore = rewards;
+    const double length = c.rewarded ? sdk.GetSettings().rewardedDuration : sdk.GetSettings().interstitialCloseDelay;
+    ShowFullScreen(c.rewarded);
+    RunUntil(Now() + 1);
+    scene.BroadcastPause(true);
+    RunUntil(Now() + 30);
+    EXPECT_NEAR(sdk.SecondsLeft(), length - 1, 0.05) << "the time in the background does not count";
+    scene.BroadcastPause(false);
+    EXPECT_EQ(rewards, rewardsBefore);
+    EXPECT_FALSE(sdk.CanClose() && !c.rewarded);
+    RunUntil(Now() + length - 1 - 0.1);
+    EXPECT_EQ(rewards, rewardsBefore) << "the rest of the countdown still runs";
+    EXPECT_FALSE(sdk.CanClose() && !c.rewarded);
+    RunUntil(Now() + 0.2);
+    EXPECT_EQ(rewards, rewardsBefore + (c.rewarded ? 1 : 0));
+    EXPECT_TRUE(sdk.CanClose());
+    ASSERT_TRUE(sdk.Close());
+    RunUntil(Now() + sdk.GetSettings().loadDelay + 0.1);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// Nobody sees a banner while the game is in the background: it does not refresh there, so it
+// pays no impressions; back in the foreground its refresh goes on from where it stopped.
+TEST_F(AdsWrapper, TheBannerDoesNotRefreshWhileTheGameIsInTheBackground) {
+  StartAds();
+  ASSERT_TRUE(ads.CreateBanner("gameplay_bottom"));
+  ASSERT_TRUE(ads.ShowBanner());
+  RunUntil(Now() + sdk.GetSettings().loadDelay + 0.05);
+  ASSERT_EQ(revenues.size(), 1u);
+  RunUntil(Now() + 10);
+  scene.BroadcastPause(true);
+  RunUntil(Now() + 300);
+  EXPECT_EQ(revenues.size(), 1u) << "no refresh in the background";
+  scene.BroadcastPause(false);
+  const double refreshLeft = sdk.GetSettings().bannerRefreshInterval - 10 + sdk.GetSettings().loadDelay;
+  RunUntil(Now() + refreshLeft - 0.1);
+  EXPECT_EQ(revenues.size(), 1u);
+  RunUntil(Now() + 0.2);
+  EXPECT_EQ(revenues.size(), 2u) << "the refresh went on from where it stopped";
+}
+
 // The house card drawn, for both full-screen formats (the rewarded one mid-countdown): the
 // flasks' glass shows against what stands behind it, not only its rim.
 TEST_F(AdsWrapper, TheHouseCardShowsItsFlasksGlassInBothFormats) {
@@ -251,11 +343,7 @@ TEST_F(AdsWrapper, TheHouseCardShowsItsFlasksGlassInBothFormats) {
     bool rewarded;
   } cases[] = {{"house_interstitial", false}, {"house_rewarded_countdown", true}};
   for (const auto& c : cases) {
-    if (c.rewarded) {
-      ads.ShowRewardedAd("add_undo_steps");
-    } else {
-      ads.ShowInterstitial("continue_lvl");
-    }
+    ShowFullScreen(c.rewarded);
     RunUntil(Now() + 2);
     platform.Render(scene);
     ASSERT_TRUE(platform.Screenshot(std::filesystem::path(LUMIVAR_SCREENSHOT_DIR) / (std::string(c.name) + ".png")));
