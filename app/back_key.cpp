@@ -6,6 +6,7 @@
 #include "flow/debug_view.h"
 #include "flow/ui_controller.h"
 #include "monetisation/ui_rate_view.h"
+#include "platform/review/desktop_in_app_review.h"
 
 namespace Lumivar {
 namespace {
@@ -19,6 +20,10 @@ void BackKey::OnStart() {
 }
 
 bool BackKey::OnBack() {
+  if (review && review->IsSheetShowing()) {
+    review->SheetNotNow();
+    return true;
+  }
   if (debugView && debugView->IsShown()) {
     debugView->OnCloseClicked();
     return true;

@@ -16,6 +16,7 @@ class DebugView;
 class UIAchievementView;
 class UIController;
 class UIRateView;
+class DesktopInAppReview;
 
 class BackKey : public Engine::Component {
  public:
@@ -23,6 +24,8 @@ class BackKey : public Engine::Component {
   DebugView* debugView = nullptr;
   UIRateView* rateView = nullptr;
   UIAchievementView* achievementView = nullptr;
+  // The store's review sheet, above everything: back leaves it as "not now" does.
+  DesktopInAppReview* review = nullptr;
 
   // True when the press closed or left something.
   bool OnBack();
