@@ -144,7 +144,9 @@ void DesktopInAppReview::SheetNotNow() {
 void DesktopInAppReview::CloseSheet(const char* choice) {
   SheetLaunch launch = std::move(*sheetLaunch_);
   sheetLaunch_.reset();
-  if (Node* sheet = sheet_.Get()) sheet->SetActive(false);
+  Node* sheet = sheet_.Get();
+  if (!sheet) return;  // the scene is gone, and its timer queue with it: nobody to answer
+  sheet->SetActive(false);
   ForgetAnswered();
   answers_.push_back(timers_.After(
       answerDelay_,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/render/headless_platform.h"
 #include "engine/scene/timer_queue.h"
 #include "platform/review/desktop_in_app_review.h"
+#include "tests/engine/scene/scene_test_support.h"
 #include "tests/presentation/scene_fixture.h"
 
 namespace {
@@ -258,6 +260,30 @@ TEST_F(ReviewSheetTest, FailedOrSecondLaunchesShowNoSheet) {
   ASSERT_EQ(told.launches.size(), 1u);
   EXPECT_EQ(told.launches[0].error, ReviewError::LaunchFailed);
   EXPECT_TRUE(sheet.IsSheetShowing()) << "the open sheet stays";
+}
+
+// The game holds its stand-ins longer than its scene: a sheet still open when the scene goes
+// is let go of without a touch, and its launch is never answered.
+TEST(ReviewSheetLifetime, TheServiceOutlivesItsSceneWithTheSheetOpen) {
+  Answers told;
+  std::optional<DesktopInAppReview> review;
+  {
+    Engine::Scene scene;
+    SceneTest::Frames frames(scene);
+    review.emplace(scene.Root());
+    review->RequestReviewFlow(told.Request());
+    frames.Run(60);
+    ASSERT_EQ(told.requests.size(), 1u);
+    review->LaunchReviewFlow(*told.requests[0].result, told.Launch());
+    frames.Run(60);
+    ASSERT_TRUE(review->IsSheetShowing());
+  }
+  EXPECT_EQ(review->Sheet(), nullptr);
+  review->SheetStar(5);
+  review->SheetSubmit();  // a late tap: nothing to draw, no queue to answer on
+  EXPECT_FALSE(review->IsSheetShowing());
+  review.reset();
+  EXPECT_TRUE(told.launches.empty());
 }
 
 TEST(ReviewAnswer, AFailureAlwaysNamesItsError) {
