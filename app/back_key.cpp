@@ -7,6 +7,7 @@
 #include "flow/ui_controller.h"
 #include "kitty/screens/ui_kitty_quest_view.h"
 #include "monetisation/ui_rate_view.h"
+#include "platform/review/desktop_in_app_review.h"
 
 namespace Lumivar {
 namespace {
@@ -20,6 +21,10 @@ void BackKey::OnStart() {
 }
 
 bool BackKey::OnBack() {
+  if (review && review->IsSheetShowing()) {
+    review->SheetNotNow();
+    return true;
+  }
   if (debugView && debugView->IsShown()) {
     debugView->OnCloseClicked();
     return true;

@@ -17,6 +17,7 @@ class UIAchievementView;
 class UIController;
 class UIRateView;
 class UIKittyQuestView;
+class DesktopInAppReview;
 
 class BackKey : public Engine::Component {
  public:
@@ -26,6 +27,8 @@ class BackKey : public Engine::Component {
   UIAchievementView* achievementView = nullptr;
   // A Kitty pop-up (on its screen or over the game screen) closes as its OK would.
   UIKittyQuestView* kittyQuestView = nullptr;
+  // The store's review sheet, above everything: back leaves it as "not now" does.
+  DesktopInAppReview* review = nullptr;
 
   // True when the press closed or left something.
   bool OnBack();

@@ -176,6 +176,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   back.rateView = built.rateView;
   back.achievementView = built.achievementView;
   back.kittyQuestView = built.kittyQuestView;
+  back.review = &services.standIns.review;
   // The systems draw nothing; keep them last so they never cover a screen.
   systems.SetAsLastSibling();
 

@@ -5,6 +5,8 @@
 
 #include "backend/core/async.h"
 #include "engine/scene/timer_queue.h"
+#include "localization/localization_manager.h"
+#include "localization/text_keys.h"
 #include "lumivar/build_settings.h"
 #include "monetisation/analytics/analytics_names.h"
 #include "monetisation/notifications/notification_manager.h"
@@ -53,18 +55,35 @@ std::unique_ptr<NotificationDisplay> NotificationDisplayFor(const std::filesyste
                             : CreateDesktopNotificationDisplay(NotificationSends());
 }
 
+// The store speaks the device's language, which is the game's; a word the game lacks keeps the
+// sheet's English one.
+DesktopInAppReview::SheetTexts ReviewSheetTexts() {
+  DesktopInAppReview::SheetTexts texts;
+  auto take = [](std::string& into, const char* key) {
+    if (!LocalizationManager::IsInited()) return;
+    if (std::string text = LocalizationManager::GetTranslate(key); !text.empty()) into = std::move(text);
+  };
+  take(texts.title, TextKeys::REVIEW_SHEET_TITLE);
+  take(texts.text, TextKeys::REVIEW_SHEET_TEXT);
+  take(texts.submit, TextKeys::REVIEW_SHEET_SUBMIT);
+  take(texts.notNow, TextKeys::REVIEW_SHEET_NOT_NOW);
+  return texts;
+}
+
 }  // namespace
 
 StandIns::StandIns(Engine::Scene& scene, const Engine::IWallClock& clock, StandInOptions options)
     : deviceInfo(DeviceOrTestDevice(std::move(options.deviceInfo))),
       urlOpener(UrlOpener(options.openLinks)),
-      review(Engine::TimerQueue::Of(scene)),
+      review(scene.Root()),
       ads(scene.Root(), options.reachability),
       analyticsJournal(options.dataFolder),
       attribution(analyticsJournal, ATTRIBUTION_TOKEN_NAMES),
       analytics(analyticsJournal, Engine::TimerQueue::Of(scene), AnalyticsOptions(options)),
       notifications(options.dataFolder, clock, Engine::TimerQueue::Of(scene),
                     NotificationDisplayFor(options.dataFolder), NotificationsOptions(options)),
-      performanceTuner(scene) {}
+      performanceTuner(scene) {
+  review.SetSheetTexts(ReviewSheetTexts);
+}
 
 }  // namespace Lumivar

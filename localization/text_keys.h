@@ -50,6 +50,18 @@ struct TextKeys {
   static constexpr const char* KITTY_THREE_DAYS_INACTIVE_TEXT = "kitty_three_days_inactive_text";
   static constexpr const char* KITTY_FOUR_DAYS_ACTIVE_TEXT = "kitty_four_days_active_text";
   static constexpr const char* KITTY_TODAY_COMPLETED_TITLE = "kitty_today_completed_title";
+
+  // Reminders, when the configuration has no texts of its own.
+  static constexpr const char* NOTIFICATION_TITLE = "notification_title";
+  static constexpr const char* NOTIFICATION_BODY = "notification_body";
+  static constexpr const char* KITTY_NOTIFICATION_TITLE = "kitty_notification_title";
+  static constexpr const char* KITTY_NOTIFICATION_BODY = "kitty_notification_body";
+
+  // The desktop stand-in of the store's review sheet.
+  static constexpr const char* REVIEW_SHEET_TITLE = "review_sheet_title";
+  static constexpr const char* REVIEW_SHEET_TEXT = "review_sheet_text";
+  static constexpr const char* REVIEW_SHEET_SUBMIT = "review_sheet_submit";
+  static constexpr const char* REVIEW_SHEET_NOT_NOW = "review_sheet_not_now";
 };
 
 }  // namespace Lumivar

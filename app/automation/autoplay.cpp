@@ -119,6 +119,10 @@ void Autoplayer::BeforeFrame() {
     if (ads->CanClose()) Tap(Control(game_, "ad.close"));
     return;
   }
+  if (const auto* review = game_.standIns ? &game_.standIns->review : nullptr; review && review->IsSheetShowing()) {
+    Tap(Control(game_, "review.notnow"));
+    return;
+  }
   if (game_.gdprView && game_.gdprView->IsShown()) {
     if (game_.gdprView->ShownForm() == "mini" && !game_.gdprView->IsFading()) Tap(Control(game_, "consent.agree"));
     return;

@@ -14,6 +14,7 @@
 #include "app/automation/ads_dump.h"
 #include "app/automation/analytics_dump.h"
 #include "app/automation/autoplay.h"
+#include "app/automation/review_dump.h"
 #include "app/automation/state_dump.h"
 #include "backend/core/quor_core.h"
 #include "engine/core/calendar.h"
@@ -120,6 +121,14 @@ const std::map<std::string, std::string>& ControlPaths() {
       {"consent.readmore", "GdprView/MiniView/Card/ReadMore"},
       {"consent.cancel", "GdprView/FullView/Card/Cancel"},
       {"consent.privacy", "GdprView/FullView/Card/PrivacyPolicy"},
+      // The store's review sheet (the desktop stand-in's).
+      {"review.star1", "ReviewSheet/Card/Star 1"},
+      {"review.star2", "ReviewSheet/Card/Star 2"},
+      {"review.star3", "ReviewSheet/Card/Star 3"},
+      {"review.star4", "ReviewSheet/Card/Star 4"},
+      {"review.star5", "ReviewSheet/Card/Star 5"},
+      {"review.submit", "ReviewSheet/Card/Submit"},
+      {"review.notnow", "ReviewSheet/Card/NotNow"},
   };
   return paths;
 }
@@ -338,6 +347,7 @@ nlohmann::ordered_json ScriptRunner::State(bool consume) {
   state["ads"] = AdsState(session_.game, consume ? adsShownSeen_ : adsShown);
   state["consent"] = ConsentState(session_.game);
   state["message"] = MessageState(session_.game);
+  state["review"] = ReviewState(session_.game);
   AddAnalyticsState(session_.game, consume, state);
   return state;
 }

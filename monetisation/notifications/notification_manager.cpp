@@ -5,10 +5,49 @@
 #include "flow/config/config.h"
 #include "flow/config/kitty_config.h"
 #include "flow/devlog/dev_log.h"
+#include "localization/localization_manager.h"
+#include "localization/text_keys.h"
 
 namespace Lumivar {
 
 namespace Calendar = Engine::Calendar;
+
+namespace {
+
+// A configuration nobody wrote reminder texts for carries these (or nothing).
+constexpr const char* PLACEHOLDER_TITLE = "Title";
+constexpr const char* PLACEHOLDER_BODY = "Body";
+
+std::string Trimmed(const std::string& text) {
+  constexpr const char* BLANKS = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(BLANKS);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+}
+
+// The configured text when it is a real one; else the game's own in the player's language;
+// else (no translations loaded) the English words, so a reminder never reads empty.
+std::string ReminderText(const std::string& configured, const char* placeholder, const char* key, const char* english) {
+  std::string text = Trimmed(configured);
+  if (!text.empty() && text != placeholder) return text;
+  text = LocalizationManager::IsInited() ? Trimmed(LocalizationManager::GetTranslate(key)) : std::string();
+  return text.empty() ? english : text;
+}
+
+}  // namespace
+
+NotificationManager::ReminderTexts NotificationManager::StandartTexts() {
+  return {ReminderText(Config::NotificationsTitle, PLACEHOLDER_TITLE, TextKeys::NOTIFICATION_TITLE, "Lumivar"),
+          ReminderText(Config::NotificationsBody, PLACEHOLDER_BODY, TextKeys::NOTIFICATION_BODY,
+                       "Your flasks are waiting! Come back and sort a new level.")};
+}
+
+NotificationManager::ReminderTexts NotificationManager::KittyTexts() {
+  return {ReminderText(KittyConfig::NotificationsTitle, PLACEHOLDER_TITLE, TextKeys::KITTY_NOTIFICATION_TITLE,
+                       "The kitty is hungry!"),
+          ReminderText(KittyConfig::NotificationsBody, PLACEHOLDER_BODY, TextKeys::KITTY_NOTIFICATION_BODY,
+                       "Play today's levels and fill her milk bottle!")};
+}
 
 NotificationManager::NotificationManager(ILocalNotifications& manager, const Engine::IWallClock& clock,
                                          Engine::IPreferences& preferences)
@@ -54,11 +93,13 @@ Calendar::WallTime NotificationManager::ReminderTime(std::int64_t dayInterval, s
 void NotificationManager::UpdateNotifications() {
   manager.CancelAllScheduled();
   if (Config::IsNotificationsEnabled) {
-    Push(Config::NotificationsTitle, Config::NotificationsBody,
-         ReminderTime(Config::NotificationsDayInterval, Config::NotificationsAdditionHours), smallIcon, largeIcon);
+    const ReminderTexts texts = StandartTexts();
+    Push(texts.title, texts.body, ReminderTime(Config::NotificationsDayInterval, Config::NotificationsAdditionHours),
+         smallIcon, largeIcon);
   }
   if (KittyConfig::IsNotificationsEnabled && preferences.HasKey(KittyConstants::INITIALIZED_KEY)) {
-    Push(KittyConfig::NotificationsTitle, KittyConfig::NotificationsBody,
+    const ReminderTexts texts = KittyTexts();
+    Push(texts.title, texts.body,
          ReminderTime(KittyConfig::NotificationsDayInterval, KittyConfig::NotificationsAdditionHours), kittySmallIcon,
          kittyLargeIcon);
   }

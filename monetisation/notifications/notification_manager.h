@@ -10,6 +10,8 @@
 //   becomes true and OnInitialized fires.
 // - A reminder is due at today's local midnight plus the day interval plus the addition hours
 //   (tomorrow 21:00 and 18:00 with the defaults), and is not repeated.
+// - A configured title or body that is empty or the placeholder ("Title", "Body") gives way to
+//   the game's own text in the current language: a reminder never reads empty or "Title".
 // - Nothing is scheduled before initialisation ("Initialize before" in the error log).
 // - A reminder that falls due while the game is in the foreground (one a configuration update
 //   scheduled) is not shown: the service is told so when it is initialised.
@@ -49,6 +51,13 @@ class NotificationManager : public Engine::Component {
   // The reminder time for a day interval and hours, from today's local midnight.
   Engine::Calendar::WallTime ReminderTime(std::int64_t dayInterval, std::int64_t additionHours) const;
   static NotificationChannel Channel1();
+
+  struct ReminderTexts {
+    std::string title, body;
+  };
+  // What the reminders read now: the configured texts, or the game's own.
+  static ReminderTexts StandartTexts();
+  static ReminderTexts KittyTexts();
 
   void OnApplicationPause(bool paused) override;
   std::string TypeName() const override { return "NotificationManager"; }

@@ -22,6 +22,7 @@
 #include "flow/config/kitty_config.h"
 #include "game_fixture.h"
 #include "localization/localization_manager.h"
+#include "localization/text_keys.h"
 #include "localization/translatable_text.h"
 
 namespace Lumivar::TestGame {
@@ -120,6 +121,11 @@ const CodeSetText CODE_SET_TEXTS[] = {
     {"AdSdk/Screen/Countdown/Text$", [](const Context&) { return Texts{"30"}; }},
     {"AdSdk/.*AdMark/Text$", [](const Context&) { return Texts{"AD"}; }},
     {"AdSdk/.*/Name$", [](const Context&) { return Texts{"Lumivar"}; }},
+    // The store's review sheet, in the game's language.
+    {"ReviewSheet/Card/Title$", [](const Context& c) { return c.Each({TextKeys::REVIEW_SHEET_TITLE}); }},
+    {"ReviewSheet/Card/Text$", [](const Context& c) { return c.Each({TextKeys::REVIEW_SHEET_TEXT}); }},
+    {"ReviewSheet/Card/Submit/Label$", [](const Context& c) { return c.Each({TextKeys::REVIEW_SHEET_SUBMIT}); }},
+    {"ReviewSheet/Card/NotNow/Label$", [](const Context& c) { return c.Each({TextKeys::REVIEW_SHEET_NOT_NOW}); }},
 };
 
 // Texts bound to a key that the walk must reach (a label built hidden or off screen could slip

@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "flow/config/config.h"
 #include "flow/config/kitty_config.h"
+#include "localization/localization_manager.h"
 #include "monetisation/notifications/notification_manager.h"
 #include "platform/notifications/desktop_notifications.h"
 #include "tests/engine/scene/scene_test_support.h"
@@ -108,14 +109,68 @@ TEST(NotificationManagerTest, ChannelLaunchAndConfigurationUpdate) {
   EXPECT_EQ(channel.lockScreenVisibility, LockScreenVisibility::Public);
   EXPECT_FALSE(f.manager->IsPushClicked());
   Config::ForceUpdate();  // a configuration update reschedules in the foreground too
-  EXPECT_EQ(f.Times(), (std::vector<std::string>{"Title@2026-06-02T21:00:00"}));
+  EXPECT_EQ(f.Times(), (std::vector<std::string>{"Lumivar@2026-06-02T21:00:00"}));
   const auto& n = f.notifications.Scheduled()[0];
   EXPECT_EQ(n.smallIcon, "small_icon_1");
   EXPECT_EQ(n.largeIcon, "large_icon_1");
   EXPECT_EQ(n.group, "lumivar_notify_channel1");
   f.manager->TestPush();
-  EXPECT_EQ(f.Times(), (std::vector<std::string>{"Title@2026-06-02T21:00:00", "TEST@2026-06-01T10:00:25",
+  EXPECT_EQ(f.Times(), (std::vector<std::string>{"Lumivar@2026-06-02T21:00:00", "TEST@2026-06-01T10:00:25",
                                                  "TEST KITTY@2026-06-01T10:00:30"}));
+}
+
+// The shipped configuration has no reminder texts (the placeholders "Title" / "Body", or none):
+// the reminders read the game's own, in the player's language. Real configured texts stay.
+TEST(NotificationManagerTest, RemindersReadTheConfiguredTextsOrTheGamesOwnInThePlayersLanguage) {
+  struct Case {
+    const char* what;
+    const char* language;  // none: no translations loaded
+    const char* title;     // configured, the standard's and the Kitty's alike
+    const char* body;
+    const char* standartTitle;
+    const char* standartBody;
+    const char* kittyTitle;
+    const char* kittyBody;
+  } cases[] = {
+      {"placeholders, English", "en", "Title", "Body", "Lumivar",
+       "Your flasks are waiting! Come back and sort a new level.", "The kitty is hungry!",
+       "Play today's levels and fill her milk bottle!"},
+      {"placeholders, German", "de", "Title", "Body", "Lumivar",
+       "Deine Flaschen warten! Komm zurück und sortiere ein neues Level.", "Das Kätzchen hat Hunger!",
+       "Spiel die Level von heute und füll seine Milchflasche!"},
+      {"empty and blank, Russian", "ru", "", "  ", "Lumivar", "Колбы заждались! Возвращайся к новому уровню.",
+       "Котёнок проголодался!", "Пройди сегодняшние уровни и наполни его бутылочку молоком!"},
+      {"placeholders, no translations", nullptr, "Title", "Body", "Lumivar",
+       "Your flasks are waiting! Come back and sort a new level.", "The kitty is hungry!",
+       "Play today's levels and fill her milk bottle!"},
+      {"configured texts stay", "de", "Neu!", "Ein neues Level", "Neu!", "Ein neues Level", "Neu!", "Ein neues Level"},
+  };
+  auto check = [](const Case& c) {
+    Fixture f("2026-06-01T10:00:00");
+    if (c.language) {
+      auto& localization =
+          f.scene.CreateNode("Localization")
+              .AddComponent<LocalizationManager>(
+                  LoadLocalizationAssets(std::filesystem::path(LUMIVAR_SOURCE_DIR) / "assets"), c.language);
+      localization.Initialize();
+    }
+    Config::NotificationsTitle = KittyConfig::NotificationsTitle = c.title;
+    Config::NotificationsBody = KittyConfig::NotificationsBody = c.body;
+    f.preferences.SetInt(KittyConstants::INITIALIZED_KEY, 1);
+    f.manager->Initialize(nullptr);
+    f.frames.Run(2);
+    f.manager->OnApplicationPause(true);
+    const auto& scheduled = f.notifications.Scheduled();
+    ASSERT_EQ(scheduled.size(), 2u) << c.what;
+    EXPECT_EQ(scheduled[0].title, c.standartTitle) << c.what;
+    EXPECT_EQ(scheduled[0].body, c.standartBody) << c.what;
+    EXPECT_EQ(scheduled[1].title, c.kittyTitle) << c.what;
+    EXPECT_EQ(scheduled[1].body, c.kittyBody) << c.what;
+  };
+  for (const Case& c : cases) {
+    check(c);
+    LocalizationManager::ResetShared();  // after the scene, which held the manager
+  }
 }
 
 TEST(DesktopNotificationsTest, SetSurvivesTheProcessDueOnesShowMissedOnesDrop) {
@@ -133,7 +188,7 @@ TEST(DesktopNotificationsTest, SetSurvivesTheProcessDueOnesShowMissedOnesDrop) {
     Config::ForceUpdate();  // cancels TEST KITTY, schedules tomorrow's reminder
   }
   Fixture later("2026-06-01T12:00:00", dir.Path());
-  EXPECT_EQ(later.Times(), (std::vector<std::string>{"Title@2026-06-02T21:00:00"}));
+  EXPECT_EQ(later.Times(), (std::vector<std::string>{"Lumivar@2026-06-02T21:00:00"}));
   Fixture tomorrow("2026-06-03T09:00:00", dir.Path());  // due while the game was closed
   EXPECT_TRUE(tomorrow.Times().empty());
 }
@@ -162,12 +217,12 @@ TEST(NotificationManagerTest, ADueReminderIsNotShownOverTheGame) {
     } else {
       f.notifications.Initialize({NotificationManager::Channel1()});
       f.notifications.Schedule(LocalNotification{
-          .title = "Title", .deliveryTime = *DesktopNotifications::ParseLocal("2026-06-01T21:00:00")});
+          .title = "Lumivar", .deliveryTime = *DesktopNotifications::ParseLocal("2026-06-01T21:00:00")});
     }
-    ASSERT_EQ(f.Times(), (std::vector<std::string>{"Title@2026-06-01T21:00:00"})) << c.what;
+    ASSERT_EQ(f.Times(), (std::vector<std::string>{"Lumivar@2026-06-01T21:00:00"})) << c.what;
     if (c.background) {
       f.scene.BroadcastPause(true);  // reschedules the same reminder
-      ASSERT_EQ(f.Times(), (std::vector<std::string>{"Title@2026-06-01T21:00:00"})) << c.what;
+      ASSERT_EQ(f.Times(), (std::vector<std::string>{"Lumivar@2026-06-01T21:00:00"})) << c.what;
     }
     f.clock.Advance(std::chrono::seconds(9));
     f.frames.Run(120);

@@ -2,10 +2,16 @@
 // tickets, fails on request and records every answer in order.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/render/canvas_scaler.h"
+#include "engine/render/headless_platform.h"
 #include "engine/scene/timer_queue.h"
 #include "platform/review/desktop_in_app_review.h"
+#include "tests/engine/scene/scene_test_support.h"
 #include "tests/presentation/scene_fixture.h"
 
 namespace {
@@ -132,6 +138,152 @@ TEST_F(DesktopInAppReviewTest, DestroyedWithWorkPendingAnswersNothing) {
   Run(12);
   EXPECT_TRUE(told.requests.empty());
   EXPECT_EQ(Engine::TimerQueue::Of(scene).Pending(), 0u) << "its answers went with it";
+}
+
+// The drawn form: the store's sheet over the game, answered when the player leaves it.
+class ReviewSheetTest : public DesktopInAppReviewTest {
+ protected:
+  static constexpr int W = 540, H = 960;
+
+  // Requests a ticket and launches with it; the sheet opens once the launch is accepted.
+  void Launch() {
+    sheet.RequestReviewFlow(told.Request());
+    Answer(sheet);
+    ASSERT_EQ(told.requests.size(), 1u);
+    ASSERT_TRUE(told.requests[0].result);
+    sheet.LaunchReviewFlow(*told.requests[0].result, told.Launch());
+    Answer(sheet);
+  }
+  Engine::Node& Control(const std::string& path) { return *sheet.Sheet()->Find("Card/" + path); }
+  // The colour drawn at a canvas point, a frame later (buttons show their state on a frame).
+  Engine::Color ColourAt(Engine::Vec2 canvas) {
+    Frame();
+    platform.Render(scene);
+    const Engine::Point p = scaler.ToScreen(canvas);
+    return platform.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  Engine::Color ColourOf(Engine::Node& node) { return ColourAt(CentreOf(node)); }
+  // A point just inside a control's left edge, half-way up: its plate, clear of its label.
+  Engine::Color LeftOf(Engine::Node& node) {
+    const Engine::Rect r = node.Rect().WorldRect();
+    return ColourAt({r.x + 30, r.y + r.height / 2});
+  }
+  static float Sum(Engine::Color c) { return c.r + c.g + c.b; }
+  static bool Yellow(Engine::Color c) { return c.r > 0.9f && c.g > 0.6f && c.b < 0.5f; }
+  void Shot(const char* name) {
+    platform.Render(scene);
+    std::filesystem::create_directories(LUMIVAR_SCREENSHOT_DIR);
+    ASSERT_TRUE(platform.Screenshot(std::filesystem::path(LUMIVAR_SCREENSHOT_DIR) / name));
+  }
+
+  DesktopInAppReview sheet{scene.Root()};
+  Engine::HeadlessPlatform platform{W, H};
+  const Engine::CanvasScaler scaler = Engine::CanvasScaler::Fit(W, H);
+};
+
+TEST_F(ReviewSheetTest, TheSheetIsDrawnItsStarsLightAndSubmitAnswersTheLaunch) {
+  Engine::Node& card = *sheet.Sheet()->Find("Card");
+  const Engine::Color before = LeftOf(card);
+  Launch();
+  ASSERT_TRUE(sheet.IsSheetShowing());
+  EXPECT_TRUE(told.launches.empty()) << "the launch waits for the player";
+  EXPECT_GT(Sum(LeftOf(card)), 2.9f) << "the sheet's white card is drawn";
+  EXPECT_LT(Sum(before), 1.0f);
+  const Engine::Color grey = LeftOf(Control("Submit"));
+  EXPECT_NEAR(grey.r, grey.g, 0.05f) << "submit is grey without a star";
+  for (int i = 1; i <= DesktopInAppReview::STAR_COUNT; ++i)
+    EXPECT_FALSE(Yellow(ColourOf(Control("Star " + std::to_string(i))))) << "no star lit yet: " << i;
+  Shot("review_sheet_open.png");
+
+  Tap(Control("Submit"));
+  Run(1);
+  EXPECT_TRUE(sheet.IsSheetShowing()) << "no submit without a star";
+  EXPECT_TRUE(told.launches.empty());
+
+  Tap(Control("Star 4"));
+  Tap(Control("Star 3"));  // the player changes their mind
+  EXPECT_EQ(sheet.SheetStars(), 3);
+  for (int i = 1; i <= DesktopInAppReview::STAR_COUNT; ++i)
+    EXPECT_EQ(Yellow(ColourOf(Control("Star " + std::to_string(i)))), i <= 3) << "star " << i;
+  const Engine::Color submit = LeftOf(Control("Submit"));
+  EXPECT_GT(submit.g, submit.r + 0.2f) << "submit turns green once a star is lit";
+  Shot("review_sheet_three_stars.png");
+
+  Tap(Control("Submit"));
+  EXPECT_FALSE(sheet.IsSheetShowing());
+  EXPECT_NEAR(Sum(LeftOf(card)), Sum(before), 0.02f) << "the sheet is gone at once";
+  EXPECT_TRUE(told.launches.empty()) << "the store answers a moment later";
+  Run(DesktopInAppReview::DEFAULT_ANSWER_DELAY + 0.05);
+  ASSERT_EQ(told.launches.size(), 1u);
+  EXPECT_TRUE(told.launches[0].result);
+  ASSERT_EQ(sheet.Records().size(), 2u);
+  EXPECT_EQ(sheet.Records()[1].choice, "submit");
+  EXPECT_EQ(sheet.Records()[1].stars, 3);
+  EXPECT_EQ(sheet.ShownCount(), 1);
+}
+
+// "Not now" is a flow that ran: the store says so either way. Its texts come from the source
+// given, asked when the sheet opens.
+TEST_F(ReviewSheetTest, NotNowAnswersSuccessAndTheWordsComeFromTheSource) {
+  sheet.SetSheetTexts([] {
+    return DesktopInAppReview::SheetTexts{"Lumivar bewerten", "Sag es anderen", "Senden", "Jetzt nicht"};
+  });
+  Launch();
+  ASSERT_TRUE(sheet.IsSheetShowing());
+  EXPECT_EQ(Control("Title").GetComponent<Engine::Text>()->text, "Lumivar bewerten");
+  EXPECT_EQ(Control("Submit/Label").GetComponent<Engine::Text>()->text, "Senden");
+  EXPECT_EQ(Control("NotNow/Label").GetComponent<Engine::Text>()->text, "Jetzt nicht");
+  Tap(Control("Star 5"));
+  Tap(Control("NotNow"));
+  Run(DesktopInAppReview::DEFAULT_ANSWER_DELAY + 0.05);
+  ASSERT_EQ(told.launches.size(), 1u);
+  EXPECT_TRUE(told.launches[0].result);
+  EXPECT_EQ(sheet.Records()[1].choice, "not now");
+  EXPECT_EQ(sheet.Records()[1].stars, 5);
+}
+
+// A refused launch shows nothing; a second launch while the sheet is up is refused.
+TEST_F(ReviewSheetTest, FailedOrSecondLaunchesShowNoSheet) {
+  sheet.FailNextLaunch(ReviewError::LaunchFailed);
+  Launch();
+  EXPECT_FALSE(sheet.IsSheetShowing());
+  ASSERT_EQ(told.launches.size(), 1u);
+  EXPECT_EQ(told.launches[0].error, ReviewError::LaunchFailed);
+
+  told = {};
+  Launch();
+  ASSERT_TRUE(sheet.IsSheetShowing());
+  sheet.RequestReviewFlow(told.Request());
+  Answer(sheet);
+  sheet.LaunchReviewFlow(*told.requests.back().result, told.Launch());
+  Answer(sheet);
+  ASSERT_EQ(told.launches.size(), 1u);
+  EXPECT_EQ(told.launches[0].error, ReviewError::LaunchFailed);
+  EXPECT_TRUE(sheet.IsSheetShowing()) << "the open sheet stays";
+}
+
+// The game holds its stand-ins longer than its scene: a sheet still open when the scene goes
+// is let go of without a touch, and its launch is never answered.
+TEST(ReviewSheetLifetime, TheServiceOutlivesItsSceneWithTheSheetOpen) {
+  Answers told;
+  std::optional<DesktopInAppReview> review;
+  {
+    Engine::Scene scene;
+    SceneTest::Frames frames(scene);
+    review.emplace(scene.Root());
+    review->RequestReviewFlow(told.Request());
+    frames.Run(60);
+    ASSERT_EQ(told.requests.size(), 1u);
+    review->LaunchReviewFlow(*told.requests[0].result, told.Launch());
+    frames.Run(60);
+    ASSERT_TRUE(review->IsSheetShowing());
+  }
+  EXPECT_EQ(review->Sheet(), nullptr);
+  review->SheetStar(5);
+  review->SheetSubmit();  // a late tap: nothing to draw, no queue to answer on
+  EXPECT_FALSE(review->IsSheetShowing());
+  review.reset();
+  EXPECT_TRUE(told.launches.empty());
 }
 
 TEST(ReviewAnswer, AFailureAlwaysNamesItsError) {
