@@ -207,8 +207,7 @@ class Salvager {
       sqlite3_bind_int64(row.get(), 1, rowid);
       std::string key;
       PreferenceValue value;
-      if (Step(row.get()) != SQLITE_ROW || !Plausible(row.get()) ||
-          !DecodePreferenceRow(row.get(), 0, key, value)) {
+      if (Step(row.get()) != SQLITE_ROW || !Plausible(row.get()) || !DecodePreferenceRow(row.get(), 0, key, value)) {
         ++failedRows_;
         continue;
       }

@@ -97,9 +97,9 @@ struct Damage {
   const char* name;
   bool longPlayed;
   std::function<void(const fs::path&)> harm;
-  bool levelKept;      // globalLevelId 5 comes back
-  bool soundKept;      // soundOn 1 comes back
-  bool complete;       // nothing was lost
+  bool levelKept;       // globalLevelId 5 comes back
+  bool soundKept;       // soundOn 1 comes back
+  bool complete;        // nothing was lost
   const char* lostKey;  // a key the log and the report name as lost, when the index tells
 };
 
@@ -118,8 +118,8 @@ TEST(PreferencesRecovery, EachDamageKeepsWhatItCanAndSaysWhatWasLost) {
       {"not a database at all", false, [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << "no database"; },
        false, false, false, nullptr},
       {"long played: a later page overwritten", true,
-       [](const fs::path& f) { Overwrite(f, fs::file_size(f) - 3 * PAGE, std::string(PAGE, '\x5a')); }, true, true, false,
-       nullptr},
+       [](const fs::path& f) { Overwrite(f, fs::file_size(f) - 3 * PAGE, std::string(PAGE, '\x5a')); }, true, true,
+       false, nullptr},
       {"long played: cut in the middle", true, [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); },
        true, true, false, nullptr},
       {"long played: bytes flipped in the middle", true,
@@ -187,8 +187,8 @@ TEST(PreferencesRecovery, NoDamageCrashesOrHangsAndACutNeverBringsBackGarbage) {
   };
   std::vector<Harm> harms;
   for (std::size_t length = 0; length < size; length += 1777) {
-    harms.push_back({"cut to " + std::to_string(length), [length](const fs::path& f) { fs::resize_file(f, length); },
-                     true});
+    harms.push_back(
+        {"cut to " + std::to_string(length), [length](const fs::path& f) { fs::resize_file(f, length); }, true});
   }
   for (int i = 0; i < 40; ++i) {
     const std::size_t offset = random() % size;
