@@ -153,7 +153,9 @@ TEST(PreferencesRecovery, EachDamageKeepsWhatItCanAndSaysWhatWasLost) {
         kept.emplace(key, value);
       }
       EXPECT_EQ(prefs.Recovery()->kept.size(), kept.size()) << "only the stored keys come back";
-      if (damage.complete) EXPECT_EQ(kept.size(), rows.size());
+      if (damage.complete) {
+        EXPECT_EQ(kept.size(), rows.size());
+      }
       if (damage.lostKey) {
         const auto& lost = prefs.Recovery()->lost;
         EXPECT_NE(std::find(lost.begin(), lost.end(), damage.lostKey), lost.end());
@@ -214,8 +216,12 @@ TEST(PreferencesRecovery, NoDamageCrashesOrHangsAndACutNeverBringsBackGarbage) {
           EXPECT_EQ(Read(prefs, key, value), value) << key;
         }
       }
-      if (prefs.Recovery() && prefs.Recovery()->complete) EXPECT_EQ(missing, 0u);
-      if (missing) EXPECT_TRUE(prefs.ProgressLost());
+      if (prefs.Recovery() && prefs.Recovery()->complete) {
+        EXPECT_EQ(missing, 0u);
+      }
+      if (missing) {
+        EXPECT_TRUE(prefs.ProgressLost());
+      }
       prefs.SetInt("afterwards", 7);
     }
     EXPECT_EQ(SqlitePreferences(file).GetInt("afterwards"), 7);
