@@ -42,7 +42,7 @@ TEST_F(SavedProgressNotice, ShowsOnceOverTheGameAfterStartUpAndHides) {
   savedProgressLost = true;
   Start();
   Play("wait 1");
-  EXPECT_EQ(Message(), "Your saved game was damaged and some progress could not be restored.");
+  EXPECT_EQ(Message(), "Your save was damaged. Some progress was lost.");
   const double shown = CardWhite();
   Play("wait 5");
   EXPECT_EQ(Message(), "<none>");
@@ -64,7 +64,7 @@ TEST_F(SavedProgressNotice, SpeaksThePlayersLanguage) {
   culture = "de";
   Start();
   Play("wait 1");
-  EXPECT_EQ(Message(), "Dein Spielstand war beschädigt, ein Teil des Fortschritts ließ sich nicht wiederherstellen.");
+  EXPECT_EQ(Message(), "Dein Spielstand war beschädigt. Etwas Fortschritt ging verloren.");
 }
 
 TEST_F(SavedProgressNotice, WaitsForTheConsentFormToBeAnswered) {
@@ -74,7 +74,7 @@ TEST_F(SavedProgressNotice, WaitsForTheConsentFormToBeAnswered) {
   Play("wait 2");
   EXPECT_EQ(Message(), "<none>") << "the consent form would hide it";
   Play("tap consent.agree\nwait 1");
-  EXPECT_EQ(Message(), "Your saved game was damaged and some progress could not be restored.");
+  EXPECT_EQ(Message(), "Your save was damaged. Some progress was lost.");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ truncate -s 5000 "$data/preferences.db"
 run damaged_save_3.lvs
 test -s "$data/preferences.db.damaged.1"
 : >"$data/preferences.db"
-printf 'wait 1\nexpect titleText "Level 1"\nexpect soundOn false\nexpect message "Your saved game was damaged and some progress could not be restored."\n' |
+printf 'wait 1\nexpect titleText "Level 1"\nexpect soundOn false\nexpect message "Your save was damaged. Some progress was lost."\n' |
   "$lumivar" --script - --data-dir "$data" --seed 7
 test -e "$data/preferences.db.damaged.2"
 echo "damaged save: all checks passed"
