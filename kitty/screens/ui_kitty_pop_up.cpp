@@ -41,10 +41,19 @@ std::string UIKittyPopUp::ShownText() const {
     if (!shown.empty()) shown += '\n';
     shown += text->text;
   }
-  // A forced break is a new line as drawn.
-  for (std::size_t at = shown.find(BREAK); at != std::string::npos; at = shown.find(BREAK, at + 1))
-    shown.replace(at, BREAK.size(), "\n");
-  return shown;
+  // A forced break is a new line as drawn (copied rather than replaced in place: g++ 12 warns
+  // falsely about the overlap of an in-place replace).
+  std::string lines;
+  lines.reserve(shown.size());
+  for (std::size_t at = 0; at < shown.size();) {
+    if (std::string_view(shown).substr(at, BREAK.size()) == BREAK) {
+      lines += '\n';
+      at += BREAK.size();
+    } else {
+      lines += shown[at++];
+    }
+  }
+  return lines;
 }
 
 void UIKittyPopUp::OnStart() {
