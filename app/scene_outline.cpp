@@ -11,6 +11,7 @@
 #include "achievements/screens/ui_achievement_view.h"
 #include "achievements/screens/ui_profile_view.h"
 #include "app/back_key.h"
+#include "app/saved_progress_notice.h"
 #include "app/stand_ins.h"
 #include "backend/core/mono_utils.h"
 #include "engine/input/input_system.h"
@@ -211,6 +212,11 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   built.hintsView->isCovered = [] { return Ads::IsAdsWillDisplayed(); };
   built.kittyHintsInit->kittyButtonTransform = built.kittyQuestButton->GetNode()->GetHandle();
   built.kittyQuestView->kittyButtonTransform = built.kittyQuestButton->GetNode()->GetHandle();
+  if (services.savedProgressLost) {
+    auto& notice = systems.AddChild("SavedProgressNotice").AddComponent<SavedProgressNotice>();
+    notice.popUp = built.popUpView;
+    notice.canShow = [&setup, gdpr = built.gdprView] { return setup.IsInitialized() && !gdpr->IsShown(); };
+  }
   setup.refs = built;
   return built;
 }

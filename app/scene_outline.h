@@ -94,6 +94,8 @@ struct SceneServices {
   // bridge's).
   const Engine::IReachability* reachability = nullptr;
   std::optional<std::string> regionCode = {};
+  // The preferences store was found damaged and not all of it could be recovered.
+  bool savedProgressLost = false;
 };
 
 // What the rest of the program reaches in the built scene: the scene's list of references

@@ -221,6 +221,7 @@ SceneServices Services::ForScene() {
   scene.culture = culture;
   scene.sounds = std::move(sounds);
   scene.reachability = &reachability;
+  scene.savedProgressLost = preferences->ProgressLost();
   return scene;
 }
 

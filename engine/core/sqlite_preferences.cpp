@@ -1,18 +1,20 @@
 #include "engine/core/sqlite_preferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/preferences_salvage.h"
 
 namespace Engine {
 namespace {
-
-enum class Kind : int { Int = 0, Float = 1, String = 2 };
 
 // SQLite's own verdict on the file; everything else (permissions, a blocked side file, a
 // full disk, a lock) leaves an intact store that must not be set aside.
@@ -20,7 +22,11 @@ class StoreError : public std::runtime_error {
  public:
   StoreError(sqlite3* db, int code) : std::runtime_error(sqlite3_errmsg(db)), code_(code & 0xFF) {}
   StoreError(std::string message, int code) : std::runtime_error(std::move(message)), code_(code & 0xFF) {}
-  bool IsDamage() const { return code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB; }
+  // A garbled header (its schema format or text encoding) is reported only by this message.
+  bool IsDamage() const {
+    return code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB ||
+           (code_ == SQLITE_ERROR && std::string_view(what()) == "unsupported file format");
+  }
 
  private:
   int code_;
@@ -58,20 +64,76 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
   sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-// A path as an SQLite URI: the characters a URI gives a meaning are escaped.
-std::string FileUri(const std::filesystem::path& file) {
-  std::string uri = "file:";
-  for (char c : file.string()) {
-    if (c == '%' || c == '?' || c == '#') {
-      static constexpr char digits[] = "0123456789ABCDEF";
-      uri += '%';
-      uri += digits[(static_cast<unsigned char>(c) >> 4) & 0xF];
-      uri += digits[static_cast<unsigned char>(c) & 0xF];
-    } else {
-      uri += c;
+// Inserts, updates and deletes in one committed transaction, or nothing.
+void WriteChanges(sqlite3* db, const std::map<std::string, std::optional<PreferenceValue>, std::less<>>& changes,
+                  bool deleteAll) {
+  Exec(db, "BEGIN IMMEDIATE");
+  try {
+    if (deleteAll) Exec(db, "DELETE FROM prefs");
+    Statement upsert(db,
+                     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
+    for (const auto& [key, value] : changes) {
+      sqlite3_stmt* stmt = value ? upsert.get() : remove.get();
+      sqlite3_reset(stmt);
+      sqlite3_clear_bindings(stmt);
+      BindText(stmt, 1, key);
+      if (value) {
+        if (auto* i = std::get_if<std::int64_t>(&*value)) {
+          sqlite3_bind_int(stmt, 2, static_cast<int>(StoredKind::Int));
+          sqlite3_bind_int64(stmt, 3, *i);
+        } else if (auto* f = std::get_if<double>(&*value)) {
+          sqlite3_bind_int(stmt, 2, static_cast<int>(StoredKind::Float));
+          sqlite3_bind_double(stmt, 3, *f);
+        } else {
+          sqlite3_bind_int(stmt, 2, static_cast<int>(StoredKind::String));
+          BindText(stmt, 3, std::get<std::string>(*value));
+        }
+      }
+      Step(db, stmt);
     }
+    Exec(db, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
   }
-  return uri;
+}
+
+constexpr const char* CREATE_TABLE =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+
+std::filesystem::path WithSuffix(std::filesystem::path file, const char* suffix) {
+  file += suffix;
+  return file;
+}
+
+void FlushFolder(const std::filesystem::path& file) {
+  const int dir =
+      ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
+std::uintmax_t SizeOf(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+  return error ? std::uintmax_t{0} : size;
+}
+
+// Neither the file nor its journal has a byte in it.
+bool HoldsNothing(const std::filesystem::path& file) {
+  return SizeOf(file) == 0 && SizeOf(WithSuffix(file, "-wal")) == 0;
+}
+
+// Names for the log, so a long list does not flood it.
+std::string NameList(const std::vector<std::string>& names) {
+  constexpr std::size_t SHOWN = 30;
+  std::string list;
+  for (std::size_t i = 0; i < names.size() && i < SHOWN; ++i) list += (i ? ", " : "") + names[i];
+  if (names.size() > SHOWN) list += " and " + std::to_string(names.size() - SHOWN) + " more";
+  return list.empty() ? "none" : list;
 }
 
 }  // namespace
@@ -79,27 +141,35 @@ std::string FileUri(const std::filesystem::path& file) {
 SqlitePreferences::SqlitePreferences(std::filesystem::path file) : file_(std::move(file)) {
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  FinishInterruptedRecovery();
   // A zero-byte file reads as an empty database, which would silently start the game over.
-  auto wal = file_;
-  wal += "-wal";
-  const auto sizeOf = [](const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
-    return error ? std::uintmax_t{0} : size;
-  };
-  if (std::filesystem::is_regular_file(file_, ec) && sizeOf(file_) == 0 && sizeOf(wal) == 0) {
-    MoveDamagedAside("the file is empty (zero bytes)");
-  }
   std::string problem;
-  OpenResult result = TryOpen(false, problem);
+  OpenResult result = OpenResult::Damaged;
+  if (std::filesystem::is_regular_file(file_, ec) && HoldsNothing(file_)) {
+    problem = "the file is empty (zero bytes)";
+  } else {
+    result = TryOpen(false, problem);
+  }
   if (result == OpenResult::Damaged) {
-    MoveDamagedAside(problem);
-    if (!damagedCopy_) {
+    std::vector<std::pair<std::string, PreferenceValue>> recovered;
+    if (!Recover(problem, recovered)) {
       cannotSave_ = "the damaged store could not be moved aside";
       Log::Error("Preferences: {}; progress is kept in memory only", *cannotSave_);
+      std::lock_guard lock(mutex_);
+      values_.clear();
+      for (auto& [key, value] : recovered) values_[key] = std::move(value);
       return;
     }
     result = TryOpen(false, problem);
+    if (result == OpenResult::Ok && !recovered.empty()) {
+      // The recovered store could not be put in place: the rows go into the fresh one.
+      std::lock_guard lock(mutex_);
+      for (auto& [key, value] : recovered) {
+        values_[key] = value;
+        pending_[key] = std::move(value);
+      }
+      OnSave();
+    }
   }
   if (result == OpenResult::Ok) return;
   // Intact as far as SQLite can tell, but not writable here: read what it holds and keep it.
@@ -118,6 +188,103 @@ SqlitePreferences::SqlitePreferences(std::filesystem::path file) : file_(std::mo
              file_.string(), writeProblem);
 }
 
+// What can still be read goes into a new store beside the damaged one, written in full before
+// the damaged file is moved aside and the new one renamed into its place: a kill at any point
+// leaves either the damaged file where it was (the next start salvages again) or the recovered
+// store. False when the damaged file cannot be moved; `left` then holds what was read from it.
+// `left` also holds the rows when the recovered store could not be written or put in place.
+bool SqlitePreferences::Recover(const std::string& why, std::vector<std::pair<std::string, PreferenceValue>>& left) {
+  Close();
+  std::error_code ec;
+  SalvagedPreferences salvaged;
+  if (HoldsNothing(file_)) {
+    salvaged.problem = "the file holds nothing";
+  } else {
+    salvaged = SalvagePreferences(file_);
+  }
+  const auto recovering = WithSuffix(file_, ".recovering");
+  const bool written = !salvaged.rows.empty() && WriteRecoveredStore(recovering, salvaged.rows);
+  MoveDamagedAside(why);
+  PreferencesRecovery report;
+  report.why = why;
+  for (const auto& [key, value] : salvaged.rows) report.kept.push_back(key);
+  report.lost = salvaged.lostKeys;
+  report.complete = salvaged.complete;
+  recovery_ = report;
+  LogRecovery(salvaged);
+  if (!damagedCopy_) {
+    std::filesystem::remove(recovering, ec);
+    left = std::move(salvaged.rows);
+    return false;
+  }
+  if (written) {
+    std::filesystem::rename(recovering, file_, ec);
+    if (!ec) {
+      FlushFolder(file_);
+      return true;
+    }
+    Log::Error("Preferences: the recovered store could not be put in place: {}", ec.message());
+    std::filesystem::remove(recovering, ec);
+  }
+  left = std::move(salvaged.rows);
+  return true;
+}
+
+bool SqlitePreferences::WriteRecoveredStore(const std::filesystem::path& target,
+                                            const std::vector<std::pair<std::string, PreferenceValue>>& rows) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(WithSuffix(target, suffix), ec);
+  sqlite3* db = nullptr;
+  bool ok = false;
+  try {
+    const int rc = sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) throw StoreError(db ? sqlite3_errmsg(db) : "out of memory", rc);
+    Exec(db, "PRAGMA synchronous=FULL");
+    Exec(db, CREATE_TABLE);
+    std::map<std::string, std::optional<PreferenceValue>, std::less<>> changes;
+    for (const auto& [key, value] : rows) changes.emplace(key, value);
+    WriteChanges(db, changes, false);
+    ok = true;
+  } catch (const std::exception& e) {
+    Log::Error("Preferences: the recovered values could not be written to {}: {}", target.string(), e.what());
+  }
+  ok = sqlite3_close(db) == SQLITE_OK && ok;
+  if (!ok) std::filesystem::remove(target, ec);
+  return ok;
+}
+
+// A kill between moving the damaged file aside and renaming the recovered store into its place
+// leaves the recovered store complete beside a missing one: it is put in place now.
+void SqlitePreferences::FinishInterruptedRecovery() {
+  std::error_code ec;
+  const auto recovering = WithSuffix(file_, ".recovering");
+  if (!std::filesystem::exists(recovering, ec)) return;
+  if (std::filesystem::exists(file_, ec) || std::filesystem::exists(WithSuffix(recovering, "-journal"), ec)) {
+    // Left by a kill while it was being written: the damaged file is still there to salvage.
+    for (const char* suffix : {"", "-journal"}) std::filesystem::remove(WithSuffix(recovering, suffix), ec);
+    return;
+  }
+  std::filesystem::rename(recovering, file_, ec);
+  if (ec) {
+    Log::Error("Preferences: the recovered store {} could not be put in place: {}", recovering.string(), ec.message());
+    return;
+  }
+  FlushFolder(file_);
+  Log::Warning("Preferences: a recovery was interrupted; its recovered store is now {}", file_.string());
+}
+
+void SqlitePreferences::LogRecovery(const SalvagedPreferences& salvaged) const {
+  const auto& report = *recovery_;
+  Log::Info("Preferences: kept from the damaged store: {}", NameList(report.kept));
+  if (report.complete) {
+    Log::Info("Preferences: nothing was lost");
+    return;
+  }
+  Log::Error("Preferences: lost in the damage ({}): {}{}", salvaged.problem,
+             report.lost.empty() ? "" : NameList(report.lost),
+             report.lost.empty() ? "values on unreadable pages" : ", maybe more on unreadable pages");
+}
+
 SqlitePreferences::~SqlitePreferences() {
   try {
     Save();
@@ -133,7 +300,7 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(bool readOnly, std::str
   std::vector<std::pair<std::string, int>> attempts;
   if (readOnly) {
     attempts = {{file_.string(), SQLITE_OPEN_READONLY},
-                {FileUri(file_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
+                {SqliteFileUri(file_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
   } else {
     attempts = {{file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE}};
   }
@@ -148,9 +315,11 @@ SqlitePreferences::OpenResult SqlitePreferences::TryOpen(bool readOnly, std::str
       if (!readOnly) {
         Exec(db_, "PRAGMA journal_mode=WAL");
         Exec(db_, "PRAGMA synchronous=FULL");
-        Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+        Exec(db_, CREATE_TABLE);
       }
       ReadAll();
+      // Damage the table scan does not meet (the key index, a free page) would fail saves later.
+      if (!readOnly) CheckIntegrity();
       return OpenResult::Ok;
     } catch (const StoreError& e) {
       problem = e.what();
@@ -176,33 +345,24 @@ void SqlitePreferences::ReadAll() {
   values_.clear();
   int rc;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    auto* keyText = sqlite3_column_text(select.get(), 0);
-    if (!keyText) continue;
-    std::string key(reinterpret_cast<const char*>(keyText),
-                    static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
-    const int type = sqlite3_column_type(select.get(), 2);
-    const auto kind = static_cast<Kind>(sqlite3_column_int(select.get(), 1));
-    const bool fits = (kind == Kind::Int && type == SQLITE_INTEGER) ||
-                      (kind == Kind::Float && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) ||
-                      (kind == Kind::String && (type == SQLITE_TEXT || type == SQLITE_NULL));
-    if (!fits) {
-      // Kept as what the column holds, so the getter of its kind reports it as damage.
-      Log::Warning("Preferences: key '{}' holds a value that does not match its stored kind", key);
-    }
-    if (type == SQLITE_INTEGER && kind != Kind::Float) {
-      values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(select.get(), 2));
-    } else if (type == SQLITE_FLOAT || (type == SQLITE_INTEGER && kind == Kind::Float)) {
-      values_[key] = sqlite3_column_double(select.get(), 2);
-    } else if (type == SQLITE_TEXT || type == SQLITE_NULL) {
-      auto* text = sqlite3_column_text(select.get(), 2);
-      values_[key] = text ? std::string(reinterpret_cast<const char*>(text),
-                                        static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 2)))
-                          : std::string();
-    } else {
-      Log::Warning("Preferences: key '{}' holds a value of no readable type; ignored", key);
-    }
+    std::string key;
+    PreferenceValue value;
+    if (DecodePreferenceRow(select.get(), 0, key, value)) values_[key] = std::move(value);
   }
   if (rc != SQLITE_DONE) throw StoreError(db_, rc);
+}
+
+void SqlitePreferences::CheckIntegrity() {
+  Statement check(db_, "PRAGMA integrity_check(1)");
+  const int rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) throw StoreError(db_, rc);
+  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+  const std::string text = verdict ? verdict : "no verdict";
+  if (text == "ok") return;
+  std::string line = text;
+  for (char& c : line)
+    if (c == '\n') c = ' ';
+  throw StoreError("the integrity check failed: " + line, SQLITE_CORRUPT);
 }
 
 bool SqlitePreferences::TableExists() {
@@ -246,7 +406,8 @@ void SqlitePreferences::MoveDamagedAside(const std::string& why) {
     if (ec) Log::Error("Preferences: could not move {} aside: {}", side.string(), ec.message());
   }
   damagedCopy_ = target;
-  Log::Error("Preferences: damaged store ({}) moved to {}; starting with an empty store", why, target.string());
+  Log::Error("Preferences: damaged store ({}) moved to {}; starting afresh with what could be read from it", why,
+             target.string());
 }
 
 void SqlitePreferences::OnWrongType(const std::string& key, const char* expected) {
@@ -297,37 +458,7 @@ void SqlitePreferences::OnSave() {
     return;
   }
   try {
-    Exec(db_, "BEGIN IMMEDIATE");
-    try {
-      if (pendingDeleteAll_) Exec(db_, "DELETE FROM prefs");
-      Statement upsert(db_,
-                       "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-      Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
-      for (const auto& [key, value] : pending_) {
-        sqlite3_stmt* stmt = value ? upsert.get() : remove.get();
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        BindText(stmt, 1, key);
-        if (value) {
-          if (auto* i = std::get_if<std::int64_t>(&*value)) {
-            sqlite3_bind_int(stmt, 2, static_cast<int>(Kind::Int));
-            sqlite3_bind_int64(stmt, 3, *i);
-          } else if (auto* f = std::get_if<double>(&*value)) {
-            sqlite3_bind_int(stmt, 2, static_cast<int>(Kind::Float));
-            sqlite3_bind_double(stmt, 3, *f);
-          } else {
-            sqlite3_bind_int(stmt, 2, static_cast<int>(Kind::String));
-            BindText(stmt, 3, std::get<std::string>(*value));
-          }
-        }
-        Step(db_, stmt);
-      }
-      Exec(db_, "COMMIT");
-    } catch (...) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
-    }
+    WriteChanges(db_, pending_, pendingDeleteAll_);
     pending_.clear();
     pendingDeleteAll_ = false;
   } catch (const std::exception& e) {

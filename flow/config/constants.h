@@ -26,6 +26,8 @@ struct Constants {
   static constexpr const char* REWARDED_VIDEO_NOT_AVAILABLE_KEY = "rewardedVideoNotAvailable";
   static constexpr const char* REWARDED_VIDEO_NOT_RECEIVED_KEY = "rewardedVideoNotReceived";
   static constexpr const char* NO_INTERNET_KEY = "noInternet";
+  // The message after a damaged save lost some progress.
+  static constexpr const char* SAVED_PROGRESS_DAMAGED_KEY = "savedProgressDamaged";
   static constexpr const char* LEVEL_TRANSLATION_KEY = "level";
   static constexpr const char* USE_RELOAD_IF_STUCK_HINT_KEY = "use_restart_if_stuck_hint";
   static constexpr const char* CURRENCY_USD = "USD";

@@ -56,6 +56,7 @@ class GameFixture : public ::testing::Test {
     services.culture = culture;
     services.reachability = &reachability;
     services.regionCode = regionCode;
+    services.savedProgressLost = savedProgressLost;
     game = BuildGameScene(scene, services);
     input = ConnectInput(loop, scene, *platform);
     runner = std::make_unique<Automation::ScriptRunner>(
@@ -81,6 +82,8 @@ class GameFixture : public ::testing::Test {
   Engine::ManualReachability reachability;
   // The device's region for the consent rules (none: the native bridge's).
   std::optional<std::string> regionCode;
+  // The store was found damaged with progress lost (the player is told).
+  bool savedProgressLost = false;
   GameContent content;
   // Before the scene: its components use them.
   std::optional<StandIns> standIns;

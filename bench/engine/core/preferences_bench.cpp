@@ -4,6 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "engine/core/preferences_salvage.h"
 #include "engine/core/sqlite_preferences.h"
 
 namespace {
@@ -44,5 +49,48 @@ void BM_UnflushedRead(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(prefs.GetInt("currentLevelId"));
 }
 BENCHMARK(BM_UnflushedRead);
+
+// A long-played store: 320 values, about 100 KB.
+std::filesystem::path LongPlayedStore() {
+  const auto file = BenchFile();
+  Engine::SqlitePreferences prefs(file);
+  for (int i = 0; i < 320; ++i) prefs.SetString("achievement.data." + std::to_string(i), std::string(260, 'a'));
+  prefs.SetInt("globalLevelId", 512);
+  return file;
+}
+
+// Opening at start: the table read and the integrity check that catches damage early.
+void BM_OpenLongPlayedStore(benchmark::State& state) {
+  const auto file = LongPlayedStore();
+  for (auto _ : state) {
+    Engine::SqlitePreferences prefs(file);
+    benchmark::DoNotOptimize(prefs.GetInt("globalLevelId"));
+  }
+}
+BENCHMARK(BM_OpenLongPlayedStore)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same file opened and read without the check.
+void BM_OpenLongPlayedStoreUnchecked(benchmark::State& state) {
+  const auto file = LongPlayedStore();
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; SELECT key, kind, value FROM prefs", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+}
+BENCHMARK(BM_OpenLongPlayedStoreUnchecked)->Unit(benchmark::kMicrosecond);
+
+// Reading what survives of a long-played store with a page in its middle overwritten.
+void BM_SalvageDamagedStore(benchmark::State& state) {
+  const auto file = LongPlayedStore();
+  {
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(static_cast<std::streamoff>(std::filesystem::file_size(file) / 2));
+    io << std::string(4096, 'Z');
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(Engine::SalvagePreferences(file).rows.size());
+}
+BENCHMARK(BM_SalvageDamagedStore)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
