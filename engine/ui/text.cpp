@@ -30,6 +30,25 @@ Text::Fitted Text::Measure(int pixelSize, float boxWidth, float boxHeight, bool 
 }
 
 Text::Fitted Text::Fit(float pixelsPerUnit) const {
+  Fitted alone = FitAlone(pixelsPerUnit);
+  const int group = GroupPixelSize(pixelsPerUnit);
+  if (group <= 0 || group >= alone.pixelSize || !GetNode()) return alone;
+  const Rect box = GetNode()->Rect().LocalRect();
+  return Measure(group, box.width * pixelsPerUnit, box.height * pixelsPerUnit, !alone.fits);
+}
+
+int Text::GroupPixelSize(float pixelsPerUnit) const {
+  int smallest = 0;
+  for (const auto& handle : sizeGroup) {
+    const Text* peer = handle.Get();
+    if (!peer || !peer->GetNode() || !peer->GetNode()->ActiveInHierarchy()) continue;
+    const int size = peer->FitAlone(pixelsPerUnit).pixelSize;
+    if (smallest == 0 || size < smallest) smallest = size;
+  }
+  return smallest;
+}
+
+Text::Fitted Text::FitAlone(float pixelsPerUnit) const {
   const Node* node = GetNode();
   const Rect box = node ? node->Rect().LocalRect() : Rect{};
   const float boxWidth = box.width * pixelsPerUnit, boxHeight = box.height * pixelsPerUnit;
@@ -78,7 +97,8 @@ void Text::DrawBegin(DrawContext& context) {
                wrap,
                bestFit,
                alignment,
-               lineSpacing};
+               lineSpacing,
+               GroupPixelSize(pixelsPerUnit)};
   if (!cached_ || !(key == cacheKey_)) {
     const Fitted fitted = Fit(pixelsPerUnit);
     TTF_Font* face = font->AtSize(fitted.pixelSize);

@@ -16,6 +16,7 @@
 
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
+#include "engine/scene/handle.h"
 #include "engine/ui/graphic.h"
 
 namespace Engine {
@@ -35,6 +36,9 @@ class Text : public Graphic {
   float lineSpacing = 1;  // multiple of the face's line height
   bool bestFit = false;
   float minFontSize = 24;  // the smallest size fitting shrinks to (canvas units)
+  // Texts read as one row (column captions): each is drawn at the largest size at which every
+  // one of them fits, so they share one size and, in boxes of one height, one baseline.
+  std::vector<Handle<Text>> sizeGroup;
 
   struct Fitted {
     int pixelSize = 0;  // the size drawn, in window pixels
@@ -46,7 +50,8 @@ class Text : public Graphic {
   void SetText(std::string value) { text = std::move(value); }
   void SetFont(FontPtr value) { font = std::move(value); }
 
-  // The size, lines and extent as drawn when one canvas unit is `pixelsPerUnit` window pixels.
+  // The size, lines and extent as drawn when one canvas unit is `pixelsPerUnit` window pixels
+  // (with its size group, at the group's size).
   Fitted Fit(float pixelsPerUnit = 1) const;
   // The lines as drawn when one canvas unit is `pixelsPerUnit` window pixels.
   std::vector<std::string> LayoutLines(float pixelsPerUnit = 1) const { return Fit(pixelsPerUnit).lines; }
@@ -63,8 +68,13 @@ class Text : public Graphic {
     bool wrap = true, bestFit = false;
     TextAlign alignment = TextAlign::Center;
     float lineSpacing = 1;
+    int groupPixelSize = 0;  // the size group's limit, 0 when there is none
     bool operator==(const CacheKey&) const = default;
   };
+  // The fit of this text alone, ignoring its size group.
+  Fitted FitAlone(float pixelsPerUnit) const;
+  // The largest pixel size at which every text of the size group fits; 0 without a group.
+  int GroupPixelSize(float pixelsPerUnit) const;
   // Lays out at one pixel size and measures the result against a box of `boxWidth` ×
   // `boxHeight` window pixels.
   Fitted Measure(int pixelSize, float boxWidth, float boxHeight, bool breakWords) const;
