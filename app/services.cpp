@@ -37,9 +37,11 @@ Engine::ManualReachability& ProcessReachability() {
 }
 
 // The native bridge answers with the region: the option's, else the locale's ("de-DE" → DE).
+// A locale without a region, or none (C, POSIX), leaves it empty, and the consent rules apply:
+// the fallback culture's region is not the player's.
 std::string RegionOf(const Options& options) {
   if (options.region) return *options.region;
-  const std::string culture = Engine::SystemCulture(Engine::GetEnvironment);
+  const std::string culture = Engine::LocaleCulture(Engine::GetEnvironment).value_or("");
   const auto dash = culture.find('-');
   return dash == std::string::npos ? std::string() : culture.substr(dash + 1);
 }

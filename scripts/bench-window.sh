@@ -25,16 +25,18 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 export DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-alsa} LUMIVAR_LOG_LEVEL=warn
-# A player past the tutorial (whose pointer moves): the still screen is a level at rest.
-printf 'goto 8\nsettle\nquit\n' | "$game" --script - --data-dir "$work/data" >/dev/null
+# A player past the tutorial (whose pointer moves) outside the consent regions, whatever this
+# machine's locale: the still screen is a level at rest.
+game_region=(--region US)
+printf 'goto 8\nsettle\nquit\n' | "$game" --script - --data-dir "$work/data" "${game_region[@]}" >/dev/null
 # auto draws in software on a machine without a graphics card; gpu through the graphics stack.
 for renderer in auto gpu; do
   echo "== start (--renderer $renderer)"
-  "$bench" start "$runs" "$bare" "$game" --data-dir "$work/data" --renderer "$renderer"
+  "$bench" start "$runs" "$bare" "$game" --data-dir "$work/data" --renderer "$renderer" "${game_region[@]}"
   echo "== still game screen (--renderer $renderer)"
-  "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/data" --renderer "$renderer"
+  "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/data" --renderer "$renderer" "${game_region[@]}"
   echo "== pours animating, autoplay (--renderer $renderer)"
   rm -rf "$work/play"
   cp -r "$work/data" "$work/play"
-  "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/play" --autoplay 1000 --renderer "$renderer"
+  "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/play" --autoplay 1000 --renderer "$renderer" "${game_region[@]}"
 done

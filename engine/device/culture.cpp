@@ -28,14 +28,18 @@ std::optional<std::string> CultureFromLocaleName(std::string_view locale) {
   return tag;
 }
 
-std::string SystemCulture(const std::function<std::optional<std::string>(const char*)>& getEnv) {
+std::optional<std::string> LocaleCulture(const std::function<std::optional<std::string>(const char*)>& getEnv) {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     auto value = getEnv(name);
     if (!value || value->empty()) continue;
     // The first variable set decides, as it does for the C library.
-    return CultureFromLocaleName(*value).value_or(FALLBACK_CULTURE);
+    return CultureFromLocaleName(*value);
   }
-  return FALLBACK_CULTURE;
+  return std::nullopt;
+}
+
+std::string SystemCulture(const std::function<std::optional<std::string>(const char*)>& getEnv) {
+  return LocaleCulture(getEnv).value_or(FALLBACK_CULTURE);
 }
 
 }  // namespace Engine

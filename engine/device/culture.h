@@ -15,6 +15,10 @@ inline constexpr const char* FALLBACK_CULTURE = "en-US";
 // Converts one locale name; nullopt when it names no language.
 std::optional<std::string> CultureFromLocaleName(std::string_view locale);
 
+// The culture the locale environment names, without the fallback: nullopt under the C/POSIX
+// locale or none at all (who the player is cannot be told, so neither can their region).
+std::optional<std::string> LocaleCulture(const std::function<std::optional<std::string>(const char*)>& getEnv);
+
 std::string SystemCulture(const std::function<std::optional<std::string>(const char*)>& getEnv);
 
 }  // namespace Engine

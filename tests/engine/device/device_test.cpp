@@ -21,30 +21,34 @@ namespace {
 
 struct CultureCase {
   std::map<std::string, std::string> env;
-  std::string expected;
+  std::optional<std::string> named;  // what the locale names; none: the fallback culture
 };
 
 TEST(SystemCulture, FromTheLocaleEnvironment) {
   const CultureCase cases[] = {
       {{{"LANG", "de_DE.UTF-8"}}, "de-DE"},
+      {{{"LANG", "en_US.UTF-8"}}, "en-US"},
       {{{"LANG", "fr"}}, "fr"},
       {{{"LANG", "pt_br.utf8@latin"}}, "pt-BR"},
       {{{"LANG", "es_419.UTF-8"}}, "es-419"},
       {{{"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", "ru_RU"}, {"LANG", "de_DE"}}, "ja-JP"},
       {{{"LC_MESSAGES", "ru_RU.UTF-8"}, {"LANG", "de_DE"}}, "ru-RU"},
-      {{{"LANG", "C.UTF-8"}}, "en-US"},
-      {{{"LANG", "POSIX"}}, "en-US"},
-      {{{"LANG", "x"}}, "en-US"},
-      {{{"LANG", "de_DEUTSCH"}}, "en-US"},
-      {{{"LANG", "en_US; rm -rf"}}, "en-US"},
-      {{}, "en-US"},
+      {{{"LANG", "C.UTF-8"}}, std::nullopt},
+      {{{"LANG", "POSIX"}}, std::nullopt},
+      {{{"LANG", "x"}}, std::nullopt},
+      {{{"LANG", "de_DEUTSCH"}}, std::nullopt},
+      {{{"LANG", "en_US; rm -rf"}}, std::nullopt},
+      {{}, std::nullopt},
   };
   for (const auto& c : cases) {
     auto env = [&](const char* name) -> std::optional<std::string> {
       auto it = c.env.find(name);
       return it == c.env.end() ? std::nullopt : std::optional<std::string>(it->second);
     };
-    EXPECT_EQ(SystemCulture(env), c.expected) << (c.env.empty() ? "(none)" : c.env.begin()->second);
+    const std::string which = c.env.empty() ? "(none)" : c.env.begin()->second;
+    EXPECT_EQ(SystemCulture(env), c.named.value_or(FALLBACK_CULTURE)) << which;
+    // The region the consent rules look at comes from here: the fallback's is nobody's.
+    EXPECT_EQ(LocaleCulture(env), c.named) << which;
   }
 }
 
