@@ -42,10 +42,23 @@ int Text::GroupPixelSize(float pixelsPerUnit) const {
   for (const auto& handle : sizeGroup) {
     const Text* peer = handle.Get();
     if (!peer || !peer->GetNode() || !peer->GetNode()->ActiveInHierarchy()) continue;
-    const int size = peer->FitAlone(pixelsPerUnit).pixelSize;
+    const int size = peer->GroupMemberSize(pixelsPerUnit);
     if (smallest == 0 || size < smallest) smallest = size;
   }
   return smallest;
+}
+
+// Asked for every member by every member each frame: remembered until the words, face, size or
+// box change.
+int Text::GroupMemberSize(float pixelsPerUnit) const {
+  const Rect box = GetNode()->Rect().LocalRect();
+  MemberKey key{text,       font.get(),    fontSize, minFontSize, box.width,
+                box.height, pixelsPerUnit, wrap,     bestFit,     lineSpacing};
+  if (!memberSize_ || !(key == memberKey_)) {
+    memberSize_ = FitAlone(pixelsPerUnit).pixelSize;
+    memberKey_ = std::move(key);
+  }
+  return *memberSize_;
 }
 
 Text::Fitted Text::FitAlone(float pixelsPerUnit) const {

@@ -11,6 +11,7 @@
 // that does not (even at its minimum size) is what the translation checks look for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,18 @@ class Text : public Graphic {
   Fitted FitAlone(float pixelsPerUnit) const;
   // The largest pixel size at which every text of the size group fits; 0 without a group.
   int GroupPixelSize(float pixelsPerUnit) const;
+  // FitAlone's size, as the size group asks for it.
+  int GroupMemberSize(float pixelsPerUnit) const;
+  struct MemberKey {
+    std::string text;
+    const Font* font = nullptr;
+    float fontSize = 0, minFontSize = 0, boxWidth = 0, boxHeight = 0, pixelsPerUnit = 0;
+    bool wrap = true, bestFit = false;
+    float lineSpacing = 1;
+    bool operator==(const MemberKey&) const = default;
+  };
+  mutable MemberKey memberKey_;
+  mutable std::optional<int> memberSize_;
   // Lays out at one pixel size and measures the result against a box of `boxWidth` ×
   // `boxHeight` window pixels.
   Fitted Measure(int pixelSize, float boxWidth, float boxHeight, bool breakWords) const;
