@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     Lumivar::Services services(options, argv[0]);
     Engine::Scene scene;
     services.MakeStandIns(scene);
+    services.OpenAudioAfterFirstFrame(scene);
     const Lumivar::GameScene game = Lumivar::BuildGameScene(scene, services.ForScene());
     Engine::FrameLoop loop(scene, *services.platform, services.monotonicClock, services.preferences.get(),
                            services.LoopOptions());

@@ -112,7 +112,7 @@ void CheckTogether(const Options& o) {
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
-  CLI::App cli{"Lumivar: sort the coloured liquid until every flask holds one colour."};
+  CLI::App cli{"Lumivar: sort the coloured liquid until every flask holds one colour.", "lumivar"};
   Options options;
   AddOptions(cli, options);
   try {

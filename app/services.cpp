@@ -13,11 +13,13 @@
 #include "backend/networking/device_info.h"
 #include "backend/networking/quor_networking.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/deferred_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time_zone.h"
 #include "engine/device/culture.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/timer_queue.h"
 #include "localization/culture_option.h"
 #include "lumivar/build_settings.h"
 #include "platform/advertising_id/desktop_advertising_id_provider.h"
@@ -143,8 +145,11 @@ void Services::LoadTextsAndSounds() {
   } catch (const std::exception& e) {
     throw StartFailure(EXIT_CONTENT, std::string("the game's texts are damaged: ") + e.what());
   }
+  // A window's sound device opens once the first frame is on screen (OpenAudioAfterFirstFrame);
+  // what plays before then starts as it opens.
   if (!platform->IsHeadless()) {
-    if (auto device = Engine::CreateMixerAudioDevice()) Engine::Audio::SetDevice(std::move(device));
+    Engine::Audio::SetDevice(
+        std::make_unique<Engine::DeferredAudioDevice>([] { return Engine::CreateMixerAudioDevice(); }));
   }
   try {
     sounds = LoadSoundTables(paths.assetsPath, Engine::Audio::Device());
@@ -189,6 +194,12 @@ void Services::InstallBackend() {
   backend = std::move(quor);
   Tavrin::Native::NativeUtilities::SetInstance(std::make_shared<Tavrin::Native::ShimEditor>(
       paths.persistentDataPath, Tavrin::Native::ShimEditor::DescribeOperatingSystem(), RegionOf(options)));
+}
+
+void Services::OpenAudioAfterFirstFrame(Engine::Scene& scene) {
+  if (auto* deferred = dynamic_cast<Engine::DeferredAudioDevice*>(&Engine::Audio::Device())) {
+    deferred->OpenAfterFirstFrame(Engine::TimerQueue::Of(scene));
+  }
 }
 
 StandIns& Services::MakeStandIns(Engine::Scene& scene) {

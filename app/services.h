@@ -47,6 +47,8 @@ class Services {
 
   // The stand-ins, made once for the scene the game is built into.
   StandIns& MakeStandIns(Engine::Scene& scene);
+  // A window's sound device opens in the frame after the first; headless runs have none.
+  void OpenAudioAfterFirstFrame(Engine::Scene& scene);
   // What the scene is built from; the texts and sounds move into it, so this is asked once.
   SceneServices ForScene();
   // The loop's time: simulated runs in fixed steps that move the simulated wall clock.

@@ -97,6 +97,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries' packages come from the binary's own links; the fonts (body and display faces)
 # are read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-comfortaa")
+# The sound mixer is opened once the first frame is on screen, not linked, so the binary's links
+# no longer name it: the package does.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-comfortaa, libsdl2-mixer-2.0-0")
+# The desktop notification library is opened when a reminder is first shown, not linked: without
+# it the game writes reminders to its log.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify4")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/scene/node.h"
+#include "engine/scene/rect_transform.h"
 #include "presentation/board/ui_kitty_quest_game_type_view.h"
 #include "presentation/board/ui_standart_game_type_view.h"
 #include "presentation/ui_game_view.h"
@@ -31,5 +32,8 @@ GameScreen CreateGameScreen(Engine::Node& canvas);
 inline constexpr float TOP_BAR_BUTTON_SIZE = 150;
 inline constexpr float TOP_BAR_BUTTON_INSET = 130;
 inline constexpr float TOP_BAR_BUTTON_DEPTH = 170;
+// The width between the two buttons, 20 clear of each: a card resting there covers neither.
+inline constexpr float TOP_BAR_GAP_WIDTH =
+    Engine::RectTransform::CANVAS_WIDTH - 2 * (TOP_BAR_BUTTON_INSET + TOP_BAR_BUTTON_SIZE / 2 + 20);
 
 }  // namespace Lumivar::Prefabs

@@ -113,20 +113,24 @@ void AddConfettiFountain(Node& particles) {
 }  // namespace
 
 UIPopUpView& CreatePopUpView(Node& parent) {
-  Node& root = Child(parent, "PopUpView", {0.5f, 1}, {940, 230}, {0, -330});
+  const Vec2 size = MESSAGE_POP_UP_SIZE;
+  Node& root = Child(parent, "PopUpView", {0.5f, 1}, size, {0, MESSAGE_POP_UP_CENTRE_Y});
   HiddenGroup(root);
-  Node& shadow = Child(root, "Shadow", CENTRE, {940, 230}, {0, -10});
+  Node& shadow = Child(root, "Shadow", CENTRE, size, {0, -8});
   AddImage(shadow, "panel_rounded", Theme::BUBBLE_SHADOW).type = Image::Type::Sliced;
-  Node& panel = Child(root, "Panel", CENTRE, {940, 230});
-  // A passing note: taps on the card reach the flasks under it, so play never waits for it.
+  Node& panel = Child(root, "Panel", CENTRE, size);
+  // A passing note: taps on the card reach what is under it, so play never waits for it.
   AddImage(panel, "panel_rounded", Color::Rgba(0xFFFFFFFF)).type = Image::Type::Sliced;
-  Node& badge = Child(root, "Badge", {0, 0.5f}, {130, 130}, {110, 0});
+  Node& badge = Child(root, "Badge", {0, 0.5f}, {76, 76}, {58, 0});
   AddImage(badge, "button_circle", Color::Rgba(0xFF9A2EFF));
-  Node& mark = Child(badge, "Mark", CENTRE, {130, 130}, {0, 6});
-  auto& bang = AddText(mark, 84, Color::White(), true);
+  Node& mark = Child(badge, "Mark", CENTRE, {76, 76}, {0, 4});
+  auto& bang = AddText(mark, 50, Color::White(), true);
   bang.SetText("!");
-  Node& message = Child(root, "Message", {0, 0.5f}, {720, 190}, {570, 0});
-  auto& text = AddText(message, 46, Theme::TITLE_INK, true);
+  // Two lines of the longest message between the badge and the card's right edge, shrunk to fit.
+  const float textLeft = 112, textRight = 24;
+  Node& message = Child(root, "Message", {0, 0.5f}, {size.x - textLeft - textRight, size.y - 16},
+                        {textLeft + (size.x - textLeft - textRight) / 2, 0});
+  auto& text = AddText(message, 38, Theme::TITLE_INK, true);
   text.alignment = Engine::TextAlign::Left;
 
   auto& view = root.AddComponent<UIPopUpView>();

@@ -4,7 +4,9 @@
 #   - start to the first frame on screen and peak memory (`--frames 1`, median of RUNS);
 #   - CPU of a still game screen and of pours animating (autoplay's demo), against the bare
 #     program presenting at 60 frames per second;
-# each with the renderer the game picks itself and with the graphics stack (--renderer gpu).
+# each with the renderer the game picks itself and with the graphics stack (--renderer gpu);
+#   - the shared libraries mapped once the first frame is on screen, the game's beyond the bare
+#     program's named.
 # Usage: scripts/bench-window.sh [RUNS] [SECONDS]   (default 15 runs, 10 s of CPU)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,3 +42,5 @@ for renderer in auto gpu; do
   cp -r "$work/data" "$work/play"
   "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/play" --autoplay 1000 --renderer "$renderer" "${game_region[@]}"
 done
+echo "== libraries mapped"
+"$bench" libraries 2 "$bare" "$game" --data-dir "$work/data" "${game_region[@]}"

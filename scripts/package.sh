@@ -17,8 +17,10 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 sh packaging/check_man_page.sh "$unpacked/usr" >/dev/null
-# The faces are read at run time: the package brings both.
-for font in fonts-dejavu-core fonts-comfortaa; do
-  dpkg-deb -f "$deb" Depends | grep -q "$font" || { echo "package.sh: $deb does not depend on $font" >&2; exit 1; }
+# The faces are read at run time and the sound mixer opened then: the package brings them.
+for needed in fonts-dejavu-core fonts-comfortaa libsdl2-mixer-2.0-0; do
+  dpkg-deb -f "$deb" Depends | grep -q "$needed" || { echo "package.sh: $deb does not depend on $needed" >&2; exit 1; }
 done
+# Reminders need the notification library, opened at run time: the package recommends it.
+dpkg-deb -f "$deb" Recommends | grep -q libnotify4 || { echo "package.sh: $deb does not recommend libnotify4" >&2; exit 1; }
 ls -1 "$PWD/$build"/*.deb

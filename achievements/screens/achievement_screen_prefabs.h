@@ -16,8 +16,7 @@ namespace Lumivar::Prefabs {
 
 // Where the pop-up's card comes to rest: between the game screen's top bar buttons, 20 clear
 // of each, over the level's title.
-inline constexpr Engine::Vec2 ACHIEVEMENT_POP_UP_SIZE{
-    Engine::RectTransform::CANVAS_WIDTH - 2 * (TOP_BAR_BUTTON_INSET + TOP_BAR_BUTTON_SIZE / 2 + 20), 210};
+inline constexpr Engine::Vec2 ACHIEVEMENT_POP_UP_SIZE{TOP_BAR_GAP_WIDTH, 210};
 inline constexpr float ACHIEVEMENT_POP_UP_CENTRE_Y = -TOP_BAR_BUTTON_DEPTH;  // from the canvas's top
 
 // One list card: badge with its pass count, name, description, progress bar and flares.

@@ -8,6 +8,10 @@
 //       CPU time used from WARMUP seconds after the start for SECONDS more, the bare program
 //       presenting at 60 frames per second, the game as its arguments make it (a still screen,
 //       or autoplay's pours), then both asked to end with SIGTERM; the ratio.
+//   lumivar-window-bench libraries WAIT BARE GAME [GAME ARGS...]
+//       the shared libraries each program has mapped by its first frame (the most seen while
+//       `--frames 1` runs, sampled every millisecond) and WAIT seconds after its start, counted,
+//       and the game's beyond the bare program's at its first frame, named.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -94,6 +99,43 @@ double CpuOver(std::vector<std::string> command, double warmup, double seconds) 
   return after - before;
 }
 
+// The shared objects a running process has mapped, by path.
+std::set<std::string> MappedLibraries(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> libraries;
+  std::string line;
+  while (std::getline(maps, line)) {
+    const auto path = line.find('/');
+    if (path == std::string::npos) continue;
+    std::string file = line.substr(path);
+    const auto name = file.substr(file.rfind('/') + 1);
+    if (name.find(".so") != std::string::npos) libraries.insert(std::move(file));
+  }
+  return libraries;
+}
+
+std::set<std::string> LibrariesAfter(std::vector<std::string> command, double wait) {
+  const pid_t pid = Spawn(command);
+  std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  auto libraries = MappedLibraries(pid);
+  kill(pid, SIGTERM);
+  Wait(pid, std::chrono::steady_clock::now());
+  return libraries;
+}
+
+std::set<std::string> LibrariesByFirstFrame(std::vector<std::string> command) {
+  command.insert(command.end(), {"--frames", "1"});
+  const pid_t pid = Spawn(command);
+  std::set<std::string> most;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    auto now = MappedLibraries(pid);
+    if (now.size() > most.size()) most = std::move(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return most;
+}
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -104,7 +146,8 @@ double Median(std::vector<double> values) {
 int Usage() {
   std::fprintf(stderr,
                "usage: lumivar-window-bench start RUNS BARE GAME [ARGS...]\n"
-               "       lumivar-window-bench cpu WARMUP SECONDS BARE GAME [ARGS...]\n");
+               "       lumivar-window-bench cpu WARMUP SECONDS BARE GAME [ARGS...]\n"
+               "       lumivar-window-bench libraries WAIT BARE GAME [ARGS...]\n");
   return 2;
 }
 
@@ -150,6 +193,22 @@ int main(int argc, char** argv) {
     const double g = CpuOver(game, warmup, seconds);
     std::printf("CPU over %.0f s: game %.2f s (%.1f%%), bare at 60 fps %.2f s (%.1f%%), ratio %.2f\n", seconds, g,
                 100 * g / seconds, b, 100 * b / seconds, b > 0 ? g / b : 0.0);
+    return 0;
+  }
+  if (mode == "libraries" && argc >= 5) {
+    const double wait = std::atof(argv[2]);
+    std::vector<std::string> game{argv[4]};
+    for (int i = 5; i < argc; ++i) game.emplace_back(argv[i]);
+    const auto bareFirst = LibrariesByFirstFrame({argv[3]});
+    const auto gameFirst = LibrariesByFirstFrame(game);
+    const auto bareLater = LibrariesAfter({argv[3]}, wait);
+    const auto gameLater = LibrariesAfter(game, wait);
+    std::printf("libraries mapped by the first frame: game %zu, bare %zu; after %.1f s: game %zu, bare %zu\n",
+                gameFirst.size(), bareFirst.size(), wait, gameLater.size(), bareLater.size());
+    std::printf("the game's beyond the bare program's at the first frame:\n");
+    for (const auto& library : gameFirst) {
+      if (!bareFirst.count(library)) std::printf("  %s\n", library.c_str());
+    }
     return 0;
   }
   return Usage();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/shared_library.h"
+
 namespace Engine {
 
 class AudioClip {
@@ -89,9 +91,12 @@ class NullAudioDevice final : public IAudioDevice {
   VoiceId next_ = 1;
 };
 
-// SDL2_mixer on the default output. Create returns nullptr (and logs why) when no audio
-// device can be opened; the caller then falls back to the null device.
-std::unique_ptr<IAudioDevice> CreateMixerAudioDevice();
+// SDL2_mixer on the default output, the library opened (through `libraries`) here rather than
+// linked. Create returns nullptr (and logs why) when the library, one of its functions or an
+// audio device is missing; the caller then falls back to the null device.
+inline constexpr const char* MIXER_LIBRARY_FILE = "libSDL2_mixer-2.0.so.0";
+std::unique_ptr<IAudioDevice> CreateMixerAudioDevice(
+    const std::shared_ptr<LibraryLoader>& libraries = SystemLibraryLoader());
 
 // The device sound goes to: the null device until one is installed.
 namespace Audio {

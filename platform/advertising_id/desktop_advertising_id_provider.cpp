@@ -26,7 +26,10 @@ std::string NewIdentifier() {
 
 DesktopAdvertisingIdProvider::DesktopAdvertisingIdProvider(Engine::IPreferences& preferences,
                                                            Engine::MainThreadQueue::Poster answers)
-    : _preferences(preferences), _answers(std::move(answers)), _identifier(LoadOrCreateIdentifier()) {}
+    : _preferences(preferences),
+      _answers(std::move(answers)),
+      _identifier(LoadOrCreateIdentifier()),
+      _trackingAllowed(_preferences.GetInt(TRACKING_ALLOWED_KEY, 1) != 0) {}
 
 bool DesktopAdvertisingIdProvider::IsValidIdentifier(const std::string& text) {
   if (text.size() != 36) return false;
@@ -52,9 +55,16 @@ std::string DesktopAdvertisingIdProvider::Identifier() const {
   return _identifier;
 }
 
-bool DesktopAdvertisingIdProvider::TrackingAllowed() const { return _preferences.GetInt(TRACKING_ALLOWED_KEY, 1) != 0; }
+bool DesktopAdvertisingIdProvider::TrackingAllowed() const {
+  std::lock_guard lock(_lock);
+  return _trackingAllowed;
+}
 
 void DesktopAdvertisingIdProvider::SetTrackingAllowed(bool allowed) {
+  {
+    std::lock_guard lock(_lock);
+    _trackingAllowed = allowed;
+  }
   _preferences.SetInt(TRACKING_ALLOWED_KEY, allowed ? 1 : 0);
   _preferences.Save();
 }

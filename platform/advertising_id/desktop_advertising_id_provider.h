@@ -22,7 +22,9 @@ class DesktopAdvertisingIdProvider final : public IAdvertisingIdProvider {
   static constexpr const char* TRACKING_ALLOWED_KEY = "platform.advertising_tracking_allowed";
   static constexpr const char* ZERO_IDENTIFIER = "00000000-0000-0000-0000-000000000000";
 
-  // The store must outlive the provider; the poster may outlive its queue.
+  // The store is read here and written by SetTrackingAllowed only: a request (the backend's
+  // pool asks from its threads, even while the game shuts down) never touches it. The poster
+  // may outlive its queue.
   DesktopAdvertisingIdProvider(Engine::IPreferences& preferences, Engine::MainThreadQueue::Poster answers);
 
   void RequestAdvertisingId(Callback callback) override;
@@ -40,6 +42,7 @@ class DesktopAdvertisingIdProvider final : public IAdvertisingIdProvider {
   Engine::MainThreadQueue::Poster _answers;
   mutable std::mutex _lock;
   std::string _identifier;
+  bool _trackingAllowed = true;
 };
 
 }  // namespace Platform

@@ -2,12 +2,14 @@
 // due. LogNotificationDisplay writes it to the log; the desktop display sends it to the
 // freedesktop notification service over D-Bus (through a runner of blocking calls, so a slow
 // service never holds a frame up) and falls back to the log when the service refuses or is
-// missing.
+// missing. The notification library (and glib under it) is opened with the first notification
+// shown, not at start; without it, or without one of its functions, the log shows them.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "engine/core/shared_library.h"
 #include "platform/notifications/local_notifications.h"
 
 namespace Lumivar {
@@ -27,10 +29,11 @@ class LogNotificationDisplay final : public NotificationDisplay {
 // in the order given (the game hands in a serial queue on the worker pool).
 using BlockingRunner = std::function<void(std::function<void()>)>;
 
-// The desktop's notification service when this build has it, a session bus is there
-// (DBUS_SESSION_BUS_ADDRESS) and a runner is given; otherwise the log. Each send runs on the
-// runner; the service's connection opens with the first send and closes after the last one
-// still queued when the display goes.
-std::unique_ptr<NotificationDisplay> CreateDesktopNotificationDisplay(BlockingRunner run);
+// The desktop's notification service when a session bus is there (DBUS_SESSION_BUS_ADDRESS)
+// and a runner is given; otherwise the log. Each send runs on the runner; the library is
+// opened (through `libraries`) and the service's connection made with the first send, and the
+// connection closes after the last one still queued when the display goes.
+std::unique_ptr<NotificationDisplay> CreateDesktopNotificationDisplay(
+    BlockingRunner run, std::shared_ptr<Engine::LibraryLoader> libraries = Engine::SystemLibraryLoader());
 
 }  // namespace Lumivar

@@ -1,11 +1,23 @@
 #!/bin/sh
 # Outside input the game must refuse in words and with the documented exit code, never by
 # running for ever, doing nothing or aborting: one row per kind of bad command line or script.
-# Usage: bad_input.sh LUMIVAR WORK_DIR
+# Usage: bad_input.sh LUMIVAR [TMP_DIR]: each run works in a fresh folder of its own under TMP_DIR
+# (default: $TMPDIR or /tmp), removed when it ends, however it ends, so runs side by side never meet.
 set -u
-lumivar=$1 work=$2
-rm -rf "$work"
-mkdir -p "$work/a-folder"
+lumivar=$1
+parent=${2:-${TMPDIR:-/tmp}}
+mkdir -p "$parent" || exit 1
+work=$(mktemp -d "$parent/bad-input.XXXXXX") || exit 1
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+mkdir "$work/a-folder"
 failed=0
 
 # A level the solver cannot take (a capacity over 255) and a levels file whose second line is
@@ -70,15 +82,20 @@ mkfifo "$work/stdin.fifo"
 exec 3<>"$work/stdin.fifo"
 LUMIVAR_LOG_LEVEL=error "$lumivar" --script - --data-dir "$work/data" <&3 2>"$work/stdin.out" &
 pid=$!
-# Wait until the game has its handler (SIGTERM among the caught signals), then signal it.
+# Wait until the game has its handler (SIGTERM among the caught signals), then signal it. The
+# process must be the game itself: before its exec it is this shell's child, which catches SIGTERM
+# for the clean-up trap and would lose the signal in the exec.
+game=$(readlink -f "$lumivar")
 tries=0
-until grep -Eq '^SigCgt:.*[4-7cdefCDEF][0-9a-fA-F]{3}$' "/proc/$pid/status" 2>/dev/null || [ $tries -ge 600 ]; do
+until { [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$game" ] &&
+  grep -Eq '^SigCgt:.*[4-7cdefCDEF][0-9a-fA-F]{3}$' "/proc/$pid/status" 2>/dev/null; } || [ $tries -ge 600 ]; do
   tries=$((tries + 1))
   sleep 0.1
 done
 kill -TERM "$pid"
 wait "$pid"
 got=$?
+pid=
 exec 3>&-
 if [ "$got" -eq 3 ] && grep -q "stopped by a signal" "$work/stdin.out"; then
   echo "ok: SIGTERM while reading standard input"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -75,6 +76,20 @@ TEST(DesktopAdvertisingIdProviderTest, AnswersOnTheMainThreadInTheNextDrainWithT
   EXPECT_EQ(denied->identifier, DesktopAdvertisingIdProvider::ZERO_IDENTIFIER);
   EXPECT_FALSE(DesktopAdvertisingIdProvider(preferences, queue.MakePoster()).TrackingAllowed())
       << "the setting is kept";
+}
+
+// The backend's pool may still ask while the game shuts down and its store is gone (a crash at
+// exit once; the address sanitizer sees the read).
+TEST(DesktopAdvertisingIdProviderTest, ARequestNeverReadsTheStore) {
+  Engine::MainThreadQueue queue;
+  auto preferences = std::make_unique<Engine::MemoryPreferences>();
+  preferences->SetInt(DesktopAdvertisingIdProvider::TRACKING_ALLOWED_KEY, 0);
+  DesktopAdvertisingIdProvider provider(*preferences, queue.MakePoster());
+  preferences.reset();
+  std::optional<Answer> answer = Ask(provider, queue);
+  ASSERT_TRUE(answer);
+  EXPECT_FALSE(answer->trackingAllowed);
+  EXPECT_EQ(answer->identifier, DesktopAdvertisingIdProvider::ZERO_IDENTIFIER);
 }
 
 TEST(DesktopAdvertisingIdProviderTest, AGoneQueueNeverAnswers) {

@@ -87,7 +87,9 @@ TEST_F(Screenshots, MessagePopUp) {
   view.Show(Constants::NO_INTERNET_KEY);
   RunUntil(Now() + 0.4);
   Shoot("message_pop_up");
-  const Color card = At(view.GetNode()->Rect().WorldRect().Center() + Vec2{-200, 60});
+  // Between the badge and the words.
+  const Color card =
+      At(view.GetNode()->Rect().WorldRect().Center() + Vec2{-Prefabs::MESSAGE_POP_UP_SIZE.x / 2 + 104, 0});
   EXPECT_GT(card.r + card.g + card.b, 2.7f) << "the white card is drawn";
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -8,10 +9,13 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "engine/audio/alsa_messages.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/scene.h"
+#include "tests/engine/audio/wav_writer.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,30 +23,7 @@ namespace {
 
 using namespace Engine;
 using Kind = AudioRecord::Kind;
-
-// A mono 16-bit WAV of `seconds` of silence.
-std::filesystem::path WriteWav(const std::filesystem::path& file, float seconds, int rate = 22050) {
-  const std::uint32_t samples = static_cast<std::uint32_t>(seconds * rate);
-  const std::uint32_t dataBytes = samples * 2;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate) * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  std::vector<char> silence(dataBytes, 0);
-  out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
-  return file;
-}
+using TestSupport::WriteWav;
 
 class AudioTest : public ::testing::Test {
  protected:
@@ -181,6 +162,44 @@ TEST(MixerAudioDevice, PlaysOnTheDummyDriver) {
   EXPECT_FALSE(mixer->IsPlaying(voice));
   mixer->Stop(voice);  // stale ids are harmless
   EXPECT_EQ(mixer->LoadClip(dir.Path() / "none.wav"), nullptr);
+}
+
+// The mixer library, or one of its functions, missing: no device, one line saying what is
+// missing, and SDL's audio never touched.
+TEST(MixerAudioDevice, WithoutItsLibraryThereIsNoDeviceAndTheLogSaysWhy) {
+  class Missing final : public LibraryLoader {
+   public:
+    explicit Missing(std::string name) : name_(std::move(name)) {}
+    void* Open(const std::string& file, std::string& error) override {
+      asked.push_back(file);
+      return file == name_ ? (error = file + ": cannot open shared object file", nullptr)
+                           : SystemLibraryLoader()->Open(file, error);
+    }
+    void* Symbol(void* library, const std::string& name, std::string& error) override {
+      asked.push_back(name);
+      return name == name_ ? (error = "undefined symbol: " + name, nullptr)
+                           : SystemLibraryLoader()->Symbol(library, name, error);
+    }
+    std::vector<std::string> asked;
+
+   private:
+    std::string name_;
+  };
+  for (const std::string& missing : {std::string(MIXER_LIBRARY_FILE), std::string("Mix_PlayChannel")}) {
+    TestSupport::LogCapture log;
+    auto loader = std::make_shared<Missing>(missing);
+    const Uint32 audioBefore = SDL_WasInit(SDL_INIT_AUDIO);  // 0 in a test process of its own
+    EXPECT_EQ(CreateMixerAudioDevice(loader), nullptr) << missing;
+    EXPECT_EQ(loader->asked.back(), missing) << "asked on after what was missing";
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) {
+                              return l.find("No audio (") != std::string::npos && l.find(missing) != std::string::npos;
+                            }),
+              1)
+        << missing;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), audioBefore) << "opened SDL's audio without a mixer";
+  }
 }
 
 // ALSA with no usable configuration (as on a machine without a sound card) complains; what it
