@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "flow/debug_view.h"
 #include "flow/ui_controller.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
 #include "monetisation/ui_rate_view.h"
 
 namespace Lumivar {
@@ -23,6 +24,7 @@ bool BackKey::OnBack() {
     debugView->OnCloseClicked();
     return true;
   }
+  if (kittyQuestView && kittyQuestView->OnBack()) return true;
   const UIState* current = uiController ? uiController->CurrentState() : nullptr;
   if (!current) return false;
   if (rateView && current == rateView) {

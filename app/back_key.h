@@ -2,7 +2,7 @@
 // pop-up or leaves the screen the way its own close control would. The game screen closes its
 // profile pop-up itself; this handles what lies above it.
 //
-// Order: the debug panel; then the current screen — rate-us closes, the achievement screen
+// Order: the debug panel; a Kitty pop-up; then the current screen — rate-us closes, the achievement screen
 // skips to its next pass. Other screens keep Escape to themselves (the finish screen waits for
 // its next button; the game screen has nothing to go back to).
 #pragma once
@@ -16,6 +16,7 @@ class DebugView;
 class UIAchievementView;
 class UIController;
 class UIRateView;
+class UIKittyQuestView;
 
 class BackKey : public Engine::Component {
  public:
@@ -23,6 +24,8 @@ class BackKey : public Engine::Component {
   DebugView* debugView = nullptr;
   UIRateView* rateView = nullptr;
   UIAchievementView* achievementView = nullptr;
+  // A Kitty pop-up (on its screen or over the game screen) closes as its OK would.
+  UIKittyQuestView* kittyQuestView = nullptr;
 
   // True when the press closed or left something.
   bool OnBack();

@@ -168,6 +168,7 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
   back.debugView = built.debugView;
   back.rateView = built.rateView;
   back.achievementView = built.achievementView;
+  back.kittyQuestView = built.kittyQuestView;
   // The systems draw nothing; keep them last so they never cover a screen.
   systems.SetAsLastSibling();
 

@@ -197,6 +197,12 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
       popupText = item->headerText->text;
     }
   }
+  // A Kitty pop-up: the words it shows now (its story's caption, its countdown).
+  if (popupText.is_null() && game.kittyQuestView) {
+    if (const UIKittyPopUp* kitty = game.kittyQuestView->CurrentPopUp()) {
+      if (std::string shown = kitty->ShownText(); !shown.empty()) popupText = std::move(shown);
+    }
+  }
   state["popupText"] = std::move(popupText);
   state["hintText"] = game.hintsView && game.hintsView->IsHintVisible() ? ordered_json(game.hintsView->ShownText())
                                                                         : ordered_json(nullptr);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/scene/node.h"
+#include "localization/localization_manager.h"
 #include "presentation/hints/ui_hints_view.h"
 
 namespace Lumivar {
@@ -14,6 +15,12 @@ inline void ShowKittyHint(UIHintsView& hintsView, std::string_view textKey, floa
                           const Engine::Node* kittyButton) {
   hintsView.Show(textKey, kittyButton ? HintPointerPosition::Right : HintPointerPosition::Center, displayTime,
                  kittyButton);
+}
+
+// Hides the bubble if it shows this hint (and not one another view put up since).
+inline void HideKittyHint(UIHintsView& hintsView, std::string_view textKey) {
+  const Engine::Text* text = hintsView.messageText.Get();
+  if (hintsView.IsHintShown() && text && text->text == LocalizationManager::GetTranslate(textKey)) hintsView.Hide();
 }
 
 }  // namespace Lumivar

@@ -24,6 +24,7 @@ constexpr Color INK = Theme::KITTY_INK;
 constexpr Color SHADE = Theme::KITTY_SHADE;
 constexpr Color BUTTON_INK = Theme::TEXT_DARK;
 constexpr Vec2 CARD_SIZE{960, 1400};
+constexpr float CARD_CORNER_RADIUS = 40;
 constexpr Vec2 BOTTLE_SIZE{260, 390};  // kitten_bottle.svg at 13/12
 
 // A plain dark layer over what lies below; it takes the taps meant for it.
@@ -74,6 +75,13 @@ P& PopUpRoot(Node& screen, const std::string& name, Node*& card) {
   AddImage(*card, "panel_rounded", Color::Rgba(0xFFF6ECFF), true);
   popUp.SetShownImmediately(false);
   return popUp;
+}
+
+// A story whose parts slide in and out shows them through the card, as through a window: they
+// enter and leave at its edge instead of crossing the dimmed game around it.
+void ClipToCard(Node& card) {
+  auto& mask = card.AddComponent<Engine::Mask>();
+  mask.topRadius = mask.bottomRadius = CARD_CORNER_RADIUS;
 }
 
 Engine::CanvasGroup& DottedRing(Node& parent, Vec2 position, float size) {
@@ -167,6 +175,7 @@ Node& AnimationLayer(Node& card) { return Stretched(card, "AnimationLayer"); }
 UIKittyFirstStartPopUp& FirstStart(Node& screen) {
   Node* card = nullptr;
   auto& popUp = PopUpRoot<UIKittyFirstStartPopUp>(screen, "FirstStartPopUp", card);
+  ClipToCard(*card);
   Node& halo = *CreateHaloLight(*card, 900).GetNode();
   halo.Rect().anchoredPosition = {0, 40};
   popUp.haloLightAnimation = Engine::HandleOf(*halo.GetComponent<UIHaloLightAnimation>());
@@ -212,13 +221,15 @@ UIKittyBottleFillingPopUp& BottleFilling(Node& screen) {
   Node* card = nullptr;
   auto& popUp = PopUpRoot<UIKittyBottleFillingPopUp>(screen, "BottleFillingPopUp", card);
   Node& halo = *CreateHaloLight(*card, 900).GetNode();
-  halo.Rect().anchoredPosition = {80, -40};
+  // The bottle is the story: it stands in the card's middle, as on the first start, so its
+  // light's rays end inside the card.
+  halo.Rect().anchoredPosition = {0, -40};
   popUp.haloLightAnimation = Engine::HandleOf(*halo.GetComponent<UIHaloLightAnimation>());
   Caption(*card, "Text", TextKeys::KITTY_BOTTLE_FILLING_TEXT, {0, 540});
-  popUp.dottedLineCanvasGroup = Engine::HandleOf(DottedRing(*card, {80, -40}, 600));
-  popUp.bottleFlask = Engine::HandleOf<UIFlask>(MilkVessel(*card, "Bottle", BOTTLE, {80, -40}));
-  popUp.fromFlask = Engine::HandleOf<UIFlask>(SmallMilkFlask(*card, {-300, 160}));
-  popUp.confettiParticle = Engine::HandleOf(Confetti(*card, {80, 200}));
+  popUp.dottedLineCanvasGroup = Engine::HandleOf(DottedRing(*card, {0, -40}, 600));
+  popUp.bottleFlask = Engine::HandleOf<UIFlask>(MilkVessel(*card, "Bottle", BOTTLE, {0, -40}));
+  popUp.fromFlask = Engine::HandleOf<UIFlask>(SmallMilkFlask(*card, {-330, 160}));
+  popUp.confettiParticle = Engine::HandleOf(Confetti(*card, {0, 200}));
   popUp.animationViewParent = AnimationLayer(*card).GetHandle();
   Engine::Button& next = WideButton(*card, "NextButton", TextKeys::BUTTON_NEXT, {0, -580});
   popUp.okButton = Engine::HandleOf(next);
@@ -230,6 +241,7 @@ UIKittyBottleFillingPopUp& BottleFilling(Node& screen) {
 UIKittyFinalPopUp& Final(Node& screen) {
   Node* card = nullptr;
   auto& popUp = PopUpRoot<UIKittyFinalPopUp>(screen, "FinalPopUp", card);
+  ClipToCard(*card);
   Node& halo = *CreateHaloLight(*card, 900).GetNode();
   halo.Rect().anchoredPosition = {0, 60};
   popUp.haloLightAnimation = Engine::HandleOf(*halo.GetComponent<UIHaloLightAnimation>());
@@ -249,8 +261,11 @@ UIKittyFinalPopUp& Final(Node& screen) {
   popUp.fillingBottleFlask = Engine::HandleOf<UIFlask>(MilkVessel(*card, "FillingBottle", BOTTLE, {0, 80}));
   popUp.fromFlask = Engine::HandleOf<UIFlask>(SmallMilkFlask(*card, {-320, 280}));
   auto& bowl = MilkVessel(*card, "Bowl", BOWL, {170, -400});
-  auto& bowlGroup = bowl.GetNode()->AddComponent<Engine::CanvasGroup>();
+  // On the body, which a pour carries into the animation layer: the bowl stays unseen there
+  // until the fake bowl has brought it.
+  auto& bowlGroup = bowl.animTransform->AddComponent<Engine::CanvasGroup>();
   bowlGroup.interactable = bowlGroup.blocksRaycasts = false;
+  bowlGroup.alpha = 0;
   popUp.bowlFlask = Engine::HandleOf<UIFlask>(bowl);
   popUp.bowlFlaskCanvasGroup = Engine::HandleOf(bowlGroup);
   popUp.bowlFrontView = bowl.animTransform->Find("Glass")->GetHandle();

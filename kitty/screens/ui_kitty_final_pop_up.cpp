@@ -41,7 +41,14 @@ void UIKittyFinalPopUp::SetSkipButtons() {
   if (auto* button = skipFourthButton.Get()) button->GetNode()->SetActive(step == 4);
 }
 
+// The bowl is not in the scene until the fake bowl brings it in step two.
+void UIKittyFinalPopUp::HideBowl() {
+  if (auto* group = bowlFlaskCanvasGroup.Get()) group->alpha = 0;
+  SetActive(bowlFrontView, false);
+}
+
 void UIKittyFinalPopUp::Show() {
+  HideBowl();
   if (!positionsRemembered) {
     positionsRemembered = true;
     if (auto* node = fakeBowl.Get()) fakeBowlPosition = node->Rect().anchoredPosition;
@@ -109,8 +116,7 @@ void UIKittyFinalPopUp::StepTwo() {
   UIFlask* bowl = bowlFlask.Get();
   UIFlask* bottle = finalBottleFlask.Get();
   if (bowl && layer) bowl->Init(KittyMilk::Flask(FINAL_BOWL_SERVICE_ID, KittyMilk::UNITS_PER_LEVEL, 0), *layer);
-  if (auto* group = bowlFlaskCanvasGroup.Get()) group->alpha = 0;
-  SetActive(bowlFrontView, false);
+  HideBowl();
   if (bottle && layer)
     bottle->Init(KittyMilk::Flask(FINAL_BOTTLE_SERVICE_ID, KittyMilk::UNITS_PER_LEVEL, KittyMilk::UNITS_PER_LEVEL),
                  *layer);
@@ -235,6 +241,7 @@ void UIKittyFinalPopUp::Hide() {
   DeactivateKitty(bowlKittySkeleton.Get());
   DeactivateKitty(sleepKittySkeleton.Get());
   SetActive(fakeBowl, true);
+  HideBowl();
   SetActive(finalBottleFlaskView, true);
   if (auto* node = bottleCopy.Get()) node->Destroy();
   if (fillingBottleFlask) fillingBottleFlask->GetNode()->SetActive(true);

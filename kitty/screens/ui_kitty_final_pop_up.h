@@ -72,6 +72,7 @@ class UIKittyFinalPopUp : public UIKittyPopUp {
   void StepFour();
   void Finish();
   void ShowPanel(int number);
+  void HideBowl();
   void SetSkipButtons();
 
   int step = 0;

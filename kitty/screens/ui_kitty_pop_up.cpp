@@ -1,6 +1,9 @@
 #include "kitty/screens/ui_kitty_pop_up.h"
 
+#include <string_view>
+
 #include "engine/scene/node.h"
+#include "engine/ui/text.h"
 
 namespace Lumivar {
 
@@ -17,6 +20,40 @@ void UIKittyPopUp::InvokeOnClosed() {
 void UIKittyPopUp::OnOkButtonClicked() {
   Hide();
   InvokeOnClosed();
+}
+
+namespace {
+constexpr std::string_view BREAK = "<br>";
+
+// A button's label says what the button does, not what the pop-up tells.
+bool InButton(const Engine::Node& node, const Engine::Node& root) {
+  for (const Engine::Node* at = &node; at && at != &root; at = at->Parent())
+    if (at->GetComponent<Engine::Button>()) return true;
+  return false;
+}
+}  // namespace
+
+std::string UIKittyPopUp::ShownText() const {
+  std::string shown;
+  const Engine::Node& root = *GetNode();
+  for (const Engine::Text* text : root.GetComponentsInChildren<Engine::Text>()) {
+    if (text->text.empty() || InButton(*text->GetNode(), root)) continue;
+    if (!shown.empty()) shown += '\n';
+    shown += text->text;
+  }
+  // A forced break is a new line as drawn (copied rather than replaced in place: g++ 12 warns
+  // falsely about the overlap of an in-place replace).
+  std::string lines;
+  lines.reserve(shown.size());
+  for (std::size_t at = 0; at < shown.size();) {
+    if (std::string_view(shown).substr(at, BREAK.size()) == BREAK) {
+      lines += '\n';
+      at += BREAK.size();
+    } else {
+      lines += shown[at++];
+    }
+  }
+  return lines;
 }
 
 void UIKittyPopUp::OnStart() {

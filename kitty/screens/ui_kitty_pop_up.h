@@ -7,6 +7,8 @@
 //   starts its story); Exit() hides it; InvokeOnClosed() calls the callback at most once per
 //   Enter, so a button pressed twice or a timer racing a tap cannot open two screens.
 // - okButton is the pop-up's OK or next button; a tap on it runs OnOkButtonClicked.
+// - OnBack (the back key) closes the pop-up as its own control does: OK by default, also
+//   while that button waits to appear; a story without one ends at once.
 // - Kitty helpers: a kitty skeleton is activated and played by name, and deactivated when the
 //   pop-up hides.
 #pragma once
@@ -31,11 +33,15 @@ class UIKittyPopUp : public UIBase {
   void Exit() { Hide(); }
   void InvokeOnClosed();
   virtual void OnOkButtonClicked();
+  virtual void OnBack() { OnOkButtonClicked(); }
 
   // The name the automation dump gives this pop-up ("firstStart", "final", …).
   virtual const char* PopUpName() const = 0;
   // The kitty this pop-up shows (the automation dump names its animation); none: no kitty.
   virtual Engine::SkeletonAnimation* ShownKitty() const { return nullptr; }
+  // The words the pop-up shows now, one text a line (a forced break starts a line too), in
+  // drawing order; its buttons' labels are not counted. Empty while it shows none.
+  std::string ShownText() const;
 
   void OnStart() override;
 

@@ -39,6 +39,7 @@ void UIKittyQuestView::Enter() {
                                                   SWITCH_MODES_HINT_TIME, kittyButtonTransform.Get());
                                 },
                                 "switch modes hint");
+      switchedAway = gameController->OnGameTypeChanged.Attach([this](GameType type) { OnSwitchedAway(type); });
     });
   } else if (kitty->IsThreeDaysInactive) {
     kitty->SetThreeDaysInactivePopUpShowed();
@@ -58,6 +59,14 @@ void UIKittyQuestView::Enter() {
       if (stateMachine) stateMachine->ChangeToPreviousState();
     });
   }
+}
+
+// The player did what the switch-modes hint asks: it goes, or never comes when still waiting.
+void UIKittyQuestView::OnSwitchedAway(GameType type) {
+  if (type == GameType::KittyQuest) return;
+  switchedAway.Reset();
+  switchModesHint.Cancel();
+  if (hintsView) HideKittyHint(*hintsView, KittyConstants::SWITCH_MODES_HINT_KEY);
 }
 
 void UIKittyQuestView::Exit() {
@@ -84,6 +93,13 @@ void UIKittyQuestView::ShowAsOverlay(UIKittyPopUp* popUp) {
 
 void UIKittyQuestView::ShowTodayCompletedPopUp() { ShowAsOverlay(todayCompletedPopUp); }
 void UIKittyQuestView::ShowProgressView() { ShowAsOverlay(progressPopUp); }
+
+bool UIKittyQuestView::OnBack() {
+  UIKittyPopUp* popUp = CurrentPopUp();
+  if (!popUp) return false;
+  popUp->OnBack();
+  return true;
+}
 
 UIKittyPopUp* UIKittyQuestView::CurrentPopUp() const {
   return currentPopUp && currentPopUp->IsShown() ? currentPopUp : nullptr;

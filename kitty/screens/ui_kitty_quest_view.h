@@ -3,12 +3,14 @@
 // away (then the Kitty game), a four-day streak while playing the standard game (then the game
 // screen), the day completed (the final pop-up, then back), otherwise the bottle filling
 // (then back). The progress and today-completed pop-ups open over any screen without a change
-// of screen (ShowProgressView, ShowTodayCompletedPopUp).
+// of screen (ShowProgressView, ShowTodayCompletedPopUp). The switch-modes hint goes (or never
+// comes) once the player switches to the standard game, as it asks.
 #pragma once
 
 #include "engine/scene/handle.h"
 #include "engine/scene/node.h"
 #include "engine/scene/timer_queue.h"
+#include "flow/game_type.h"
 #include "flow/ui_state.h"
 #include "kitty/screens/ui_kitty_bottle_filling_pop_up.h"
 #include "kitty/screens/ui_kitty_final_pop_up.h"
@@ -47,6 +49,8 @@ class UIKittyQuestView : public UIState {
   void ShowTodayCompletedPopUp();
   void ShowProgressView();
   void ShowPopUp(UIKittyPopUp* popUp, std::function<void()> onPopUpClosed);
+  // The back key: the pop-up shown closes as its own control would; false when none is up.
+  bool OnBack();
 
   // The pop-up shown now (nullptr when none is up).
   UIKittyPopUp* CurrentPopUp() const;
@@ -57,6 +61,7 @@ class UIKittyQuestView : public UIState {
  private:
   void ShowAsOverlay(UIKittyPopUp* popUp);
   void ChangeState(UIViews view);
+  void OnSwitchedAway(GameType type);
 
   GameController* gameController = nullptr;
   KittyQuestController* kittyQuestController = nullptr;
@@ -64,6 +69,7 @@ class UIKittyQuestView : public UIState {
   UIKittyPopUp* currentPopUp = nullptr;
   bool isOverlay = false;
   Engine::TimerHandle switchModesHint;
+  Common::Subscription switchedAway;
 };
 
 }  // namespace Lumivar

@@ -7,6 +7,7 @@
 #include "engine/tween/tweens.h"
 #include "flow/devlog/dev_log.h"
 #include "presentation/board/liquid_surface.h"
+#include "presentation/board/pour_placement.h"
 #include "presentation/color_symbols.h"
 #include "presentation/ui_resources.h"
 #include "sound/sound.h"
@@ -22,6 +23,11 @@ namespace {
 
 // Share of the glass's inner height liquid may fill; the rest stays clear under the rim.
 constexpr float LIQUID_ROOM = 0.92f;
+// Air between a pouring flask and the mouths of the flasks it hangs over (body units).
+constexpr float POUR_CLEARANCE = 12;
+// How far the pour point may move from the middle of the receiver's mouth, as a share of the
+// receiver's width: the stream still falls into it.
+constexpr float POUR_SHIFT = 0.2f;
 
 // Destroys a node that is not already going with a dying subtree (hooks run while one is).
 void DestroyUnlessDying(Node* node) {
@@ -184,7 +190,7 @@ void UIFlask::LayoutSegments() {
   };
   for (auto it = segments.rbegin(); it != segments.rend(); ++it) place(**it);
   for (auto* segment : leaving) place(*segment);
-  if (auto* w = water.Get()) w->GetNode()->Rect().anchoredPosition.y = y;
+  if (auto* w = water.Get()) w->GetNode()->Rect().anchoredPosition.y = y - w->tuck;
   const float tilt = Tilt();
   float scale = 1;
   if (keepLiquidVolume && std::fabs(tilt) > 0.01f)
@@ -231,7 +237,11 @@ float UIFlask::Tilt() const {
 }
 
 void UIFlask::SetTilt(float degrees) {
-  if (Node* body = animTransform.Get()) body->Rect().rotation = degrees;
+  if (Node* body = animTransform.Get()) {
+    body->Rect().rotation = degrees;
+    // Tipping further, the glass reaches less far down: it sinks towards the receiver.
+    if (followPourLift) body->Rect().SetPosition(pourAnchor + Vec2{0, LiftAt(pourTilts, pourLifts, degrees)});
+  }
   if (Node* column = segmentsContent.Get())
     column->Rect().rotation = -std::clamp(degrees, -segmentRotateMaxAngle, segmentRotateMaxAngle);
   LayoutSegments();
@@ -327,7 +337,7 @@ void UIFlask::SetDefaultParent() {
   rect.anchoredPosition = {rest.anchoredPosition.x, rest.anchoredPosition.y + currentSelectionOffsetY};
 }
 
-void UIFlask::MoveWater(UIFlask& dest) {
+void UIFlask::MoveWater(UIFlask& dest, std::vector<Engine::Rect> keepClearOf) {
   if (discarded || dest.discarded || !animTransform || !dest.animTransform) {
     OnFlaskReturned.Raise(*this);
     return;
@@ -350,10 +360,61 @@ void UIFlask::MoveWater(UIFlask& dest) {
     receiverSegment = dest.InsertSegmentOnTop(*dest.flask->Last());
   dest.SetAnimParent();
   SetAnimParent();
-  MoveFlaskToTarget(dest, giverSegment, receiverSegment);
+  MoveFlaskToTarget(dest, giverSegment, receiverSegment, keepClearOf);
 }
 
-void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment) {
+Vec2 UIFlask::PourOffset(bool mirrored) const {
+  const Vec2 offset = CalculatedOffsetMovePosition();
+  const Vec2 scale = ScaleOnCanvas();
+  return {(mirrored ? -offset.x : offset.x) * scale.x, offset.y * scale.y};
+}
+
+Vec2 UIFlask::PourPivot(bool mirrored) const {
+  return mirrored ? Vec2{rotateRightPivotX, rotateRightPivotY} : Vec2{1 - rotateRightPivotX, rotateRightPivotY};
+}
+
+// Hung where the flasks around leave room for the tilted glass: raised above the receiver's
+// mouth, and on the other side when only that one has room. Returns the side.
+bool UIFlask::ChoosePourPlace(UIFlask& dest, bool mirrored, float firstTilt, float pourTilt,
+                              const std::vector<Engine::Rect>& keepClearOf, Vec2& shift) {
+  pourTilts.clear();
+  pourLifts.clear();
+  Node* layer = animationViewParent.Get();
+  const Node& body = *animTransform.Get();
+  const Node& destBody = *dest.animTransform.Get();
+  if (keepClearOf.empty()) return mirrored;
+  const Vec2 scale = ScaleOnCanvas();
+  PourRoom room;
+  room.bodySize = {body.Rect().Size().x * scale.x, body.Rect().Size().y * scale.y};
+  room.flasks = keepClearOf;
+  room.receiverTop = destBody.Rect().WorldRect().Max().y;
+  room.screen = layer ? layer->Rect().WorldRect() : Engine::Rect{};
+  room.clearance = POUR_CLEARANCE * scale.y;
+  const float maxShift = POUR_SHIFT * destBody.Rect().Size().x * dest.ScaleOnCanvas().x;
+  auto tiltsOn = [&](bool mirror) {
+    const float sign = mirror ? -1.0f : 1.0f;
+    return PourTilts(sign * firstTilt, sign * pourTilt);
+  };
+  auto placeOn = [&](bool mirror) {
+    return PlacePour(room, PourPivot(mirror), destBody.Rect().Position() + PourOffset(mirror), tiltsOn(mirror),
+                     maxShift);
+  };
+  PourPlace place = placeOn(mirrored);
+  if (!rotateRightOnly) {
+    const PourPlace other = placeOn(!mirrored);
+    if (IsBetterPlace(other, place)) {
+      mirrored = !mirrored;
+      place = other;
+    }
+  }
+  shift = {place.shift, 0};
+  pourTilts = tiltsOn(mirrored);
+  pourLifts = place.lifts;
+  return mirrored;
+}
+
+void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment,
+                                const std::vector<Engine::Rect>& keepClearOf) {
   Node& body = *animTransform.Get();
   Node& destBody = *dest.animTransform.Get();
   Node* layer = animationViewParent.Get();
@@ -364,17 +425,21 @@ void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIF
 
   const float destX = layer ? layer->Rect().WorldToLocal().Apply(destBody.Rect().Position()).x : 0;
   const float bodyHeight = body.Rect().Size().y * scale.y;
-  const bool mirrored = destX > 0 && destX <= bodyHeight && !rotateRightOnly;
-  Vec2 offset = CalculatedOffsetMovePosition();
+  bool mirrored = destX > 0 && destX <= bodyHeight && !rotateRightOnly;
+  const int unitsLeft = flask ? flask->CurrentSegmentsCount() : 0;
+  const int capacity = flask ? flask->MaxSegmentsCount() : 0;
+  const float firstTiltAngle = ByIndex(flaskFirstRotations, CurrentSegmentsSize() - 1);
+  const float pourTiltAngle = ByIndex(flaskSecondRotations, capacity - unitsLeft - 1);
+  Vec2 shift{0, 0};
+  mirrored = ChoosePourPlace(dest, mirrored, firstTiltAngle, pourTiltAngle, keepClearOf, shift);
+  const Vec2 offset = PourOffset(mirrored);
   float direction = -1, sign = 1;
-  Vec2 bodyPivot{1 - rotateRightPivotX, rotateRightPivotY};
+  const Vec2 bodyPivot = PourPivot(mirrored);
   Vec2 mouthPivot{1 - topRightPivotX, topRightPivotY};
   Vec2 columnPivot{1 - segmentsRightPivotX, segmentsRightPivotY};
   if (mirrored) {
-    bodyPivot = {rotateRightPivotX, rotateRightPivotY};
     mouthPivot = {topRightPivotX, topRightPivotY};
     columnPivot = {segmentsRightPivotX, segmentsRightPivotY};
-    offset.x = -offset.x;
     direction = 1;
     sign = -1;
   }
@@ -382,14 +447,13 @@ void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIF
   if (Node* mouth = topPositionTransform.Get()) mouth->Rect().SetPivotKeepingPlace(mouthPivot);
   if (Node* column = segmentsContent.Get()) column->Rect().SetPivotKeepingPlace(columnPivot);
 
-  const float firstTilt = sign * ByIndex(flaskFirstRotations, CurrentSegmentsSize() - 1);
-  const int unitsLeft = flask ? flask->CurrentSegmentsCount() : 0;
-  const int capacity = flask ? flask->MaxSegmentsCount() : 0;
-  const float pourTilt = sign * ByIndex(flaskSecondRotations, capacity - unitsLeft - 1);
+  const float firstTilt = sign * firstTiltAngle;
+  const float pourTilt = sign * pourTiltAngle;
 
   Engine::TweenManager::Of(GetScene()).Kill(&body);
   TiltTo(firstTilt, moveAnimTime);
-  const Vec2 target = destBody.Rect().Position() + Vec2{offset.x * scale.x, offset.y * scale.y};
+  pourAnchor = destBody.Rect().Position() + offset + shift;
+  const Vec2 target = pourAnchor + Vec2{0, LiftAt(pourTilts, pourLifts, firstTilt)};
   Handle<UIFlask> self = Engine::HandleOf(*this), other = Engine::HandleOf(dest);
   // Segment views may go while the flask flies (the receiver rebuilt), so they are held weakly.
   const Handle<UIFlaskSegment> giverPart = giverSegment ? Engine::HandleOf(*giverSegment) : Handle<UIFlaskSegment>{};
@@ -400,6 +464,7 @@ void UIFlask::MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIF
         UIFlask* giver = self.Get();
         UIFlask* receiver = other.Get();
         if (!giver || !receiver || giver->discarded || receiver->discarded) return;
+        giver->followPourLift = true;
         giver->TiltTo(pourTilt, giver->PourTime(giver->flaskRotateAnimTime, giver->SegmentSizeDelta()));
         giver->OnArrived(*receiver, giverPart.Get(), receiverPart.Get(), direction);
       });
@@ -524,6 +589,7 @@ void UIFlask::AnimateWater(float animTime, float speed) {
 }
 
 void UIFlask::MoveToDefaultPosition() {
+  followPourLift = false;
   Node* body = animTransform.Get();
   if (!body) return;
   body->Rect().SetPivotKeepingPlace(rest.bodyPivot);
@@ -575,6 +641,7 @@ void UIFlask::KillAnimations() {
 void UIFlask::Discard() {
   if (discarded) return;
   discarded = true;
+  followPourLift = false;
   KillAnimations();
   if (pourSoundHandler) pourSoundHandler->Stop();
   pourSoundHandler.reset();

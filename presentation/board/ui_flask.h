@@ -118,7 +118,9 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   // Sideways shake of the body around its resting x (a refused pour).
   void Shake();
   float CurrentShakeOffsetX() const { return currentShakeOffsetX; }
-  void MoveWater(UIFlask& dest);
+  // The pour into `dest`; the giver hangs clear of the flasks at `keepClearOf` (canvas
+  // rectangles, at rest), raised above the receiver's mouth where it must be.
+  void MoveWater(UIFlask& dest, std::vector<Engine::Rect> keepClearOf = {});
   bool CheckCompleted();
   void RemoveLastSegment();
   void LockByAffect() { ++affectsCount; }
@@ -165,7 +167,13 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   void AnimateWater(float animTime, float speed);
   void SetBodyOffsetY(float offset);
   Engine::TweenHandle TiltTo(float degrees, float duration);
-  void MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment);
+  void MoveFlaskToTarget(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment,
+                         const std::vector<Engine::Rect>& keepClearOf);
+  // The pour's offset from the receiver and the body's turning point, on either side.
+  Engine::Vec2 PourOffset(bool mirrored) const;
+  Engine::Vec2 PourPivot(bool mirrored) const;
+  bool ChoosePourPlace(UIFlask& dest, bool mirrored, float firstTilt, float pourTilt,
+                       const std::vector<Engine::Rect>& keepClearOf, Engine::Vec2& shift);
   void OnArrived(UIFlask& dest, UIFlaskSegment* giverSegment, UIFlaskSegment* receiverSegment, float streamDirection);
   void OnTransferEnded(Engine::Handle<UIFlask> dest, UIFlaskSegment* giverSegment, bool removeGiverSegment);
   void MoveToDefaultPosition();
@@ -192,6 +200,11 @@ class UIFlask : public Engine::Component, public Engine::IPointerHandler {
   float targetWaterSpeedAnim = 0;
   Engine::Vec2 restPosition;
   Engine::TweenHandle tiltAnimation;
+  // Where the pouring body's turning point hangs at each tilt of the pour (pourTilts, pourLifts
+  // above pourAnchor), followed while it tips from the first to the pouring tilt.
+  Engine::Vec2 pourAnchor;
+  std::vector<float> pourTilts, pourLifts;
+  bool followPourLift = false;
   RestPlace rest;
   float currentSelectionOffsetY = 0;
   float currentShakeOffsetX = 0;

@@ -203,7 +203,15 @@ void UIFlaskGameTypeViewBase::OnMoveWater(const FlaskPtr& from, const FlaskPtr& 
   }
   // Counted before the pour starts: a pour that cannot animate reports back at once.
   ++animationFlasksCount;
-  giver->MoveWater(*receiver);
+  // The tilted giver keeps clear of every other flask where it rests (a lifted one as raised).
+  std::vector<Engine::Rect> around;
+  for (const auto& [model, view] : flasks) {
+    if (view == giver || view == receiver) continue;
+    Engine::Rect place = view->GetNode()->Rect().WorldRect();
+    place.height += view->CurrentSelectionOffsetY() * view->GetNode()->Rect().LossyScale().y;
+    around.push_back(place);
+  }
+  giver->MoveWater(*receiver, std::move(around));
 }
 
 void UIFlaskGameTypeViewBase::OnFlaskReturned(UIFlask& dest) {

@@ -17,7 +17,7 @@ void UIWater::SetColor(Engine::Color color) {
 
 void UIWater::Apply() {
   Engine::RectTransform& rect = GetNode()->Rect();
-  rect.sizeDelta.y = swell;
+  rect.sizeDelta.y = swell > 0 ? swell + tuck : 0;
 }
 
 void UIWater::AnimateWater(float animTime, float newSpeed) {

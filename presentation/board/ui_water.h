@@ -13,6 +13,10 @@ namespace Lumivar {
 class UIWater : public Engine::Component {
  public:
   float waterSizeY = 50;
+  // How far the ripple reaches down under the surface (column units), hidden by the liquid drawn
+  // over it: a renderer that rounds the ripple's edge to whole pixels would otherwise leave a
+  // line of the backdrop between the two.
+  float tuck = 6;
   Engine::Handle<Engine::Image> image;
 
   // The animator's float parameter "speed".

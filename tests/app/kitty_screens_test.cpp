@@ -1,9 +1,12 @@
 // The Kitty quest's screens played through the real game: which pop-up the Kitty screen picks,
 // the bottle poured after a won level (what it shows, drawn), its closing, the sleeping kitty,
 // the progress bar on a won level, the forgotten-me hint, where the kitty's hints point, and
-// what the kitty button and the hint bubble leave to the screens over the game screen.
+// what the kitty button and the hint bubble leave to the screens over the game screen; the final
+// story and the bottle as drawn in their card, the back key on every pop-up, and the
+// switch-modes hint once the player has switched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -18,6 +21,7 @@
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
 #include "kitty/screens/ui_kitty_bottle_filling_pop_up.h"
+#include "kitty/screens/ui_kitty_final_pop_up.h"
 #include "kitty/screens/ui_kitty_quest_button.h"
 #include "kitty/screens/ui_kitty_quest_view.h"
 #include "monetisation/ads/ads.h"
@@ -96,6 +100,29 @@ class KittyScreensTest : public GameFixture {
     const auto without = Pixels(area);
     group.alpha = alpha;
     return with != without;
+  }
+  // Where `node` draws inside `area` (canvas units): the box of the pixels that change when it
+  // is switched off; an empty box when it draws nothing there.
+  Engine::Rect DrawnBox(Engine::Node& node, const Engine::Rect& area) {
+    const auto with = Pixels(area);
+    const bool active = node.ActiveSelf();
+    node.SetActive(false);
+    const auto without = Pixels(area);
+    node.SetActive(active);
+    const float scale = static_cast<float>(platform->Width()) / Engine::RectTransform::CANVAS_WIDTH;
+    const int columns = static_cast<int>(area.Max().x * scale) - static_cast<int>(area.Min().x * scale);
+    int minX = columns, maxX = -1, minRow = 1 << 20, maxRow = -1;
+    for (std::size_t i = 0; i < with.size() && columns > 0; ++i) {
+      if (with[i] == without[i]) continue;
+      const int x = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minRow = std::min(minRow, row),
+      maxRow = std::max(maxRow, row);
+    }
+    if (maxX < 0) return {};
+    const float left = static_cast<float>(static_cast<int>(area.Min().x * scale) + minX) / scale;
+    const float top = area.Max().y - static_cast<float>(minRow) / scale;
+    return {left, top - static_cast<float>(maxRow - minRow + 1) / scale, static_cast<float>(maxX - minX + 1) / scale,
+            static_cast<float>(maxRow - minRow + 1) / scale};
   }
   // Runs frames until the hint bubble shows `text` (at most `seconds`); whether it did.
   bool HintComes(const std::string& text, double seconds) {
@@ -453,6 +480,144 @@ TEST_F(KittyScreensTest, TheKittyButtonIsNotSeenOverTheFinishScreen) {
   ASSERT_EQ(Screen(), UIViews::Game);
   EXPECT_TRUE(Seen(kitty, area));
 }
+
+// The day's final story, drawn frame by frame: its parts slide in and out at the card's edge,
+// never over the dimmed game beside it; and there is one bowl — the real one is not seen before
+// the fake bowl has brought it in, and is seen after (a pour carries its body out of its group).
+TEST_F(KittyScreensTest, TheFinalStoryStaysInItsCardWithOneBowl) {
+  StartUnlocked();
+  EnterKittyGame();
+  CompleteKittyLevels(KittyConfig::LEVELS_COUNT_TO_WIN - 1);
+  Play("settle\nsolve");
+  for (int frame = 0; frame < 180 && PopUp() != "final"; ++frame) runner->RunFrames(1);
+  ASSERT_EQ(PopUp(), "final");
+  UIKittyFinalPopUp& final = *game.kittyQuestView->finalPopUp;
+  const Engine::Rect card = final.GetNode()->Find("Card")->Rect().WorldRect();
+  // The strips of dimmed game left and right of the card, clear of its shadow.
+  const Engine::Rect left{0, card.y, card.x - 20, card.height};
+  const Engine::Rect right{card.Max().x + 20, card.y, Engine::RectTransform::CANVAS_WIDTH - card.Max().x - 20,
+                           card.height};
+  Engine::Node& fakeBowl = *final.fakeBowl.Get();
+  Engine::Node& bowlBody = *final.bowlFlask->animTransform.Get();
+  const Engine::Rect bowlArea = final.bowlFlask->GetNode()->Rect().WorldRect();
+  int outside = 0, twoBowls = 0, bowlShown = 0, steps = 0;
+  const double end = loop.Time().unscaledTime + 30;
+  while (PopUp() == "final" && loop.Time().unscaledTime < end) {
+    runner->RunFrames(3);
+    if (PopUp() != "final") break;
+    ++steps;
+    Engine::Node& popUpNode = *final.GetNode();
+    if (DrawnBox(popUpNode, left).width > 0 || DrawnBox(popUpNode, right).width > 0) ++outside;
+    const bool bowlDrawn = DrawnBox(bowlBody, bowlArea).width > 0;
+    if (fakeBowl.ActiveSelf() && bowlDrawn) ++twoBowls;
+    if (!fakeBowl.ActiveSelf() && bowlDrawn) ++bowlShown;
+  }
+  EXPECT_EQ(PopUp(), "none") << "the story ends by itself";
+  EXPECT_GT(steps, 100);
+  EXPECT_EQ(outside, 0) << "frames drawing the story beside the card";
+  EXPECT_EQ(twoBowls, 0) << "frames with the bowl seen beside the fake one";
+  EXPECT_GT(bowlShown, 0) << "the bowl brought in is seen";
+}
+
+// The bottle-filling pop-up centres its bottle and dotted ring in the card, as the first start
+// does, and its light's rays end inside the card.
+TEST_F(KittyScreensTest, TheBottleFillingStandsInTheCardsMiddle) {
+  StartUnlocked();
+  EnterKittyGame();
+  Play("solve\nwait 0.8");
+  ASSERT_EQ(PopUp(), "bottleFilling");
+  StepUntilThePourEnds();
+  Play("wait 2.5");  // the dotted ring has pulsed
+  const Engine::Rect card = Filling().GetNode()->Find("Card")->Rect().WorldRect();
+  const Engine::Rect bottle = DrawnBox(*Bottle().GetNode(), card);
+  const Engine::Rect ring = DrawnBox(*Filling().dottedLineCanvasGroup->GetNode(), card);
+  const Engine::Rect screen{0, 0, Engine::RectTransform::CANVAS_WIDTH, Engine::RectTransform::CANVAS_HEIGHT};
+  const Engine::Rect light = DrawnBox(*Filling().haloLightAnimation->GetNode(), screen);
+  ASSERT_GT(bottle.width, 100);
+  ASSERT_GT(ring.width, 400);
+  ASSERT_GT(light.width, 400);
+  const float pixel = Engine::RectTransform::CANVAS_WIDTH / static_cast<float>(platform->Width());
+  EXPECT_NEAR(bottle.Center().x, card.Center().x, 2 * pixel);
+  EXPECT_NEAR(ring.Center().x, card.Center().x, 2 * pixel);
+  EXPECT_GE(light.Min().x, card.Min().x + 10);
+  EXPECT_LE(light.Max().x, card.Max().x - 10);
+}
+
+// The back key (Escape) closes every Kitty pop-up as its own control would, and what its
+// closing opens follows as after OK (the day's final story: back to the standard game).
+struct BackCase {
+  const char* popUp;
+  GameType typeAfter;
+  UIViews screenAfter;
+};
+class KittyPopUpBack : public KittyScreensTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(KittyPopUpBack, ClosesAsItsOk) {
+  const BackCase& c = GetParam();
+  const std::string name = c.popUp;
+  StartUnlocked(name != "firstStart");
+  if (name == "progress" || name == "bottleFilling" || name == "final") EnterKittyGame();
+  if (name == "final") CompleteKittyLevels(KittyConfig::LEVELS_COUNT_TO_WIN - 1);
+  if (name == "todayCompleted") CompleteKittyLevels(KittyConfig::LEVELS_COUNT_TO_WIN);
+  Kitty().IsThreeDaysInactive = name == "threeDaysInactive";
+  Kitty().IsFourDaysActive = name == "fourDaysActive";
+  Play("settle");
+  if (name == "progress") {
+    Play("tap kitty.progress\nwait 0.5");
+  } else if (name == "todayCompleted") {
+    Play("tap kitty\nwait 0.5");
+  } else if (name == "bottleFilling" || name == "final") {
+    Play("solve\nwait 0.8");
+  } else {
+    game.uiController->ChangeState(UIViews::KittyQuest);
+    Play("wait 0.5");
+  }
+  ASSERT_EQ(PopUp(), name);
+  Play("key Escape\nwait 0.5");
+  EXPECT_EQ(PopUp(), "none");
+  Play("settle");
+  EXPECT_EQ(Type(), c.typeAfter);
+  EXPECT_EQ(Screen(), c.screenAfter);
+  Play("key Escape\nsettle");
+  EXPECT_EQ(Screen(), c.screenAfter) << "a second press finds nothing to close";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KittyPopUpBack,
+                         ::testing::Values(BackCase{"firstStart", GameType::KittyQuest, UIViews::Game},
+                                           BackCase{"threeDaysInactive", GameType::KittyQuest, UIViews::Game},
+                                           BackCase{"fourDaysActive", GameType::Standart, UIViews::Game},
+                                           BackCase{"bottleFilling", GameType::KittyQuest, UIViews::Game},
+                                           BackCase{"final", GameType::Standart, UIViews::Game},
+                                           BackCase{"progress", GameType::KittyQuest, UIViews::Game},
+                                           BackCase{"todayCompleted", GameType::Standart, UIViews::Game}),
+                         [](const auto& info) { return std::string(info.param.popUp); });
+
+// The switch-modes hint after the first story goes once the player switches to the standard
+// game, as it asks; switched before it comes, it never comes.
+struct SwitchCase {
+  const char* name;
+  double switchAfter;  // seconds after the first story's OK
+};
+class KittySwitchHint : public KittyScreensTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(KittySwitchHint, GoesWhenThePlayerSwitches) {
+  const SwitchCase& c = GetParam();
+  StartUnlocked(/*firstStartSeen=*/false);
+  game.uiController->ChangeState(UIViews::KittyQuest);
+  Play("wait 0.5");
+  ASSERT_EQ(PopUp(), "firstStart");
+  Play("tap kitty.ok\nwait " + std::to_string(c.switchAfter));
+  const bool shownBefore = game.hintsView->ShownText().find("switch between") != std::string::npos;
+  EXPECT_EQ(shownBefore, c.switchAfter > KittyConfig::SWITCH_MODES_HINT_DELAY + 0.5);
+  Play("tap kitty\nwait 0.5");
+  ASSERT_EQ(Type(), GameType::Standart);
+  EXPECT_EQ(game.hintsView->ShownText(), "");
+  EXPECT_FALSE(HintComes("switch between", 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KittySwitchHint,
+                         ::testing::Values(SwitchCase{"WhileShown", 3}, SwitchCase{"BeforeItComes", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Lumivar::TestGame

@@ -2,6 +2,8 @@
 // tilt with the transfer and the stream, the return; concurrent pours and the solved effect.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/tween/tween_manager.h"
 #include "tests/presentation/board/board_fixture.h"
 
@@ -15,6 +17,8 @@ class FlaskPour : public BoardFixture {
   Engine::Node& Body(int index) { return *View(index).animTransform.Get(); }
   float SegmentHeight(int flask, int segment = 0) { return View(flask).Segments().at(segment)->Height(); }
   bool InBoard(int index) { return Body(index).Parent() == View(index).GetNode(); }
+  // How far the giver leans; which way is the pour's choice of the side with room.
+  float Angle(int index) { return std::fabs(View(index).Tilt()); }
 };
 
 TEST_F(FlaskPour, ThreeUnitRunIntoAnEmptyFlaskFollowsTheTimeline) {
@@ -31,20 +35,20 @@ TEST_F(FlaskPour, ThreeUnitRunIntoAnEmptyFlaskFollowsTheTimeline) {
   EXPECT_FLOAT_EQ(SegmentHeight(1), 0);
 
   RunUntil(start + 0.33);
-  EXPECT_NEAR(View(0).Tilt(), 55, 1) << "first tilt for three units shown";
+  EXPECT_NEAR(Angle(0), 55, 1) << "first tilt for three units shown";
   const Engine::Vec2 target = Body(1).Rect().Position() + View(0).CalculatedOffsetMovePosition() * 1.1f;
   EXPECT_NEAR(Distance(Body(0).Rect().Position(), target), 0, 20);
 
   RunUntil(start + 0.33 + 0.6);
-  EXPECT_GT(View(0).Tilt(), 56);
-  EXPECT_LT(View(0).Tilt(), 95);
+  EXPECT_GT(Angle(0), 56);
+  EXPECT_LT(Angle(0), 95);
   EXPECT_GT(SegmentHeight(1), 20);
   EXPECT_LT(SegmentHeight(1), 216);
   ASSERT_NE(View(0).WaterLine(), nullptr);
   EXPECT_TRUE(View(0).WaterLine()->IsEnabled()) << "the stream joins the flasks while liquid moves";
 
   RunUntil(start + 0.33 + 1.2 - 0.04);
-  EXPECT_NEAR(View(0).Tilt(), 95, 0.5) << "pouring tilt with the giver left empty";
+  EXPECT_NEAR(Angle(0), 95, 0.5) << "pouring tilt with the giver left empty";
   RunUntil(start + 0.33 + 1.2 + 0.02);
   EXPECT_FLOAT_EQ(SegmentHeight(1), 216);
   EXPECT_TRUE(View(0).Segments().empty()) << "the emptied segment view is destroyed";
@@ -66,9 +70,9 @@ TEST_F(FlaskPour, ARunThatDoesNotFitLeavesItsRestInTheGiver) {
   TapFlask(0);
   TapFlask(1);
   RunUntil(start + 0.33);
-  EXPECT_NEAR(View(0).Tilt(), 55, 1);
+  EXPECT_NEAR(Angle(0), 55, 1);
   RunUntil(start + 0.33 + 0.8 - 0.04);
-  EXPECT_NEAR(View(0).Tilt(), 80, 0.5) << "pouring tilt with one unit left";
+  EXPECT_NEAR(Angle(0), 80, 0.5) << "pouring tilt with one unit left";
   RunUntil(start + 0.33 + 0.8 + 0.02);
   EXPECT_EQ(ShownSizes(0), std::vector<int>{1}) << "a one-unit view of that colour stays";
   EXPECT_FLOAT_EQ(SegmentHeight(0), 72);
