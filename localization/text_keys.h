@@ -23,6 +23,7 @@ struct TextKeys {
   static constexpr const char* PROFILE_SOUND = "profile_sound";
   static constexpr const char* PROFILE_COLOR_SYMBOLS = "profile_color_symbols";
   static constexpr const char* PROFILE_FEEDBACK = "profile_feedback";
+  static constexpr const char* PROFILE_VERSION = "profile_version";  // {0} version, {1} build number
 
   static constexpr const char* RATE_US_TITLE = "rate_us_title";
   static constexpr const char* RATE_US_TEXT = "rate_us_text";

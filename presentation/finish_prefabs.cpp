@@ -47,9 +47,11 @@ MultiImageButton& NextButton(Node& parent) {
 // confetti flies behind it and never over the name.
 void ResultCard(Node& anim, UIFinishView& view) {
   const Color ink = Theme::CAPTION_INK;
-  Node& card = Child(anim, "Card", CENTRE, {820, 310}, {0, -70});
-  AddImage(Child(card, "Shadow", CENTRE, {820, 310}, {0, -12}), "panel_rounded", Color::Rgba(0x140C3C55), true);
-  AddImage(Child(card, "Plate", CENTRE, {820, 310}), "panel_rounded", Color::White(), true);
+  // Wide enough that the longest caption ("Annulations restantes") stays readable on one line.
+  const Engine::Vec2 size{940, 310};
+  Node& card = Child(anim, "Card", CENTRE, size, {0, -70});
+  AddImage(Child(card, "Shadow", CENTRE, size, {0, -12}), "panel_rounded", Color::Rgba(0x140C3C55), true);
+  AddImage(Child(card, "Plate", CENTRE, size), "panel_rounded", Color::White(), true);
   auto& level = Words(Child(card, "Level", {0.5f, 1}, {720, 96}, {0, -64}), nullptr, 58, ink, true);
   DisplayFace(FitToBox(level, false));
   view.levelText = Engine::HandleOf(level);
@@ -61,16 +63,20 @@ void ResultCard(Node& anim, UIFinishView& view) {
   } columns[] = {{"Moves", TextKeys::FINISH_MOVES, &view.movesText},
                  {"Undos", TextKeys::FINISH_UNDOS_LEFT, &view.undosText},
                  {"Best", TextKeys::FINISH_BEST, &view.bestText}};
+  // The captions read as one row: on one line each, at the size the longest allows.
+  std::vector<Engine::Handle<Engine::Text>> captions;
   for (int i = 0; i < 3; ++i) {
-    Node& column = Child(card, columns[i].name, {0.5f, 0}, {250, 180}, {(i - 1) * 260.0f, 100});
-    FitToBox(Words(Child(column, "Label", {0.5f, 1}, {250, 66}, {0, -34}), columns[i].key, 30, Color::Rgba(0x8C88B4FF),
-                   true),
-             true);
+    Node& column = Child(card, columns[i].name, {0.5f, 0}, {300, 180}, {(i - 1) * 305.0f, 100});
+    auto& caption = FitToBox(Words(Child(column, "Label", {0.5f, 1}, {300, 66}, {0, -34}), columns[i].key, 30,
+                                   Color::Rgba(0x8C88B4FF), true),
+                             false);
+    captions.push_back(Engine::HandleOf(caption));
     auto& value =
         Words(Child(column, "Value", {0.5f, 0}, {240, 100}, {0, 52}), nullptr, 80, Color::Rgba(0x6A45F0FF), true);
     DisplayFace(FitToBox(value, false));
     *columns[i].target = Engine::HandleOf(value);
   }
+  for (auto& caption : captions) caption->sizeGroup = captions;
   // Under the best column, across the card's lower edge, when the win beats an earlier best.
   Node& badge = Child(card, "NewBest", {1, 0}, {320, 80}, {-150, 0});
   AddImage(Child(badge, "Shadow", CENTRE, {320, 80}, {0, -6}), "panel_rounded", Color::Rgba(0xA8600090), true);

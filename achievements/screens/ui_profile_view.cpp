@@ -6,6 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/ui/layout_group.h"
 #include "flow/config/config.h"
+#include "localization/localization_manager.h"
+#include "localization/text_keys.h"
 #include "presentation/color_symbols.h"
 #include "sound/sound.h"
 #include "sound/sound_controller.h"
@@ -13,6 +15,11 @@
 namespace Lumivar {
 
 std::string UIProfileView::VersionText(const std::string& version, const std::string& buildNumber) {
+  // Before the translations are read (and should a language lack the key) the label is English.
+  if (LocalizationManager::IsInited()) {
+    std::string text = LocalizationManager::GetTranslate(TextKeys::PROFILE_VERSION, {version, buildNumber});
+    if (!text.empty()) return text;
+  }
   return "Version: " + version + " (build: " + buildNumber + ")";
 }
 
@@ -26,9 +33,15 @@ void UIProfileView::Initialize(AchievementManager& manager, const Engine::IDevic
   achievementManager = &manager;
   urlOpener_ = &urlOpener;
   isInitialized = true;
-  if (auto* label = buildVersionLabel.Get())
-    label->SetText(VersionText(deviceInfo.Version(), Tavrin::Native::NativeUtilities::AppBuildNumber()));
+  version_ = deviceInfo.Version();
+  buildNumber_ = Tavrin::Native::NativeUtilities::AppBuildNumber();
+  ShowVersion();
+  language_ = LocalizationManager::OnLanguageChanged.Attach([this](const std::string&) { ShowVersion(); });
   Subscribe();
+}
+
+void UIProfileView::ShowVersion() {
+  if (auto* label = buildVersionLabel.Get()) label->SetText(VersionText(version_, buildNumber_));
 }
 
 void UIProfileView::OnStart() {

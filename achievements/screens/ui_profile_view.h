@@ -72,7 +72,7 @@ class UIProfileView : public UIBase {
   void OnStart() override;
   std::string TypeName() const override { return "UIProfileView"; }
 
-  // "Version: 1.4.2 (build: 57)".
+  // "Version: 1.4.2 (build: 57)" in the current language.
   static std::string VersionText(const std::string& version, const std::string& buildNumber);
   // The sort key: normalized progress, or −1 once passed for good.
   static float SortKey(const Achievement& achievement);
@@ -84,6 +84,7 @@ class UIProfileView : public UIBase {
   void AddMissingItems();
   void Sort();
   UIAchievementItem* ItemOf(const AchievementPtr& achievement) const;
+  void ShowVersion();
 
   AchievementManager* achievementManager = nullptr;
   Engine::IUrlOpener* urlOpener_ = nullptr;
@@ -93,6 +94,8 @@ class UIProfileView : public UIBase {
   bool isSubscribed = false;
   Common::Subscription passed_;
   Common::Subscriptions buttons_;
+  std::string version_, buildNumber_;
+  Common::Subscription language_;  // the version label follows the language
 };
 
 }  // namespace Lumivar

@@ -8,6 +8,7 @@
 #include "achievements/screens/ui_achievement_pop_up_view.h"
 #include "achievements/screens/ui_profile_view.h"
 #include "engine/audio/audio_device.h"
+#include "engine/device/url_opener.h"
 #include "engine/ui/text.h"
 #include "flow/config/config.h"
 #include "flow/debug_view.h"
@@ -161,7 +162,8 @@ ordered_json KittyState(const GameScene& game) {
 
 // What the finish screen shows of a win, as written on it, while its animation is up.
 ordered_json FinishStats(const UIFinishView* finish) {
-  const FinishDefaultAnim* anim = finish ? finish->defaultAnim.Get() : nullptr;
+  // The card is built shown inside the hidden finish screen: only both together are on screen.
+  const FinishDefaultAnim* anim = finish && finish->IsShown() ? finish->defaultAnim.Get() : nullptr;
   if (!anim || !anim->IsShown()) return nullptr;
   const auto shown = [](const Engine::Handle<Engine::Text>& handle) {
     const Engine::Text* text = handle.Get();
@@ -253,6 +255,13 @@ ordered_json DumpState(const GameScene& game, Engine::Scene& /*scene*/, std::siz
                {"maxScroll", list ? std::lround(list->MaxOffset()) : 0}};
   }
   state["profile"] = std::move(profile);
+  // What the link opener was asked to open in this run (the feedback mail, the privacy page), in
+  // order; scripts always run with the recording opener.
+  ordered_json links = ordered_json::array();
+  if (const auto* recorder = dynamic_cast<const Engine::RecordingUrlOpener*>(game.urlOpener)) {
+    for (const auto& url : recorder->opened) links.push_back(url);
+  }
+  state["links"] = std::move(links);
   state["kitty"] = KittyState(game);
   // The remote configuration as the game holds it now.
   ordered_json config;

@@ -30,6 +30,38 @@ Text::Fitted Text::Measure(int pixelSize, float boxWidth, float boxHeight, bool 
 }
 
 Text::Fitted Text::Fit(float pixelsPerUnit) const {
+  Fitted alone = FitAlone(pixelsPerUnit);
+  const int group = GroupPixelSize(pixelsPerUnit);
+  if (group <= 0 || group >= alone.pixelSize || !GetNode()) return alone;
+  const Rect box = GetNode()->Rect().LocalRect();
+  return Measure(group, box.width * pixelsPerUnit, box.height * pixelsPerUnit, !alone.fits);
+}
+
+int Text::GroupPixelSize(float pixelsPerUnit) const {
+  int smallest = 0;
+  for (const auto& handle : sizeGroup) {
+    const Text* peer = handle.Get();
+    if (!peer || !peer->GetNode() || !peer->GetNode()->ActiveInHierarchy()) continue;
+    const int size = peer->GroupMemberSize(pixelsPerUnit);
+    if (smallest == 0 || size < smallest) smallest = size;
+  }
+  return smallest;
+}
+
+// Asked for every member by every member each frame: remembered until the words, face, size or
+// box change.
+int Text::GroupMemberSize(float pixelsPerUnit) const {
+  const Rect box = GetNode()->Rect().LocalRect();
+  MemberKey key{text,       font.get(),    fontSize, minFontSize, box.width,
+                box.height, pixelsPerUnit, wrap,     bestFit,     lineSpacing};
+  if (!memberSize_ || !(key == memberKey_)) {
+    memberSize_ = FitAlone(pixelsPerUnit).pixelSize;
+    memberKey_ = std::move(key);
+  }
+  return *memberSize_;
+}
+
+Text::Fitted Text::FitAlone(float pixelsPerUnit) const {
   const Node* node = GetNode();
   const Rect box = node ? node->Rect().LocalRect() : Rect{};
   const float boxWidth = box.width * pixelsPerUnit, boxHeight = box.height * pixelsPerUnit;
@@ -78,7 +110,8 @@ void Text::DrawBegin(DrawContext& context) {
                wrap,
                bestFit,
                alignment,
-               lineSpacing};
+               lineSpacing,
+               GroupPixelSize(pixelsPerUnit)};
   if (!cached_ || !(key == cacheKey_)) {
     const Fitted fitted = Fit(pixelsPerUnit);
     TTF_Font* face = font->AtSize(fitted.pixelSize);

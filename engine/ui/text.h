@@ -11,11 +11,13 @@
 // that does not (even at its minimum size) is what the translation checks look for.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
+#include "engine/scene/handle.h"
 #include "engine/ui/graphic.h"
 
 namespace Engine {
@@ -35,6 +37,9 @@ class Text : public Graphic {
   float lineSpacing = 1;  // multiple of the face's line height
   bool bestFit = false;
   float minFontSize = 24;  // the smallest size fitting shrinks to (canvas units)
+  // Texts read as one row (column captions): each is drawn at the largest size at which every
+  // one of them fits, so they share one size and, in boxes of one height, one baseline.
+  std::vector<Handle<Text>> sizeGroup;
 
   struct Fitted {
     int pixelSize = 0;  // the size drawn, in window pixels
@@ -46,7 +51,8 @@ class Text : public Graphic {
   void SetText(std::string value) { text = std::move(value); }
   void SetFont(FontPtr value) { font = std::move(value); }
 
-  // The size, lines and extent as drawn when one canvas unit is `pixelsPerUnit` window pixels.
+  // The size, lines and extent as drawn when one canvas unit is `pixelsPerUnit` window pixels
+  // (with its size group, at the group's size).
   Fitted Fit(float pixelsPerUnit = 1) const;
   // The lines as drawn when one canvas unit is `pixelsPerUnit` window pixels.
   std::vector<std::string> LayoutLines(float pixelsPerUnit = 1) const { return Fit(pixelsPerUnit).lines; }
@@ -63,8 +69,25 @@ class Text : public Graphic {
     bool wrap = true, bestFit = false;
     TextAlign alignment = TextAlign::Center;
     float lineSpacing = 1;
+    int groupPixelSize = 0;  // the size group's limit, 0 when there is none
     bool operator==(const CacheKey&) const = default;
   };
+  // The fit of this text alone, ignoring its size group.
+  Fitted FitAlone(float pixelsPerUnit) const;
+  // The largest pixel size at which every text of the size group fits; 0 without a group.
+  int GroupPixelSize(float pixelsPerUnit) const;
+  // FitAlone's size, as the size group asks for it.
+  int GroupMemberSize(float pixelsPerUnit) const;
+  struct MemberKey {
+    std::string text;
+    const Font* font = nullptr;
+    float fontSize = 0, minFontSize = 0, boxWidth = 0, boxHeight = 0, pixelsPerUnit = 0;
+    bool wrap = true, bestFit = false;
+    float lineSpacing = 1;
+    bool operator==(const MemberKey&) const = default;
+  };
+  mutable MemberKey memberKey_;
+  mutable std::optional<int> memberSize_;
   // Lays out at one pixel size and measures the result against a box of `boxWidth` ×
   // `boxHeight` window pixels.
   Fitted Measure(int pixelSize, float boxWidth, float boxHeight, bool breakWords) const;

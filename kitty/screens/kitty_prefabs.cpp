@@ -197,7 +197,8 @@ UIKittyFirstStartPopUp& FirstStart(Node& screen) {
   AddImage(bottle, "kitten_bottle");
   popUp.bottleTransform = bottle.GetHandle();
   popUp.dottedLineCanvasGroup = Engine::HandleOf(DottedRing(bottle, {0, 0}, 620));
-  Node& bottleText = Caption(*card, "BottleText", TextKeys::KITTY_BOTTLE_TEXT, {0, -420}, {860, 220});
+  // Three lines in a long language end well above the OK button: the box stops short of it.
+  Node& bottleText = Caption(*card, "BottleText", TextKeys::KITTY_BOTTLE_TEXT, {0, -405}, {860, 190});
   popUp.bottleTextContainer = bottleText.GetHandle();
   popUp.okButton = Engine::HandleOf(WideButton(*card, "OkButton", TextKeys::BUTTON_OK, {0, -600}));
   return popUp;

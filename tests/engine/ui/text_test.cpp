@@ -175,4 +175,60 @@ TEST(Text, DrawsAFittedTextInsideItsBox) {
   }
 }
 
+// A size group: every member is drawn at the size the longest allows; a hidden member does not
+// count, and a member's drawing follows a change of another member's words.
+TEST(Text, ASizeGroupDrawsEveryMemberAtTheSizeTheLongestAllows) {
+  Scene scene;
+  HeadlessPlatform platform(540, 960);
+  platform.background = Color::Rgba(0x000000FF);
+  std::vector<Text*> texts;
+  std::vector<Handle<Text>> group;
+  const char* words[] = {"Moves", "Annulations restantes", "Best"};
+  for (int i = 0; i < 3; ++i) {
+    Node& node = scene.CreateNode(words[i]);
+    node.Rect().SetFixed({0.5f, 0.5f}, {340, 80}, {(i - 1) * 350.0f, 0});  // 170 x 40 window pixels
+    auto& text = node.AddComponent<Text>();
+    text.text = words[i];
+    text.fontSize = 60;
+    text.minFontSize = 10;
+    text.bestFit = true;
+    text.wrap = false;
+    texts.push_back(&text);
+    group.push_back(HandleOf(text));
+  }
+  const int alone = texts[1]->Fit(0.5f).pixelSize;
+  ASSERT_LT(alone, 30) << "the long caption must shrink to fit";
+  EXPECT_EQ(texts[0]->Fit(0.5f).pixelSize, 30) << "without a group the short one keeps its size";
+  // The height of the lit pixels of the first text.
+  const auto inkHeight = [&] {
+    platform.Render(scene);
+    int top = -1, bottom = -1;
+    for (int y = 400; y < 560; ++y)
+      for (int x = 0; x < 180; ++x)
+        if (platform.PixelAt(x, y).r > 0.5f) {
+          if (top < 0) top = y;
+          bottom = y;
+        }
+    return bottom - top;
+  };
+  const int large = inkHeight();
+
+  for (Text* text : texts) text->sizeGroup = group;
+  for (Text* text : texts) {
+    EXPECT_EQ(text->Fit(0.5f).pixelSize, alone) << text->text;
+    EXPECT_EQ(text->Fit(1).pixelSize, texts[1]->Fit(1).pixelSize) << text->text;
+    EXPECT_TRUE(text->Fit(0.5f).fits) << text->text;
+  }
+  const int small = inkHeight();
+  EXPECT_LT(small, large * 0.8f);
+
+  texts[1]->text = "Best";  // the long words go: the group grows back, on screen too
+  EXPECT_EQ(texts[0]->Fit(0.5f).pixelSize, 30);
+  EXPECT_EQ(inkHeight(), large);
+  texts[1]->text = words[1];
+  EXPECT_EQ(inkHeight(), small);
+  texts[1]->GetNode()->SetActive(false);
+  EXPECT_EQ(texts[0]->Fit(0.5f).pixelSize, 30) << "a hidden member does not count";
+}
+
 }  // namespace
