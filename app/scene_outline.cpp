@@ -115,6 +115,43 @@ void BuildAnalytics(Node& systems, const SceneServices& services, GameScene& bui
   systems.AddChild("PerformanceTuning").AddComponent<PerformanceTuningInit>(standIns.performanceTuner);
 }
 
+// Active and not faded out with its board or screen.
+bool IsInSight(const Node& node) {
+  if (!node.ActiveInHierarchy()) return false;
+  for (const Node* at = &node; at; at = at->Parent()) {
+    const auto* group = at->GetComponent<Engine::CanvasGroup>();
+    if (group && group->alpha <= 0) return false;
+  }
+  return true;
+}
+
+// What a player taps on the game screen now: each flask of the board in play with the room its
+// lift takes, and every control in sight with all it draws.
+std::vector<Engine::Rect> PlayableAreas(const UIGameView& game, const std::vector<const Engine::Component*>& more,
+                                        const Node* except) {
+  std::vector<Engine::Rect> areas;
+  if (const auto* board = game.CurrentGameTypeView()) {
+    for (const UIFlask* view : board->FlaskViews()) {
+      const Node* body = view->animTransform.Get();
+      if (!body) continue;
+      Engine::Rect rect = body->Rect().WorldRect();
+      rect.height += view->selectAdditionPosY * view->GetNode()->Rect().LossyScale().y;
+      areas.push_back(rect);
+    }
+  }
+  std::vector<const Node*> controls;
+  for (const Engine::Component* c : {static_cast<const Engine::Component*>(game.menuButton.Get()),
+                                     static_cast<const Engine::Component*>(game.restartButton.Get()),
+                                     static_cast<const Engine::Component*>(game.undoButton.Get()),
+                                     static_cast<const Engine::Component*>(game.addFlaskButton.Get())})
+    if (c) controls.push_back(c->GetNode());
+  for (const Engine::Component* c : more)
+    if (c) controls.push_back(c->GetNode());
+  for (const Node* control : controls)
+    if (control && control != except && IsInSight(*control)) areas.push_back(BoundsWithChildren(*control));
+  return areas;
+}
+
 }  // namespace
 
 GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
@@ -210,6 +247,12 @@ GameScene BuildGameScene(Engine::Scene& scene, const SceneServices& services) {
       Engine::HandleOf<UIBase>(*built.popUpView),   Engine::HandleOf<UIBase>(*built.gdprView),
       Engine::HandleOf<UIBase>(*built.debugView),   Engine::HandleOf<UIBase>(*built.kittyDebugView)};
   built.hintsView->isCovered = [] { return Ads::IsAdsWillDisplayed(); };
+  // A hint never covers what the player taps: the flasks of the board in play (raised as far as
+  // a lift takes them) and the game screen's buttons.
+  built.hintsView->keepClear = [game = built.gameView, kitty = built.kittyQuestButton,
+                                bar = built.kittyQuestProgressBar](const Node& target) {
+    return PlayableAreas(*game, {kitty, bar}, &target);
+  };
   built.kittyHintsInit->kittyButtonTransform = built.kittyQuestButton->GetNode()->GetHandle();
   built.kittyQuestView->kittyButtonTransform = built.kittyQuestButton->GetNode()->GetHandle();
   if (services.savedProgressLost) {

@@ -1,6 +1,9 @@
 #include "presentation/hints/hints_prefabs.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/font.h"
 #include "engine/ui/canvas_group.h"
@@ -25,6 +28,13 @@ constexpr float POINTER_TUCK = 14;
 constexpr float POINTER_TILT = 14;
 // Left and Right put the pointer's base this far from the bubble's centre.
 constexpr float POINTER_SIDE_OFFSET = 245;
+// Where a bubble goes when standing by its target would cover a flask or a button: over the
+// level's title, between the top bar's buttons and above the flasks, its shadow included; or,
+// where the Kitty board's progress bar takes the title's place, the strip above that bar.
+constexpr struct {
+  Vec2 size;
+  float centreY;  // from the canvas top
+} CLEAR_PLACES[] = {{{580, 150}, -165}, {{600, 90}, -56}};
 constexpr Color BUBBLE_COLOR = Color::Rgba(0xFFFFFFFF);
 constexpr Color TEXT_COLOR = Theme::TEXT_DARK;
 
@@ -82,7 +92,16 @@ UIHintsView& CreateHintsView(Node& parent) {
   text.alignment = Engine::TextAlign::Left;
   FitToBox(text, true);
 
+  std::vector<Engine::Handle<Node>> clearPlaces;
+  for (const auto& place : CLEAR_PLACES) {
+    Node& node =
+        Child(root, "ClearPlace " + std::to_string(clearPlaces.size() + 1), {0.5f, 1}, place.size, {0, place.centreY});
+    node.Rect().pivot = CENTRE;
+    clearPlaces.push_back(node.GetHandle());
+  }
+
   auto& view = root.AddComponent<UIHintsView>();
+  view.clearPlaces = std::move(clearPlaces);
   view.canvasGroup = Engine::HandleOf(group);
   view.hintTransform = bubble.GetHandle();
   view.messageText = Engine::HandleOf(text);

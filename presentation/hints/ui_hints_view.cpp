@@ -1,5 +1,6 @@
 #include "presentation/hints/ui_hints_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -22,7 +23,25 @@ std::string ToString(HintPointerPosition position) {
   return "HintPointerPosition(" + std::to_string(static_cast<int>(position)) + ")";
 }
 
+Engine::Rect BoundsWithChildren(const Engine::Node& node) {
+  Engine::Rect r = node.Rect().WorldRect();
+  for (const auto& child : node.Children()) {
+    if (!child->ActiveSelf()) continue;
+    const Engine::Rect c = BoundsWithChildren(*child);
+    const float right = std::max(r.x + r.width, c.x + c.width), top = std::max(r.y + r.height, c.y + c.height);
+    r.x = std::min(r.x, c.x);
+    r.y = std::min(r.y, c.y);
+    r.width = right - r.x;
+    r.height = top - r.y;
+  }
+  return r;
+}
+
 namespace {
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 
 // A view covers the game screen from its Show until its hide has faded out.
 bool IsSeen(const UIBase& view) {
@@ -118,6 +137,20 @@ void UIHintsView::Show(std::string_view textKey, HintPointerPosition pointerPosi
                          ToString(pointerPosition));
   }
   Place(moveTo, above);
+  if (moveTo && !clearPlaces.empty() && CoversWhatIsKeptClear(*moveTo)) {
+    const Engine::Node* chosen = nullptr;
+    for (const auto& place : clearPlaces) {
+      const Engine::Node* node = place.Get();
+      if (!node) continue;
+      if (!chosen) chosen = node;
+      MoveToClearPlace(*node);
+      if (!CoversWhatIsKeptClear(*moveTo)) {
+        chosen = nullptr;
+        break;
+      }
+    }
+    if (chosen) MoveToClearPlace(*chosen);
+  }
   if (!IsShown()) isPopPending = true;
   Show();
   // Under a cover the bubble waits unseen; it grows in when the player first sees it.
@@ -181,6 +214,11 @@ void UIHintsView::Place(const Engine::Node* moveTo, bool above) {
   Engine::Node* hint = hintTransform.Get();
   if (!hint) return;
   auto& rect = hint->Rect();
+  isInClearPlace = false;
+  restScale = 1;
+  Engine::TweenManager::Of(GetScene()).Kill(hint);
+  rect.localScale = {1, 1};
+  if (Engine::Node* pointer = pointerImage.Get()) pointer->SetActive(true);
   rect.anchoredPosition.y = restPosition.y;
   if (!moveTo) {
     rect.anchoredPosition.x = restPosition.x;
@@ -199,12 +237,44 @@ void UIHintsView::Place(const Engine::Node* moveTo, bool above) {
   rect.anchoredPosition.y += top - base;
 }
 
+bool UIHintsView::CoversWhatIsKeptClear(const Engine::Node& target) const {
+  const Engine::Node* hint = hintTransform.Get();
+  if (!hint || !keepClear) return false;
+  // Part by part: the pointer's height is not added across the whole bubble.
+  std::vector<Engine::Rect> parts = {hint->Rect().WorldRect()};
+  for (const auto& child : hint->Children())
+    if (child->ActiveSelf()) parts.push_back(BoundsWithChildren(*child));
+  const auto kept = keepClear(target);
+  return std::any_of(kept.begin(), kept.end(), [&parts](const Engine::Rect& r) {
+    return std::any_of(parts.begin(), parts.end(), [&r](const Engine::Rect& part) { return Overlap(part, r); });
+  });
+}
+
+void UIHintsView::MoveToClearPlace(const Engine::Node& place) {
+  Engine::Node* hint = hintTransform.Get();
+  if (!hint) return;
+  if (Engine::Node* pointer = pointerImage.Get()) pointer->SetActive(false);
+  auto& rect = hint->Rect();
+  const Engine::Vec2 size = rect.Size();
+  const Engine::Vec2 room = place.Rect().Size();
+  if (size.x <= 0 || size.y <= 0) return;
+  restScale = std::min({1.0f, room.x / size.x, room.y / size.y});
+  rect.localScale = {restScale, restScale};
+  rect.SetPivotKeepingPlace({0.5f, 0.5f});
+  const Engine::Node* parent = hint->Parent();
+  const Engine::Vec2 centre = place.Rect().WorldRect().Center();
+  const Engine::Vec2 target = parent ? parent->Rect().WorldToLocal().Apply(centre) : centre;
+  rect.anchoredPosition.x += target.x - rect.LocalPosition().x;
+  rect.anchoredPosition.y += target.y - rect.LocalPosition().y;
+  isInClearPlace = true;
+}
+
 void UIHintsView::PopIn() {
   Engine::Node* hint = hintTransform.Get();
   if (!hint || popScale == 1 || !IsActiveAndEnabled()) return;
   Engine::TweenManager::Of(GetScene()).Kill(hint);
-  hint->Rect().localScale = {popScale, popScale};
-  Engine::Tweens::Scale(*hint, 1.0f, animationTime * 1.6f).SetEase(Engine::Ease::OutBack);
+  hint->Rect().localScale = {popScale * restScale, popScale * restScale};
+  Engine::Tweens::Scale(*hint, restScale, animationTime * 1.6f).SetEase(Engine::Ease::OutBack);
 }
 
 // The display time runs only while the bubble is uncovered.

@@ -25,6 +25,10 @@
 //   smaller, step by step down to minMessageFontSize, so long translations stay on the bubble.
 // - A bubble that appears (was hidden) grows from popScale to full size about its pivot, so it
 //   springs out of its pointer; one already up only changes.
+// - With keepClear and clearPlaces set, a bubble that standing by its target would cover any
+//   rectangle of keepClear (a flask or a button the player needs) goes to the first clear place
+//   where it covers none (else the first): centred on it, scaled down to fit inside it, without
+//   its pointer.
 // - Hide() fades out and drops a pending automatic hide.
 // - A pointer position with no settings entry keeps the current layout (logged); a target that
 //   is gone counts as none.
@@ -42,6 +46,9 @@
 #include "presentation/hints/hint_display_settings.h"
 
 namespace Lumivar {
+
+// A node's rectangle joined with those of its active children, in canvas units.
+Engine::Rect BoundsWithChildren(const Engine::Node& node);
 
 class UIHintsView : public UIBase {
  public:
@@ -63,6 +70,12 @@ class UIHintsView : public UIBase {
   std::vector<Engine::Handle<UIBase>> covers;
   // Covers that are no view of the scene (a full-screen advertisement); none: nothing else.
   std::function<bool()> isCovered;
+  // What a bubble pointing at the given target must leave uncovered (the target itself aside),
+  // in canvas units; none: nothing to keep clear.
+  std::function<std::vector<Engine::Rect>(const Engine::Node& target)> keepClear;
+  // Where the bubble goes when standing by its target would cover any of keepClear: the first
+  // of these places where it covers none (else the first).
+  std::vector<Engine::Handle<Engine::Node>> clearPlaces;
 
   using UIBase::Show;
   void Show(std::string_view textKey, HintPointerPosition pointerPosition, float displayTime,
@@ -76,6 +89,8 @@ class UIHintsView : public UIBase {
   bool IsHintVisible() const { return IsShown() && !IsCovered(); }
   // Whether anything covers the game screen now.
   bool IsCovered() const;
+  // Moved to a clear place by the latest Show.
+  bool IsInClearPlace() const { return isInClearPlace; }
   bool IsAutoHidePending() const { return IsRoutineRunning(autoHide); }
   const HintDisplaySettings* SettingsOf(HintPointerPosition key) const;
   Engine::Vec2 RestPosition() const { return restPosition; }
@@ -89,6 +104,8 @@ class UIHintsView : public UIBase {
   void ApplySettings(const HintDisplaySettings& entry);
   bool IsInLowerHalf(const Engine::Node& target) const;
   void Place(const Engine::Node* moveTo, bool above);
+  bool CoversWhatIsKeptClear(const Engine::Node& target) const;
+  void MoveToClearPlace(const Engine::Node& place);
   void FitMessage(Engine::Text& text);
   void PopIn();
   // The bubble's own group: drawn or not under a cover, apart from the view's fade.
@@ -98,6 +115,8 @@ class UIHintsView : public UIBase {
 
   Engine::Vec2 restPosition{0, 0};
   bool isRestPositionRecorded = false;
+  bool isInClearPlace = false;
+  float restScale = 1;        // the bubble's full size where it stands now
   float messageFontSize = 0;  // the authored size, taken at the first Show
   Engine::RoutineHandle autoHide;
   bool isHiddenByCover = false;

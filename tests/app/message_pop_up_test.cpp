@@ -1,12 +1,13 @@
-// The message pop-up ("No internet connection", …) rests where nothing a player taps is: on
-// boards of 4 to 20 flasks (and each with its extra flask), standard and Kitty, in a window of
-// any shape, every flask (raised as far as a lift takes it) and every button is drawn exactly as
-// without the card, and the card itself is drawn inside the canvas.
+// The message pop-up ("No internet connection", …) and the kitty's hint bubble rest where
+// nothing a player taps is: on boards of 4 to 20 flasks (and each with its extra flask), standard
+// and Kitty, in a window of any shape, every flask (raised as far as a lift takes it) and every
+// button is drawn exactly as without the card, and the card itself is drawn inside the canvas.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,13 +15,16 @@
 #include "engine/render/canvas_scaler.h"
 #include "engine/ui/canvas_group.h"
 #include "flow/config/constants.h"
+#include "flow/config/kitty_config.h"
 #include "flow/game_controller.h"
 #include "flow/standart_levels_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "kitty/screens/kitty_hint.h"
 #include "kitty/screens/ui_kitty_quest_button.h"
 #include "kitty/screens/ui_kitty_quest_progress_bar.h"
 #include "presentation/board/ui_flask.h"
+#include "presentation/hints/ui_hints_view.h"
 #include "presentation/ui_game_view.h"
 #include "presentation/ui_pop_up_view.h"
 #include "tests/app/game_fixture.h"
@@ -94,19 +98,7 @@ class MessagePopUp : public GameFixture, public ::testing::WithParamInterface<Wi
     }
     return true;
   }
-  static Engine::Rect Bounds(const Engine::Node& node) {
-    Engine::Rect r = node.Rect().WorldRect();
-    for (const auto& child : node.Children()) {
-      if (!child->ActiveSelf()) continue;
-      const Engine::Rect c = Bounds(*child);
-      const float right = std::max(r.x + r.width, c.x + c.width), top = std::max(r.y + r.height, c.y + c.height);
-      r.x = std::min(r.x, c.x);
-      r.y = std::min(r.y, c.y);
-      r.width = right - r.x;
-      r.height = top - r.y;
-    }
-    return r;
-  }
+  static Engine::Rect Bounds(const Engine::Node& node) { return BoundsWithChildren(node); }
   static bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   }
@@ -132,32 +124,47 @@ class MessagePopUp : public GameFixture, public ::testing::WithParamInterface<Wi
     return drawn;
   }
 
-  // The message up over the board in view: nothing playable under it, in geometry and in pixels.
-  void ExpectClear(const std::string& board) {
-    UIPopUpView& popUp = *game.popUpView;
-    ASSERT_TRUE(popUp.IsShown()) << board;
-    const Engine::Rect card = Bounds(*popUp.GetNode());
+  // A card up over the board in view: nothing playable under it, in geometry and in pixels.
+  // A hint points at its target, so the target is not counted.
+  void ExpectClear(const std::string& board, const Engine::Node& shown, Engine::CanvasGroup& group,
+                   const std::string& target = {}) {
+    const Engine::Rect card = Bounds(shown);
     EXPECT_GE(card.y, 0) << board;
     EXPECT_LE(card.y + card.height, Engine::RectTransform::CANVAS_HEIGHT) << board << ": the card is in sight";
-    EXPECT_TRUE(popUp.messageText->Fit().fits) << board;
     std::vector<Area> areas = Playable();
+    std::erase_if(areas, [&target](const Area& area) { return area.what == target; });
     for (const auto& area : areas)
       EXPECT_FALSE(Overlap(card, area.rect)) << board << ": the card is over " << area.what;
     areas.push_back({"card", card});
-    auto& group = *popUp.canvasGroup.Get();
     const float alpha = group.alpha;
-    const auto shown = Draw(areas);
+    const auto drawn = Draw(areas);
     group.alpha = 0;
     const auto hidden = Draw(areas);
     group.alpha = alpha;
     for (const auto& area : areas) {
       if (area.what == "card") {
-        EXPECT_NE(shown.at(area.what), hidden.at(area.what)) << board << ": the card is drawn";
+        EXPECT_NE(drawn.at(area.what), hidden.at(area.what)) << board << ": the card is drawn";
       } else {
-        EXPECT_EQ(shown.at(area.what), hidden.at(area.what))
+        EXPECT_EQ(drawn.at(area.what), hidden.at(area.what))
             << board << ": " << area.what << " is drawn as without the card";
       }
     }
+  }
+  void ExpectMessageClear(const std::string& board) {
+    UIPopUpView& popUp = *game.popUpView;
+    ASSERT_TRUE(popUp.IsShown()) << board;
+    EXPECT_TRUE(popUp.messageText->Fit().fits) << board;
+    ExpectClear(board, *popUp.GetNode(), *popUp.canvasGroup.Get());
+  }
+  // The kitty's hint, shown now over the board as it is laid out.
+  void ExpectHintClear(const std::string& board, std::string_view textKey) {
+    UIHintsView& hints = *game.hintsView;
+    ShowKittyHint(hints, textKey, 5, game.kittyQuestButton->GetNode());
+    Play("wait 0.5");
+    // An achievement passed on the way (extra flasks added) covers it for a while.
+    for (int i = 0; i < 10 && hints.IsCovered(); ++i) Play("wait 1");
+    ASSERT_TRUE(hints.IsHintVisible()) << board;
+    ExpectClear(board, *hints.hintTransform.Get(), *hints.canvasGroup.Get(), "the kitty button");
   }
 
   // Every board size in the game type in play, with and without its extra flask: its levels
@@ -174,14 +181,38 @@ class MessagePopUp : public GameFixture, public ::testing::WithParamInterface<Wi
       ASSERT_FALSE(popUp.IsShown()) << board;
       popUp.Show(Constants::NO_INTERNET_KEY);
       Play("wait 0.5");
-      ExpectClear(board);
-      Level& level = *levels.CurrentLevel();
-      level.SetExtraFlasksAvailable();
-      ASSERT_TRUE(level.TryAddExtraFlask());
+      ExpectMessageClear(board);
+      AddExtraFlask(levels);
       Play("wait 1");
-      ExpectClear(board + " and its extra flask");
+      ExpectMessageClear(board + " and its extra flask");
       Play("wait 4");
     }
+  }
+  template <class Controller>
+  static void AddExtraFlask(Controller& levels) {
+    Level& level = *levels.CurrentLevel();
+    level.SetExtraFlasksAvailable();
+    ASSERT_TRUE(level.TryAddExtraFlask());
+  }
+  // The same for a kitty hint, shown anew over each board (it hides 5 s after).
+  template <class Controller>
+  void HintOnEveryBoardSize(const std::string& type, Controller& levels, std::string_view textKey) {
+    for (int count = FEWEST; count <= MOST; ++count) {
+      const std::string board = type + " board of " + std::to_string(count);
+      levels.levelProvider = Board(count);
+      Play("goto 20\nwait 1");
+      ASSERT_EQ(game.gameView->CurrentGameTypeView()->FlaskViews().size(), static_cast<std::size_t>(count)) << board;
+      ExpectHintClear(board, textKey);
+      AddExtraFlask(levels);
+      Play("wait 1");
+      ExpectHintClear(board + " and its extra flask", textKey);
+      Play("wait 6");
+    }
+  }
+  void EnableKitty() {
+    game.kittyQuestController->SetFirstStartPopUpShowed();
+    Play("goto 12\nsettle");
+    ASSERT_TRUE(game.kittyQuestController->IsEnabled);
   }
 };
 
@@ -191,12 +222,22 @@ TEST_P(MessagePopUp, LeavesEveryFlaskAndButtonOfTheStandardBoardInSight) {
 }
 
 TEST_P(MessagePopUp, LeavesEveryFlaskAndButtonOfTheKittyBoardInSight) {
-  game.kittyQuestController->SetFirstStartPopUpShowed();
-  Play("goto 12\nsettle");
-  ASSERT_TRUE(game.kittyQuestController->IsEnabled);
+  EnableKitty();
   game.gameController->SetGameType(GameType::KittyQuest);
   Play("settle");
   ForEveryBoardSize("Kitty", *game.kittyLevelsController);
+}
+
+TEST_P(MessagePopUp, TheKittyHintLeavesEveryFlaskAndButtonOfTheStandardBoardInSight) {
+  EnableKitty();
+  HintOnEveryBoardSize("standard", *game.standartLevelsController, KittyConstants::FIRST_TIME_HINT_KEY);
+}
+
+TEST_P(MessagePopUp, TheKittyHintLeavesEveryFlaskAndButtonOfTheKittyBoardInSight) {
+  EnableKitty();
+  game.gameController->SetGameType(GameType::KittyQuest);
+  Play("settle");
+  HintOnEveryBoardSize("Kitty", *game.kittyLevelsController, KittyConstants::SWITCH_MODES_HINT_KEY);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MessagePopUp,
