@@ -1,5 +1,6 @@
 // The kitty's hints point at the kitty button, where the player answers them: the bubble
-// stands over the button, leaning right since the button sits at the screen's left edge.
+// stands over the button, leaning right since the button sits at the screen's left edge, unless
+// a flask or a button is there (then the hint view moves it to a clear place at the top).
 // Without a button (a view tested alone) the bubble keeps its rest, pointer in the middle.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/input/input_system.h"
 #include "engine/ui/button.h"
@@ -127,6 +128,51 @@ TEST_F(HintsViewTest, StandsOverATargetInTheLowerHalf) {
   view.Show(KEY, HintPointerPosition::Center, 3);
   EXPECT_EQ(Bubble().Rect().anchoredPosition, rest);
   EXPECT_EQ(Pointer().Rect().localScale.y, 1);
+}
+
+// What is kept clear decides the place: by the target while it covers none of it, else the first
+// clear place it fits in free, scaled into it without its pointer, and back by the target after.
+TEST_F(HintsViewTest, GoesWhereItCoversNothingKeptClear) {
+  Frame();
+  Node& target = scene.CreateNode("KittyButton");
+  target.Rect().SetFixed({0, 0}, {250, 262}, {150, 220});
+  ASSERT_EQ(view.clearPlaces.size(), 2u);
+  const Engine::Rect title = view.clearPlaces[0]->Rect().WorldRect();
+  const Engine::Rect strip = view.clearPlaces[1]->Rect().WorldRect();
+  std::vector<Engine::Rect> kept;
+  view.keepClear = [&kept, &target](const Node& aim) {
+    EXPECT_EQ(&aim, &target);
+    return kept;
+  };
+  auto inside = [](const Engine::Rect& part, const Engine::Rect& room) {
+    return part.Min().x >= room.Min().x - 0.5f && part.Max().x <= room.Max().x + 0.5f &&
+           part.Min().y >= room.Min().y - 0.5f && part.Max().y <= room.Max().y + 0.5f;
+  };
+  const struct {
+    const char* what;
+    std::vector<Engine::Rect> kept;
+    int place;  // -1: by the target
+  } cases[] = {
+      {"nothing in the way", {{0, 0, 10, 10}}, -1},
+      {"a flask over the button", {{100, 400, 150, 300}}, 0},
+      {"and a bar over the title", {{100, 400, 150, 300}, {280, 1665, 560, 110}}, 1},
+      {"everything taken", {{100, 400, 150, 300}, {0, 1500, 1080, 420}}, 0},
+  };
+  for (const auto& c : cases) {
+    kept = c.kept;
+    view.Show(KEY, HintPointerPosition::Right, 3, &target);
+    RunUntil(Now() + 0.5);
+    EXPECT_EQ(view.IsInClearPlace(), c.place >= 0) << c.what;
+    EXPECT_EQ(Pointer().ActiveSelf(), c.place < 0) << c.what;
+    const Engine::Rect bubble = Bubble().Rect().WorldRect();
+    if (c.place < 0) {
+      EXPECT_NEAR(Pointer().Rect().WorldRect().Min().y, target.Rect().WorldRect().Max().y, 1.0) << c.what;
+      EXPECT_EQ(Bubble().Rect().localScale.x, 1) << c.what;
+    } else {
+      EXPECT_TRUE(inside(bubble, c.place == 0 ? title : strip)) << c.what;
+      EXPECT_LT(Bubble().Rect().localScale.x, 1) << c.what;
+    }
+  }
 }
 
 TEST_F(HintsViewTest, ShowBeforeTheFirstFrameKeepsTheAuthoredRest) {
