@@ -10,13 +10,9 @@
 #include "platform/review/desktop_in_app_review.h"
 
 namespace Lumivar {
-namespace {
-constexpr std::int32_t KEY_ESCAPE = 27;  // SDL keycode
-}  // namespace
-
 void BackKey::OnStart() {
   keys = GetScene().System<Engine::InputSystem>().OnKey.Attach([this](const Engine::KeyEvent& event) {
-    if (event.down && event.key == KEY_ESCAPE) OnBack();
+    if (event.down && event.key == Engine::KEY_ESCAPE) OnBack();
   });
 }
 

@@ -1,4 +1,4 @@
-// BackKey: Escape (the desktop's back button; on a phone, the system back) closes the topmost
+// BackKey: Escape (the desktop's back button; a phone's back arrives as Escape too) closes the topmost
 // pop-up or leaves the screen the way its own close control would. The game screen closes its
 // profile pop-up itself; this handles what lies above it.
 //

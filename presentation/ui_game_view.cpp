@@ -155,7 +155,6 @@ Engine::Routine UIGameView::CoOpenKittyQuestAfterAds() {
 
 namespace {
 // Keys arrive as SDL keycodes: letters and digits are their lower-case characters.
-constexpr std::int32_t KEY_ESCAPE = 27;
 constexpr std::uint16_t MOD_CTRL = 0x00C0;
 }  // namespace
 
@@ -177,7 +176,7 @@ void UIGameView::OnKey(std::int32_t key, std::uint16_t mods) {
   // A full-screen ad covers the game: its keys wait for it to close, as its taps do.
   if (isAdsWillDisplayed && isAdsWillDisplayed()) return;
   if (profileView && profileView->IsShown()) {
-    if (key == KEY_ESCAPE) profileView->Hide();
+    if (key == Engine::KEY_ESCAPE) profileView->Hide();
     return;
   }
   auto press = [this](Engine::Button* button) {

@@ -37,10 +37,17 @@ for renderer in auto gpu; do
   "$bench" start "$runs" "$bare" "$game" --data-dir "$work/data" --renderer "$renderer" "${game_region[@]}"
   echo "== still game screen (--renderer $renderer)"
   "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/data" --renderer "$renderer" "${game_region[@]}"
-  echo "== pours animating, autoplay (--renderer $renderer)"
-  rm -rf "$work/play"
-  cp -r "$work/data" "$work/play"
-  "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/play" --autoplay 1000 --renderer "$renderer" "${game_region[@]}"
+  # Offline no ad comes between the levels: the pours themselves. Online, the autoplay's wins
+  # bring interstitials, whose animated screens are measured with them.
+  for network in offline online; do
+    extra=()
+    [ "$network" = offline ] && extra=(--offline)
+    echo "== pours animating, autoplay $network (--renderer $renderer)"
+    rm -rf "$work/play"
+    cp -r "$work/data" "$work/play"
+    "$bench" cpu 3 "$seconds" "$bare" "$game" --data-dir "$work/play" --autoplay 1000 --renderer "$renderer" \
+      "${game_region[@]}" "${extra[@]}"
+  done
 done
 echo "== libraries mapped"
 "$bench" libraries 2 "$bare" "$game" --data-dir "$work/data" "${game_region[@]}"

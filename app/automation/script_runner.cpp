@@ -49,7 +49,7 @@ void ExpectArgs(const Command& command, std::size_t count) {
   }
 }
 
-// "Ctrl+Z", "Escape", "F12", "U": an SDL key name with optional modifier prefixes.
+// "Ctrl+Z", "Escape", "Back", "F12", "U": an SDL key name with optional modifier prefixes.
 Engine::PlatformEvent KeyEvent(const Command& command) {
   std::string name = command.args[0];
   std::uint16_t mods = 0;
@@ -60,7 +60,8 @@ Engine::PlatformEvent KeyEvent(const Command& command) {
       name.erase(0, p.size());
     }
   }
-  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  // "Back": the phone's back button (SDL names it "AC Back", two words a script line would split).
+  const SDL_Keycode key = name == "Back" ? SDLK_AC_BACK : SDL_GetKeyFromName(name.c_str());
   if (key == SDLK_UNKNOWN) throw ScriptError(command.line, "'" + command.args[0] + "' is not a key");
   Engine::PlatformEvent event;
   event.type = Engine::PlatformEvent::Type::KeyDown;

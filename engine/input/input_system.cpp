@@ -73,10 +73,9 @@ void InputSystem::HandleEvent(const PlatformEvent& event, int windowWidth, int w
       Scroll(point, {event.dx, event.dy});
       break;
     case PlatformEvent::Type::KeyDown:
-      OnKey.Raise(KeyEvent{event.key, event.mods, true});
-      break;
     case PlatformEvent::Type::KeyUp:
-      OnKey.Raise(KeyEvent{event.key, event.mods, false});
+      OnKey.Raise(KeyEvent{event.key == KEY_BACK ? KEY_ESCAPE : event.key, event.mods,
+                           event.type == PlatformEvent::Type::KeyDown});
       break;
     default:
       break;

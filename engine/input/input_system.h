@@ -28,8 +28,13 @@ namespace Engine {
 
 class Graphic;
 
+// Keys read by meaning. A phone's back button arrives as a key of its own; the input system
+// hands it on as Escape, the desktop's back, so every screen that goes back on one does on both.
+inline constexpr std::int32_t KEY_ESCAPE = 27;        // SDLK_ESCAPE
+inline constexpr std::int32_t KEY_BACK = 0x4000010E;  // SDLK_AC_BACK
+
 struct KeyEvent {
-  std::int32_t key = 0;  // SDL keycode
+  std::int32_t key = 0;  // SDL keycode (never KEY_BACK: see above)
   std::uint16_t mods = 0;
   bool down = true;
 };

@@ -69,6 +69,8 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(const SdlPlatformOptions& options
     Log::Error("{}", why);
     return nullptr;
   };
+  // On a phone the back button comes to the game (as SDLK_AC_BACK) rather than closing it.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return fail(std::string("No display available (") + SDL_GetError() + "); run with --headless");
   }

@@ -30,6 +30,21 @@ std::vector<std::string_view> SplitHard(std::string_view text) {
   return parts;
 }
 
+}  // namespace
+
+std::string ReadableText(std::string_view text) {
+  std::string lines;
+  lines.reserve(text.size());
+  const auto parts = SplitHard(text);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) lines += '\n';
+    lines += parts[i];
+  }
+  return lines;
+}
+
+namespace {
+
 std::size_t Utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
   if ((lead >> 5) == 0x6) return 2;

@@ -23,6 +23,10 @@ using MeasureText = std::function<float(std::string_view)>;
 std::vector<std::string> LayoutText(std::string_view text, float maxWidth, const MeasureText& measure,
                                     bool breakWords = true);
 
+// The text as its lines read, every forced break ("<br>" or '\n') a '\n' (wrapping aside): what
+// a player reads, for logs and checks.
+std::string ReadableText(std::string_view text);
+
 // Lines drawn white on transparent (the caller tints), aligned within the widest line, one
 // line every `lineHeight` pixels (the face's own line skip when 0). nullptr for no text.
 SpritePtr RenderTextLines(Font& font, int pixelSize, const std::vector<std::string>& lines, TextAlign align,

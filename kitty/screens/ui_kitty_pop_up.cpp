@@ -1,7 +1,6 @@
 #include "kitty/screens/ui_kitty_pop_up.h"
 
-#include <string_view>
-
+#include "engine/render/text_layout.h"
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
 
@@ -23,8 +22,6 @@ void UIKittyPopUp::OnOkButtonClicked() {
 }
 
 namespace {
-constexpr std::string_view BREAK = "<br>";
-
 // A button's label says what the button does, not what the pop-up tells.
 bool InButton(const Engine::Node& node, const Engine::Node& root) {
   for (const Engine::Node* at = &node; at && at != &root; at = at->Parent())
@@ -41,19 +38,7 @@ std::string UIKittyPopUp::ShownText() const {
     if (!shown.empty()) shown += '\n';
     shown += text->text;
   }
-  // A forced break is a new line as drawn (copied rather than replaced in place: g++ 12 warns
-  // falsely about the overlap of an in-place replace).
-  std::string lines;
-  lines.reserve(shown.size());
-  for (std::size_t at = 0; at < shown.size();) {
-    if (std::string_view(shown).substr(at, BREAK.size()) == BREAK) {
-      lines += '\n';
-      at += BREAK.size();
-    } else {
-      lines += shown[at++];
-    }
-  }
-  return lines;
+  return Engine::ReadableText(shown);
 }
 
 void UIKittyPopUp::OnStart() {

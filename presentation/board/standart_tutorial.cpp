@@ -1,5 +1,6 @@
 #include "presentation/board/standart_tutorial.h"
 
+#include "engine/render/text_layout.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"
@@ -63,7 +64,7 @@ std::optional<std::size_t> StandartTutorial::PointedFlask() const {
 std::string StandartTutorial::VisibleText() const {
   if (!GetNode()->ActiveInHierarchy()) return {};
   const auto* text = GetNode()->GetComponentInChildren<Engine::Text>();
-  return text ? text->text : std::string();
+  return text ? Engine::ReadableText(text->text) : std::string();
 }
 
 void StandartTutorial::Show(const Handle<Node>& object) {

@@ -46,7 +46,8 @@ class StandartTutorial : public Engine::Component {
   // The board index of the flask a shown hand points at; none when no hand shows.
   std::optional<std::size_t> PointedFlask() const;
 
-  // The text of the first caption this step shows now, empty when none shows.
+  // The text of the first caption this step shows now (a forced break a new line), empty when
+  // none shows.
   std::string VisibleText() const;
   std::string TypeName() const override { return "StandartTutorial"; }
 

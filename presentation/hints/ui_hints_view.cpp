@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/text_layout.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
@@ -138,7 +139,7 @@ void UIHintsView::Hide() {
 std::string UIHintsView::ShownText() const {
   if (!IsHintVisible()) return {};
   const auto* text = messageText.Get();
-  return text ? text->text : std::string();
+  return text ? Engine::ReadableText(text->text) : std::string();
 }
 
 void UIHintsView::FitMessage(Engine::Text& text) {

@@ -69,7 +69,8 @@ class UIHintsView : public UIBase {
             const Engine::Node* moveTo = nullptr);
   void Hide() override;
 
-  // The text on the bubble while the player can see it (shown or showing, uncovered), else empty.
+  // The text on the bubble while the player can see it (shown or showing, uncovered), else empty;
+  // a forced break is a new line.
   std::string ShownText() const;
   // Shown or showing, also while it waits under a cover.
   bool IsHintShown() const { return IsShown(); }

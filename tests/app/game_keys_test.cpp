@@ -1,11 +1,15 @@
 // The game screen's keyboard shortcuts are taps on their controls: they meet the same rules a
-// tap meets (a flask in flight, a completed flask) and what covers the board takes them.
+// tap meets (a flask in flight, a completed flask) and what covers the board takes them. The
+// back key (Escape, or a phone's back button) closes what lies over the game.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "achievements/screens/ui_profile_view.h"
 #include "flow/debug_view.h"
 #include "flow/standart_levels_controller.h"
+#include "flow/ui_controller.h"
+#include "kitty/screens/ui_kitty_quest_view.h"
 #include "presentation/ui_game_view.h"
 #include "tests/app/game_fixture.h"
 
@@ -57,6 +61,49 @@ TEST_F(GameKeys, TheDebugPanelTakesTheGameKeysWhileItIsOpen) {
   EXPECT_FALSE(game.debugView->IsShown());
   EXPECT_EQ(History(), 0) << "with the panel closed the keys act again";
 }
+
+// A phone's back button closes what Escape closes: the profile, rate-us, a Kitty pop-up.
+struct BackCase {
+  const char* key;
+  const char* what;
+};
+class BackButton : public GameFixture, public ::testing::WithParamInterface<BackCase> {
+ protected:
+  bool Open(const std::string& what) {
+    if (what == "profile") {
+      Play("tap menu\nsettle");
+      return game.profileView->IsShown();
+    }
+    if (what == "rate") {
+      game.uiController->ChangeState(UIViews::Rate);
+      Play("settle");
+      return Screen() == UIViews::Rate;
+    }
+    Play("goto 12\nsettle");
+    game.uiController->ChangeState(UIViews::KittyQuest);
+    Play("wait 0.5");
+    return game.kittyQuestView->CurrentPopUp() != nullptr;
+  }
+  bool StillOpen(const std::string& what) {
+    if (what == "profile") return game.profileView->IsShown();
+    if (what == "rate") return Screen() == UIViews::Rate;
+    return game.kittyQuestView->CurrentPopUp() != nullptr;
+  }
+};
+
+TEST_P(BackButton, ClosesWhatEscapeCloses) {
+  const BackCase& c = GetParam();
+  Start();
+  ASSERT_TRUE(Open(c.what));
+  Play(std::string("key ") + c.key + "\nwait 0.5\nsettle");
+  EXPECT_FALSE(StillOpen(c.what));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackButton,
+                         ::testing::Values(BackCase{"Escape", "profile"}, BackCase{"Back", "profile"},
+                                           BackCase{"Escape", "rate"}, BackCase{"Back", "rate"},
+                                           BackCase{"Escape", "kitty"}, BackCase{"Back", "kitty"}),
+                         [](const auto& info) { return std::string(info.param.key) + "_" + info.param.what; });
 
 }  // namespace
 }  // namespace Lumivar::TestGame

@@ -1,5 +1,6 @@
 #include "engine/input/input_system.h"
 
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene.h"
@@ -258,6 +259,24 @@ TEST_F(Input, KeysReachTheirListeners) {
   EXPECT_TRUE(keys[0].down);
   EXPECT_EQ(keys[0].key, 'z');
   EXPECT_EQ(keys[0].mods, 0x40);
+  EXPECT_FALSE(keys[1].down);
+}
+
+// A phone's back button reaches every listener as Escape, down and up.
+TEST_F(Input, TheBackButtonArrivesAsEscape) {
+  static_assert(KEY_ESCAPE == SDLK_ESCAPE && KEY_BACK == SDLK_AC_BACK);
+  std::vector<KeyEvent> keys;
+  auto sub = input().OnKey.Attach([&](const KeyEvent& e) { keys.push_back(e); });
+  PlatformEvent e;
+  e.type = PlatformEvent::Type::KeyDown;
+  e.key = SDLK_AC_BACK;
+  input().HandleEvent(e, 540, 960);
+  e.type = PlatformEvent::Type::KeyUp;
+  input().HandleEvent(e, 540, 960);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].key, SDLK_ESCAPE);
+  EXPECT_TRUE(keys[0].down);
+  EXPECT_EQ(keys[1].key, SDLK_ESCAPE);
   EXPECT_FALSE(keys[1].down);
 }
 

@@ -42,4 +42,18 @@ TEST(LayoutText, NeverSplitsAUtf8Character) {
   for (const auto& line : lines) EXPECT_EQ(line.size(), 2u) << line;
 }
 
+// What a player reads: the forced breaks as new lines, the rest untouched.
+TEST(ReadableText, ForcedBreaksBecomeNewLines) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Great<br>job", "Great\njob"},
+      {"a<br><br>b", "a\n\nb"},
+      {"<br>Done<br>", "\nDone\n"},
+      {"one\ntwo", "one\ntwo"},
+      {"<b>bold</b> <br", "<b>bold</b> <br"},
+      {"", ""},
+      {"Kätzchen<br>schläft", "Kätzchen\nschläft"},
+  };
+  for (const auto& [text, read] : cases) EXPECT_EQ(Engine::ReadableText(text), read) << text;
+}
+
 }  // namespace
