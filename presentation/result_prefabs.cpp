@@ -173,6 +173,8 @@ FinishDefaultAnim& CreateFinishDefaultAnim(Node& parent) {
   anim.particleBurst = 150;
   anim.textTransform = title.GetHandle();
   anim.Reset();
+  // Built hidden as its group is, so the first win's Show is a fade in like every later one.
+  anim.SetShownImmediately(false);
   return anim;
 }
 

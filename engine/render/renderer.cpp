@@ -243,6 +243,13 @@ SDL_Texture* Renderer::LayerFor(const SpritePtr& sprite, SDL_Texture* source, co
   return layer;
 }
 
+bool Renderer::InsideClips(const Quad& quad) const {
+  for (const auto& clip : clips_)
+    for (const Point& corner : quad)
+      if (!ContainsPoint(clip, corner)) return false;
+  return true;
+}
+
 bool Renderer::IsRectangle(const Quad& q) const {
   Point a = q[1] - q[0];
   Point b = q[3] - q[0];
@@ -301,7 +308,9 @@ void Renderer::DrawSprite(const SpritePtr& sprite, const Quad& quad, Color tint,
   if (tint.a <= 0) return;
   SDL_Texture* texture = TextureFor(sprite);
   if (!texture) return;
-  if (!clips_.empty() || !IsRectangle(quad)) {
+  // A 9-slice piece wholly inside the clips needs no cutting: it takes the whole-pixel path,
+  // whose neighbouring pieces meet without the hairline gaps drawn geometry leaves between them.
+  if (!IsRectangle(quad) || (!clips_.empty() && !(slicing_ && InsideClips(quad)))) {
     std::vector<Vertex> polygon = {{quad[0], {uv.u0, uv.v0}, tint},
                                    {quad[1], {uv.u1, uv.v0}, tint},
                                    {quad[2], {uv.u1, uv.v1}, tint},
@@ -325,11 +334,13 @@ void Renderer::DrawSprite(const SpritePtr& sprite, const Quad& quad, Color tint,
   if (source.w <= 0 || source.h <= 0) return;
   SDL_Color c = ToSdl(tint);
   if (std::fabs(angle) < 0.01) {
-    // Unrotated: whole-pixel edges, so pieces that share an edge (9-slices) meet exactly.
-    const int x0 = static_cast<int>(std::lround(centre.x - width / 2));
-    const int y0 = static_cast<int>(std::lround(centre.y - height / 2));
-    const int x1 = static_cast<int>(std::lround(centre.x + width / 2));
-    const int y1 = static_cast<int>(std::lround(centre.y + height / 2));
+    // Unrotated: whole-pixel edges rounded from the corners themselves, so pieces that share
+    // an edge (9-slices) round it alike and meet exactly; an edge rebuilt from the centre and
+    // the length lands a hair off and, at a half pixel, rounds apart into a one-pixel gap.
+    const int x0 = static_cast<int>(std::lround(std::min(quad[0].x, quad[2].x)));
+    const int y0 = static_cast<int>(std::lround(std::min(quad[0].y, quad[2].y)));
+    const int x1 = static_cast<int>(std::lround(std::max(quad[0].x, quad[2].x)));
+    const int y1 = static_cast<int>(std::lround(std::max(quad[0].y, quad[2].y)));
     if (x1 <= x0 || y1 <= y0) return;
     if (flip == SDL_FLIP_NONE) {
       const RectDraw draw{sprite, source.x, source.y, source.w, source.h, x0, y0, x1 - x0, y1 - y0, c.r, c.g, c.b, c.a};
@@ -396,12 +407,27 @@ void Renderer::DrawSliced(const SpritePtr& sprite, const Quad& quad, Color tint,
   float scale = borderScale;
   if ((b.left + b.right) * scale > width) scale = width / (b.left + b.right);
   if ((b.top + b.bottom) * scale > height) scale = std::min(scale, height / (b.top + b.bottom));
-  const float xs[4] = {0, b.left * scale / width, 1 - b.right * scale / width, 1};
-  const float ys[4] = {0, b.top * scale / height, 1 - b.bottom * scale / height, 1};
+  float xs[4] = {0, b.left * scale / width, 1 - b.right * scale / width, 1};
+  float ys[4] = {0, b.top * scale / height, 1 - b.bottom * scale / height, 1};
+  // Unrotated: the inner cuts on whole pixels, so neighbouring pieces share an exact edge and no
+  // hairline of what lies beneath shows between them (a clipped picture is drawn as geometry,
+  // whose fractional edges leave one).
+  const Point across = quad[1] - quad[0];
+  const Point down = quad[3] - quad[0];
+  if (std::fabs(across.y) < 0.01f && std::fabs(down.x) < 0.01f) {
+    const auto snap = [](float cut, float start, float length) {
+      return std::clamp((std::round(start + cut * length) - start) / length, 0.0f, 1.0f);
+    };
+    for (int i : {1, 2}) {
+      xs[i] = snap(xs[i], quad[0].x, across.x);
+      ys[i] = snap(ys[i], quad[0].y, down.y);
+    }
+  }
   const float sw = static_cast<float>(sprite->Width());
   const float sh = static_cast<float>(sprite->Height());
   const float us[4] = {0, b.left / sw, 1 - b.right / sw, 1};
   const float vs[4] = {0, b.top / sh, 1 - b.bottom / sh, 1};
+  slicing_ = true;
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
       if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
@@ -410,6 +436,7 @@ void Renderer::DrawSliced(const SpritePtr& sprite, const Quad& quad, Color tint,
       DrawSprite(sprite, piece, tint, {us[column], vs[row], us[column + 1], vs[row + 1]});
     }
   }
+  slicing_ = false;
 }
 
 void Renderer::DrawLine(Point a, Point b, float width, Color color, const SpritePtr& sprite) {

@@ -130,10 +130,13 @@ class Renderer {
   void DrawBackdropLayers();
   void DrawGeometry(SDL_Texture* texture, std::vector<Vertex> polygon);
   bool IsRectangle(const Quad& quad) const;
+  bool InsideClips(const Quad& quad) const;
 
   SDL_Renderer* renderer_;
   std::unordered_map<const void*, CachedTexture> textures_;  // by picture: aliases share one
   std::vector<ConvexPolygon> clips_;
+  // Drawing the pieces of a 9-slice (see DrawSprite).
+  bool slicing_ = false;
   std::vector<Layer> layers_;
   std::uint64_t frame_ = 0;
   bool layerCache_ = true;

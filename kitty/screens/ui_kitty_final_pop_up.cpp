@@ -12,6 +12,7 @@ namespace Lumivar {
 namespace {
 constexpr float SCREEN_WIDTH = Engine::RectTransform::CANVAS_WIDTH;
 constexpr float DOTTED_LINE_FADE_OUT = 0.25f;
+constexpr float SMALL_FLASK_FADE_OUT = 0.4f;
 
 void SetActive(const Engine::Handle<Engine::Node>& node, bool active) {
   if (auto* n = node.Get()) n->SetActive(active);
@@ -34,6 +35,28 @@ Engine::SkeletonAnimation* UIKittyFinalPopUp::ShownKitty() const {
 void UIKittyFinalPopUp::ShowPanel(int number) {
   const Engine::Handle<Engine::Node>* panels[] = {&popUp1, &popUp2, &popUp3, &popUp4};
   for (int i = 0; i < 4; ++i) SetActive(*panels[i], i + 1 == number);
+}
+
+// The small flask has given its milk: it fades out with the dotted line and stays away for the
+// rest of the story.
+Engine::CanvasGroup* UIKittyFinalPopUp::SmallFlaskGroup() {
+  UIFlask* from = fromFlask.Get();
+  if (!from) return nullptr;
+  Engine::Node& node = *from->GetNode();
+  auto* group = node.GetComponent<Engine::CanvasGroup>();
+  if (!group) {
+    group = &node.AddComponent<Engine::CanvasGroup>();
+    group->interactable = group->blocksRaycasts = false;
+  }
+  return group;
+}
+
+void UIKittyFinalPopUp::RestoreSmallFlask() {
+  Engine::CanvasGroup* group = SmallFlaskGroup();
+  if (!group) return;
+  Engine::TweenManager::Of(GetScene()).Kill(group);
+  group->alpha = 1;
+  group->GetNode()->SetActive(true);
 }
 
 void UIKittyFinalPopUp::SetSkipButtons() {
@@ -69,6 +92,7 @@ void UIKittyFinalPopUp::StepOne() {
   SetSkipButtons();
   ShowPanel(1);
   SetActive(finalBottleFlaskView, false);
+  RestoreSmallFlask();
   if (auto* emitter = particle.Get()) {
     emitter->GetNode()->SetActive(true);
     emitter->Burst(120);
@@ -91,6 +115,12 @@ void UIKittyFinalPopUp::OnFirstPourEnded() {
   if (auto* line = dottedLineCanvasGroup.Get()) {
     Engine::TweenManager::Of(GetScene()).Kill(line);
     Engine::Tweens::Fade(*line, 0, DOTTED_LINE_FADE_OUT).SetEase(Engine::Ease::Linear);
+  }
+  if (Engine::CanvasGroup* group = SmallFlaskGroup()) {
+    Engine::TweenManager::Of(GetScene()).Kill(group);
+    Engine::Tweens::Fade(*group, 0, SMALL_FLASK_FADE_OUT).SetEase(Engine::Ease::Linear).OnComplete([this] {
+      if (UIFlask* from = fromFlask.Get()) from->GetNode()->SetActive(false);
+    });
   }
   // The full bottle takes the filling one's place, full: it is seen so for popUp1Delay before
   // step two pours it.
@@ -245,6 +275,8 @@ void UIKittyFinalPopUp::Hide() {
   SetActive(finalBottleFlaskView, true);
   if (auto* node = bottleCopy.Get()) node->Destroy();
   if (fillingBottleFlask) fillingBottleFlask->GetNode()->SetActive(true);
+  // The small flask stays as it is while the pop-up fades out; the next Show brings it back.
+  if (Engine::CanvasGroup* group = SmallFlaskGroup()) tweens.Kill(group);
   ShowPanel(0);
   SetSkipButtons();
   if (auto* halo = haloLightAnimation.Get()) halo->Hide();

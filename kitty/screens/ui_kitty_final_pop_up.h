@@ -1,5 +1,5 @@
 // UIKittyFinalPopUp: the day's tenth level is won. In four steps, each with its caption panel:
-// 1. the last 4 units pour into the bottle (36 → 40);
+// 1. the last 4 units pour into the bottle (36 → 40), and the emptied small flask fades out;
 // 2. popUp1Delay later the bowl slides in and the full bottle pours into it;
 // 3. the bottle leaves to the right and the kitty laps its milk (bowlAnim, once);
 // 4. the kitty leaves, a sleeping kitty slides in and falls asleep (sleepAnim, once, with the
@@ -73,6 +73,8 @@ class UIKittyFinalPopUp : public UIKittyPopUp {
   void Finish();
   void ShowPanel(int number);
   void HideBowl();
+  Engine::CanvasGroup* SmallFlaskGroup();
+  void RestoreSmallFlask();
   void SetSkipButtons();
 
   int step = 0;

@@ -14,6 +14,7 @@
 #include "flow/ui_controller.h"
 #include "kitty/kitty_levels_controller.h"
 #include "kitty/kitty_quest_controller.h"
+#include "monetisation/ads/ads.h"
 #include "presentation/ui_finish_view.h"
 #include "presentation/ui_game_view.h"
 #include "tests/app/game_fixture.h"
@@ -241,6 +242,42 @@ TEST_F(FinishFlowTest, TheConfettiStaysOffTheLevelNameOverTheWholeAnimation) {
   }
   EXPECT_GT(framesWithConfetti, 60) << "the confetti was in the air for a second at least";
   EXPECT_EQ(game.finishView->levelText->text, "Level 40");
+}
+
+// The result card fades in with the finish screen on every win, the first one too: from the
+// frame the screen is entered, a point of the card's plate starts as what lies beneath and
+// brightens over the fade until it is the plate's white.
+TEST_F(FinishFlowTest, TheResultCardFadesInOnTheFirstWinAsOnLaterOnes) {
+  Start();
+  Play("settle");
+  // A point on the card's plate, inside its left edge and clear of the columns.
+  Engine::Node& card = *game.finishView->levelText->GetNode()->Parent();
+  const Engine::Rect plate = card.Rect().WorldRect();
+  const auto scaler = Engine::CanvasScaler::Fit(platform->Width(), platform->Height());
+  const Engine::Point point = scaler.ToScreen(Engine::Vec2{plate.x + 20, plate.y + plate.height / 2});
+  const auto brightness = [&] {
+    platform->Render(scene);
+    const Engine::Color c = platform->PixelAt(static_cast<int>(point.x), static_cast<int>(point.y));
+    return (c.r + c.g + c.b) / 3;
+  };
+  platform->drawEveryFrame = true;
+  for (int win = 1; win <= 2; ++win) {
+    SCOPED_TRACE("win " + std::to_string(win));
+    Play("solve");
+    for (int frame = 0; frame < 600 && Screen() != UIViews::Finish; ++frame) runner->RunFrames(1);
+    ASSERT_EQ(Screen(), UIViews::Finish);
+    std::vector<float> seen{brightness()};
+    for (int frame = 0; frame < 30; ++frame) {
+      runner->RunFrames(1);
+      seen.push_back(brightness());
+    }
+    EXPECT_LT(seen.front(), 0.6f) << "the card was there at full strength on the screen's first frame";
+    EXPECT_GT(seen.back(), 0.97f) << "the card never arrived";
+    const auto between = std::count_if(seen.begin(), seen.end(), [](float b) { return b > 0.65f && b < 0.95f; });
+    EXPECT_GE(between, 2) << "the card did not fade in";
+    Play("tap next\nsettle");
+    if (Ads::IsAdsWillDisplayed()) Play("tap ad.close\nsettle");
+  }
 }
 
 }  // namespace

@@ -35,6 +35,14 @@ namespace {
 class KittyScreensTest : public GameFixture {
  protected:
   // A player past the unlock level who has seen the first-start story (unless told otherwise).
+  // Wins the day's tenth level and runs frames until its final story is on screen.
+  void OpenFinalStory() {
+    StartUnlocked();
+    EnterKittyGame();
+    CompleteKittyLevels(KittyConfig::LEVELS_COUNT_TO_WIN - 1);
+    Play("settle\nsolve");
+    for (int frame = 0; frame < 180 && PopUp() != "final"; ++frame) runner->RunFrames(1);
+  }
   void StartUnlocked(bool firstStartSeen = true) {
     Start();
     // Seen before the unlock, so the button's first-time hints never start.
@@ -485,11 +493,7 @@ TEST_F(KittyScreensTest, TheKittyButtonIsNotSeenOverTheFinishScreen) {
 // never over the dimmed game beside it; and there is one bowl — the real one is not seen before
 // the fake bowl has brought it in, and is seen after (a pour carries its body out of its group).
 TEST_F(KittyScreensTest, TheFinalStoryStaysInItsCardWithOneBowl) {
-  StartUnlocked();
-  EnterKittyGame();
-  CompleteKittyLevels(KittyConfig::LEVELS_COUNT_TO_WIN - 1);
-  Play("settle\nsolve");
-  for (int frame = 0; frame < 180 && PopUp() != "final"; ++frame) runner->RunFrames(1);
+  OpenFinalStory();
   ASSERT_EQ(PopUp(), "final");
   UIKittyFinalPopUp& final = *game.kittyQuestView->finalPopUp;
   const Engine::Rect card = final.GetNode()->Find("Card")->Rect().WorldRect();
@@ -517,6 +521,41 @@ TEST_F(KittyScreensTest, TheFinalStoryStaysInItsCardWithOneBowl) {
   EXPECT_EQ(outside, 0) << "frames drawing the story beside the card";
   EXPECT_EQ(twoBowls, 0) << "frames with the bowl seen beside the fake one";
   EXPECT_GT(bowlShown, 0) << "the bowl brought in is seen";
+}
+
+// The small flask gives its milk in the story's first step and then leaves: drawn at its place
+// while it pours, it draws nothing there from step two to the end; the next day's story has it
+// back.
+TEST_F(KittyScreensTest, TheFinalStorysSmallFlaskLeavesAfterItsPour) {
+  OpenFinalStory();
+  ASSERT_EQ(PopUp(), "final");
+  UIKittyFinalPopUp& final = *game.kittyQuestView->finalPopUp;
+  Engine::Node& flask = *final.fromFlask->GetNode();
+  Engine::Rect home = flask.Rect().WorldRect();
+  home = {home.x - 40, home.y - 40, home.width + 80, home.height + 80};
+  int seenInStepOne = 0, seenLater = 0, laterFrames = 0;
+  const double end = loop.Time().unscaledTime + 30;
+  while (PopUp() == "final" && loop.Time().unscaledTime < end) {
+    const int step = final.Step();
+    const bool seen = DrawnBox(flask, home).width > 0;
+    if (step == 1) seenInStepOne += seen;
+    if (step >= 2) {
+      ++laterFrames;
+      seenLater += seen;
+    }
+    runner->RunFrames(3);
+  }
+  EXPECT_EQ(PopUp(), "none") << "the story ends by itself";
+  EXPECT_GT(seenInStepOne, 0) << "the small flask is there while it pours";
+  EXPECT_GT(laterFrames, 50);
+  EXPECT_EQ(seenLater, 0) << "frames of steps two to four with the emptied small flask still in the card";
+  // Shown again, the story starts with the small flask in its place.
+  final.Show();
+  EXPECT_EQ(final.Step(), 1);
+  EXPECT_TRUE(flask.ActiveInHierarchy());
+  const auto* group = flask.GetComponent<Engine::CanvasGroup>();
+  EXPECT_TRUE(!group || group->alpha == 1) << "the small flask is back for the next story";
+  final.Hide();
 }
 
 // The bottle-filling pop-up centres its bottle and dotted ring in the card, as the first start
