@@ -115,7 +115,7 @@ TEST_F(AchievementScreenshots, TheProgressFillHasNoLightSeamAtAnyFraction) {
   constexpr int STEPS = 400;
   int scanned = 0;
   // The game's window at its usual sizes: the seam comes and goes with the scale.
-  for (const auto [width, height] : {std::pair{W, H}, std::pair{540, 960}, std::pair{270, 480}}) {
+  for (const auto& [width, height] : {std::pair{W, H}, std::pair{540, 960}, std::pair{270, 480}}) {
     Engine::HeadlessPlatform window(width, height);
     const auto scaler = Engine::CanvasScaler::Fit(width, height);
     for (int i = 0; i <= STEPS; ++i) {
